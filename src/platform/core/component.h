@@ -1,0 +1,95 @@
+#pragma once
+// Behaviour components: the game's code, attached to game objects and called by the world.
+//
+//   class Spinner : public Behaviour<Spinner> {
+//    public:
+//     static constexpr std::string_view kTypeName = "Spinner";
+//     static void reflect(Reflector<Spinner>& r) { r.field("speed", &Spinner::speed); }
+//     float speed = 90.0f;
+//     void update() override { transform().rotate({0, speed * time().deltaTime, 0}); }
+//   };
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/object_ref.h"
+#include "platform/core/reflection.h"
+#include "platform/core/routine.h"
+
+namespace tb {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+struct Time;
+class Random;
+class Input;
+
+class Component : public std::enable_shared_from_this<Component> {
+ public:
+  Component() = default;
+  virtual ~Component();
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  World& world() const;
+  const Time& time() const;
+  Random& random() const;
+  Input& input() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+  bool isDestroyed() const { return destroyed_; }
+
+  template <class T>
+  T* getComponent() const;
+
+  RoutineId startRoutine(Routine routine);
+  void stopRoutine(RoutineId id);
+  void stopAllRoutines();
+
+  virtual const TypeInfo& typeInfo() const = 0;
+  virtual std::shared_ptr<Component> clone() const = 0;
+
+  // Callbacks, in the order of the frame (see docs/architecture.md).
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void fixedUpdate() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+
+ protected:
+  Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
+  Component& operator=(const Component&) = delete;
+
+ private:
+  friend class GameObject;
+  friend class World;
+
+  GameObject* owner_ = nullptr;
+  std::size_t registryIndex_ = 0;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // onEnable ran and onDisable has not
+  bool destroyed_ = false;
+};
+
+// Base of every concrete component: supplies copying and the type description.
+template <class D>
+class Behaviour : public Component {
+ public:
+  static void reflect(Reflector<D>&) {}
+  const TypeInfo& typeInfo() const override { return typeInfoOf<D>(); }
+  std::shared_ptr<Component> clone() const override { return std::make_shared<D>(static_cast<const D&>(*this)); }
+};
+
+}  // namespace tb

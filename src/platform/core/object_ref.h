@@ -1,0 +1,112 @@
+#pragma once
+// Ref<T>: a reference to an engine object or component that tests as null once its target has
+// been destroyed. The engine alone owns objects (shared_ptr); every other holder keeps a Ref,
+// so nothing can dangle.
+#include <cassert>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace tb {
+
+class GameObject;
+class Component;
+
+namespace detail {
+
+// While a template is copied, a Ref copied inside it that points into the template is queued
+// here and pointed at the matching part of the copy once every part exists.
+class CopyRemap {
+ public:
+  static CopyRemap* active();
+
+  CopyRemap();
+  ~CopyRemap();
+  CopyRemap(const CopyRemap&) = delete;
+  CopyRemap& operator=(const CopyRemap&) = delete;
+
+  void mapObject(const GameObject* from, std::shared_ptr<GameObject> to) { objects_[from] = std::move(to); }
+  void mapComponent(const Component* from, std::shared_ptr<Component> to) { components_[from] = std::move(to); }
+  std::shared_ptr<GameObject> objectFor(const GameObject* from) const;
+  std::shared_ptr<Component> componentFor(const Component* from) const;
+
+  void defer(const void* ref, std::function<void()> fixup);
+  void cancel(const void* ref) { pending_.erase(ref); }
+  // Points every queued Ref at the copy and ends the remapping.
+  void apply();
+
+ private:
+  CopyRemap* previous_;
+  std::unordered_map<const GameObject*, std::shared_ptr<GameObject>> objects_;
+  std::unordered_map<const Component*, std::shared_ptr<Component>> components_;
+  std::unordered_map<const void*, std::function<void()>> pending_;
+};
+
+}  // namespace detail
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(const std::shared_ptr<T>& target) : ptr_(target) {}
+  // Also from a raw pointer to an engine-owned object or component.
+  explicit Ref(T* target) {
+    if (target) ptr_ = std::static_pointer_cast<T>(target->shared_from_this());
+  }
+  template <class U>
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
+  Ref(const Ref<U>& other) : ptr_(other.weak()) {}
+
+  Ref(const Ref& other) : ptr_(other.ptr_) { remapIfCopying(); }
+  Ref& operator=(const Ref& other) {
+    ptr_ = other.ptr_;
+    remapIfCopying();
+    return *this;
+  }
+  Ref(Ref&&) noexcept = default;
+  Ref& operator=(Ref&&) noexcept = default;
+  ~Ref() {
+    if (auto* ctx = detail::CopyRemap::active()) ctx->cancel(this);
+  }
+
+  T* get() const { return ptr_.lock().get(); }
+  T* operator->() const {
+    T* p = get();
+    assert(p && "dereferenced a null or destroyed reference");
+    return p;
+  }
+  T& operator*() const { return *operator->(); }
+  explicit operator bool() const { return !ptr_.expired(); }
+  bool operator==(std::nullptr_t) const { return ptr_.expired(); }
+  template <class U>
+  bool operator==(const Ref<U>& other) const {
+    return get() == other.get();
+  }
+  bool operator==(const T* other) const { return get() == other; }
+  void reset() { ptr_.reset(); }
+  const std::weak_ptr<T>& weak() const { return ptr_; }
+
+ private:
+  void remapIfCopying() {
+    auto* ctx = detail::CopyRemap::active();
+    if (!ctx) return;
+    T* target = get();
+    if (!target) return;
+    ctx->defer(this, [this, ctx, target] {
+      if constexpr (std::is_base_of_v<Component, T>) {
+        if (auto copy = ctx->componentFor(static_cast<const Component*>(target)))
+          ptr_ = std::static_pointer_cast<T>(copy);
+      } else {
+        if (auto copy = ctx->objectFor(target)) ptr_ = copy;
+      }
+    });
+  }
+
+  std::weak_ptr<T> ptr_;
+};
+
+}  // namespace tb

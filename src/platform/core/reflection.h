@@ -1,0 +1,125 @@
+#pragma once
+// Fields and operations that components register by name, so the scenario runner can read and
+// write fields and call operations, and a debug listing can show them. Simple types only.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace tb {
+
+class Component;
+
+using Value = std::variant<bool, int, float, std::string, Vec3>;
+
+std::string valueToText(const Value& value);
+
+// Parses a scenario argument into the kind of `like`. Returns false with a reason when it cannot.
+bool parseValueLike(const Value& like, const std::vector<std::string>& tokens, Value& out, std::string& error);
+
+struct FieldInfo {
+  std::string name;
+  std::function<Value(const Component&)> get;
+  std::function<void(Component&, const Value&)> set;  // empty for read-only fields
+};
+
+struct OperationInfo {
+  std::string name;
+  std::vector<Value> parameterKinds;  // a default value of each parameter's kind
+  std::function<std::optional<Value>(Component&, const std::vector<Value>&)> invoke;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+
+  const FieldInfo* field(std::string_view fieldName) const;
+  const OperationInfo* operation(std::string_view operationName) const;
+};
+
+namespace detail {
+template <class T>
+struct ValueKind {
+  static constexpr bool supported =
+      std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> ||
+      std::is_same_v<T, std::string> || std::is_same_v<T, Vec3>;
+};
+template <class T>
+using Plain = std::remove_cvref_t<T>;
+}  // namespace detail
+
+// The one declaration a component writes: `static void reflect(Reflector<Me>& r)`.
+template <class D>
+class Reflector {
+ public:
+  explicit Reflector(TypeInfo& info) : info_(info) {}
+
+  template <class F>
+  Reflector& field(std::string name, F D::*member) {
+    static_assert(detail::ValueKind<F>::supported, "fields are bool, int, float, string or Vec3");
+    info_.fields.push_back(FieldInfo{
+        std::move(name),
+        [member](const Component& c) { return Value(static_cast<const D&>(c).*member); },
+        [member](Component& c, const Value& v) { static_cast<D&>(c).*member = std::get<F>(v); }});
+    return *this;
+  }
+
+  // A computed field: getter (and optional setter) of a supported kind.
+  template <class G>
+  Reflector& property(std::string name, G getter) {
+    info_.fields.push_back(FieldInfo{
+        std::move(name), [getter](const Component& c) { return Value(getter(static_cast<const D&>(c))); }, {}});
+    return *this;
+  }
+
+  template <class R, class... A>
+  Reflector& op(std::string name, R (D::*method)(A...)) {
+    static_assert((detail::ValueKind<detail::Plain<A>>::supported && ...), "operation arguments are simple types");
+    OperationInfo info;
+    info.name = std::move(name);
+    info.parameterKinds = {Value(detail::Plain<A>{})...};
+    info.invoke = [method](Component& c, const std::vector<Value>& args) -> std::optional<Value> {
+      return call(static_cast<D&>(c), method, args, std::index_sequence_for<A...>{});
+    };
+    info_.operations.push_back(std::move(info));
+    return *this;
+  }
+
+ private:
+  template <class R, class... A, std::size_t... I>
+  static std::optional<Value> call(D& self, R (D::*method)(A...), const std::vector<Value>& args,
+                                   std::index_sequence<I...>) {
+    if constexpr (std::is_void_v<R>) {
+      (self.*method)(std::get<detail::Plain<A>>(args[I])...);
+      return std::nullopt;
+    } else if constexpr (detail::ValueKind<detail::Plain<R>>::supported) {
+      return Value((self.*method)(std::get<detail::Plain<A>>(args[I])...));
+    } else {
+      (self.*method)(std::get<detail::Plain<A>>(args[I])...);
+      return std::nullopt;
+    }
+  }
+
+  TypeInfo& info_;
+};
+
+// The type description of component D, built once from D::kTypeName and D::reflect.
+template <class D>
+const TypeInfo& typeInfoOf() {
+  static const TypeInfo info = [] {
+    TypeInfo t;
+    t.name = std::string(D::kTypeName);
+    Reflector<D> r(t);
+    D::reflect(r);
+    return t;
+  }();
+  return info;
+}
+
+}  // namespace tb

@@ -1,0 +1,70 @@
+#include "platform/core/transform.h"
+
+#include "platform/core/game_object.h"
+
+namespace tb {
+
+Transform* Transform::parent() const {
+  GameObject* p = owner_->parent();
+  return p ? &p->transform() : nullptr;
+}
+
+Mat4 Transform::localMatrix() const {
+  Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
+  m *= glm::mat4_cast(localRotation_);
+  return glm::scale(m, localScale_);
+}
+
+Mat4 Transform::localToWorld() const {
+  const Transform* p = parent();
+  return p ? p->localToWorld() * localMatrix() : localMatrix();
+}
+
+Vec3 Transform::position() const {
+  const Transform* p = parent();
+  return p ? p->transformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::rotation() const {
+  const Transform* p = parent();
+  return p ? p->rotation() * localRotation_ : localRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+  const Transform* p = parent();
+  return p ? p->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::setPosition(const Vec3& world) {
+  const Transform* p = parent();
+  localPosition_ = p ? p->inverseTransformPoint(world) : world;
+}
+
+void Transform::setRotation(const Quat& world) {
+  const Transform* p = parent();
+  localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+}
+
+Vec3 Transform::transformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
+
+Vec3 Transform::inverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocal() * Vec4(world, 1.0f)); }
+
+void Transform::translate(const Vec3& delta, Space space) {
+  const Vec3 worldDelta = space == Space::Self ? rotation() * delta : delta;
+  setPosition(position() + worldDelta);
+}
+
+void Transform::rotate(const Vec3& degrees, Space space) {
+  const Quat q = eulerDegrees(degrees.x, degrees.y, degrees.z);
+  if (space == Space::Self) setLocalRotation(localRotation_ * q);
+  else setRotation(q * rotation());
+}
+
+void Transform::lookAt(const Vec3& worldTarget, const Vec3& worldUp) {
+  const Vec3 dir = worldTarget - position();
+  if (glm::length(dir) < 1e-6f) return;
+  // glm's quatLookAt looks down -z; our forward is +z.
+  setRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+}
+
+}  // namespace tb

@@ -1,0 +1,484 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+
+namespace tb {
+
+World::World()
+    : active_(std::make_unique<SceneSlot>()),
+      activeTemplates_(std::make_unique<SceneSlot>()),
+      persistent_(std::make_unique<SceneSlot>()) {
+  active_->name = "Untitled";
+  activeTemplates_->holdsTemplates = true;
+  persistent_->name = "DontDestroyOnLoad";
+}
+
+World::~World() {
+  tearingDown_ = true;
+  for (SceneSlot* slot : {active_.get(), persistent_.get()}) {
+    auto roots = slot->roots;
+    for (auto& r : roots) markDestroyed(*r);
+    for (auto& r : roots) destroyNow(*r);
+  }
+  processDestruction();
+  activeTemplates_->roots.clear();
+  routines_.stopAllOf(nullptr);
+  systems_.clear();
+}
+
+// ---- objects ---------------------------------------------------------------------------------
+
+GameObject& World::createObject(std::string name, GameObject* parent) {
+  auto object = std::make_shared<GameObject>(*this, std::move(name));
+  GameObject& ref = *object;
+  adopt(std::move(object), parent, parent ? nullptr : active_.get());
+  return ref;
+}
+
+GameObject& World::createTemplate(std::string name) {
+  auto object = std::make_shared<GameObject>(*this, std::move(name));
+  object->active_ = false;
+  GameObject& ref = *object;
+  adopt(std::move(object), nullptr, activeTemplates_.get());
+  return ref;
+}
+
+namespace {
+
+// Copies an object tree without components, recording which copy belongs to which original.
+std::shared_ptr<GameObject> copyTree(World& world, const GameObject& original, detail::CopyRemap& remap,
+                                     std::vector<std::pair<const GameObject*, GameObject*>>& pairs,
+                                     const std::function<void(std::shared_ptr<GameObject>, GameObject&)>& addChild) {
+  auto copy = std::make_shared<GameObject>(world, original.name());
+  copy->setTag(original.tag());
+  copy->setLayer(original.layer());
+  copy->transform().setLocalPosition(original.transform().localPosition());
+  copy->transform().setLocalRotation(original.transform().localRotation());
+  copy->transform().setLocalScale(original.transform().localScale());
+  remap.mapObject(&original, copy);
+  pairs.emplace_back(&original, copy.get());
+  for (const auto& child : original.children()) {
+    if (child->isDestroyed()) continue;
+    auto childCopy = copyTree(world, *child, remap, pairs, addChild);
+    childCopy->setActive(child->activeSelf());
+    addChild(std::move(childCopy), *copy);
+  }
+  return copy;
+}
+
+}  // namespace
+
+GameObject& World::instantiate(const GameObject& original, GameObject* parent) {
+  beginBatch();
+  std::vector<std::pair<const GameObject*, GameObject*>> pairs;
+  std::vector<std::pair<GameObject*, std::shared_ptr<Component>>> components;
+  std::shared_ptr<GameObject> root;
+  {
+    detail::CopyRemap remap;
+    root = copyTree(*this, original, remap, pairs,
+                    [this](std::shared_ptr<GameObject> child, GameObject& parentCopy) {
+                      adopt(std::move(child), &parentCopy, nullptr);
+                    });
+    for (auto [from, to] : pairs)
+      for (const auto& c : from->components()) {
+        if (c->isDestroyed()) continue;
+        auto copy = c->clone();
+        remap.mapComponent(c.get(), copy);
+        components.emplace_back(to, std::move(copy));
+      }
+    remap.apply();
+  }
+  GameObject& ref = *root;
+  // A copy of a template is live; a copy of a live object keeps its active flag.
+  root->active_ = original.isTemplate() ? true : original.activeSelf();
+  adopt(std::move(root), parent, parent ? nullptr : active_.get());
+  for (auto& [owner, component] : components) owner->attach(std::move(component));
+  endBatch();
+  return ref;
+}
+
+GameObject& World::instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                               GameObject* parent) {
+  // Place the copy before its components wake, so awake() sees the final pose.
+  beginBatch();
+  GameObject& copy = instantiate(original, parent);
+  copy.transform().setPosition(position);
+  copy.transform().setRotation(rotation);
+  endBatch();
+  return copy;
+}
+
+void World::destroy(GameObject& object, float delaySeconds) {
+  if (object.destroyed_) return;
+  if (delaySeconds > 0.0f) {
+    delayed_.push_back(DelayedDestroy{object.weak_from_this(), {}, time_.time + delaySeconds});
+    return;
+  }
+  markDestroyed(object);
+  destroyQueue_.push_back(object.weak_from_this());
+}
+
+void World::destroy(Component& component, float delaySeconds) {
+  if (component.destroyed_) return;
+  if (delaySeconds > 0.0f) {
+    delayed_.push_back(DelayedDestroy{{}, component.weak_from_this(), time_.time + delaySeconds});
+    return;
+  }
+  component.destroyed_ = true;
+  componentDestroyQueue_.push_back(component.weak_from_this());
+}
+
+void World::dontDestroyOnLoad(GameObject& object) {
+  GameObject* root = &object;
+  while (root->parent_) root = root->parent_;
+  if (root->slot_ == persistent_.get() || root->isTemplate()) return;
+  auto self = detach(*root);
+  adopt(std::move(self), nullptr, persistent_.get());
+}
+
+void World::adopt(std::shared_ptr<GameObject> object, GameObject* parent, SceneSlot* slot) {
+  if (parent) {
+    object->parent_ = parent;
+    object->slot_ = nullptr;
+    parent->children_.push_back(std::move(object));
+  } else {
+    object->parent_ = nullptr;
+    object->slot_ = slot;
+    slot->roots.push_back(std::move(object));
+  }
+}
+
+std::shared_ptr<GameObject> World::detach(GameObject& object) {
+  auto& siblings = object.parent_ ? object.parent_->children_ : object.slot_->roots;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& o) { return o.get() == &object; });
+  if (it == siblings.end()) return nullptr;
+  auto self = std::move(*it);
+  siblings.erase(it);
+  object.parent_ = nullptr;
+  object.slot_ = nullptr;
+  return self;
+}
+
+void World::markDestroyed(GameObject& object) {
+  object.destroyed_ = true;
+  for (auto& c : object.components_) c->destroyed_ = true;
+  for (auto& child : object.children_) markDestroyed(*child);
+}
+
+void World::destroyNow(GameObject& object) {
+  // Children first, so a parent's onDestroy still finds itself whole.
+  auto children = object.children_;
+  for (auto& child : children) destroyNow(*child);
+  for (auto& c : object.components_) {
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->onDisable();
+    }
+    if (c->awoken_) c->onDestroy();
+    routines_.stopAllOf(c.get());
+  }
+  if (object.parent_ || object.slot_) detach(object);
+}
+
+void World::processDestruction() {
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    auto objects = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& weak : objects)
+      if (auto o = weak.lock()) destroyNow(*o);
+    auto components = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (auto& weak : components) {
+      auto c = weak.lock();
+      if (!c || !c->owner_) continue;
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->onDisable();
+      }
+      if (c->awoken_) c->onDestroy();
+      routines_.stopAllOf(c.get());
+      std::erase(c->owner_->components_, c);
+    }
+  }
+}
+
+// ---- component lifecycle ---------------------------------------------------------------------
+
+void World::registerComponent(Component& c) {
+  c.registryIndex_ = registry_.size();
+  registry_.push_back(&c);
+}
+
+void World::unregisterComponent(Component& c) {
+  if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c) registry_[c.registryIndex_] = nullptr;
+}
+
+void World::activateComponent(Component& c) {
+  if (c.destroyed_ || c.owner_->isTemplate()) return;
+  if (batchDepth_ > 0) {
+    pendingActivation_.push_back(c.weak_from_this());
+    return;
+  }
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.awake();
+  }
+  if (c.enabled_ && !c.enabledCalled_ && !c.destroyed_ && c.owner_->activeInHierarchy()) {
+    c.enabledCalled_ = true;
+    c.onEnable();
+  }
+}
+
+void World::deactivateComponent(Component& c) {
+  if (c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    c.onDisable();
+  }
+  routines_.stopAllOf(&c);
+}
+
+void World::onHierarchyActivated(GameObject& root) {
+  // Collect first: callbacks may change the hierarchy.
+  std::vector<std::weak_ptr<Component>> found;
+  root.forEachInSubtree([&](GameObject& o) { for (auto& c : o.components_) found.push_back(c); }, false);
+  for (auto& weak : found)
+    if (auto c = weak.lock(); c && c->owner_->activeInHierarchy()) activateComponent(*c);
+}
+
+void World::onHierarchyDeactivated(GameObject& root) {
+  std::vector<std::weak_ptr<Component>> found;
+  std::function<void(GameObject&)> collect = [&](GameObject& o) {
+    for (auto& c : o.components_) found.push_back(c);
+    for (auto& child : o.children_)
+      if (child->active_) collect(*child);
+  };
+  collect(root);
+  for (auto& weak : found)
+    if (auto c = weak.lock()) deactivateComponent(*c);
+}
+
+void World::endBatch() {
+  if (--batchDepth_ > 0) return;
+  auto pending = std::move(pendingActivation_);
+  pendingActivation_.clear();
+  for (auto& weak : pending)
+    if (auto c = weak.lock(); c && c->owner_->activeInHierarchy()) activateComponent(*c);
+}
+
+template <class F>
+void World::forEachComponent(F&& f) {
+  const std::size_t n = registry_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = registry_[i];
+    if (c && c->isActiveAndEnabled()) f(*c);
+  }
+}
+
+// ---- finding ---------------------------------------------------------------------------------
+
+void World::forEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive) const {
+  for (SceneSlot* slot : {active_.get(), persistent_.get()}) {
+    const auto roots = slot->roots;  // visits may create objects
+    for (const auto& r : roots)
+      if (!r->destroyed_) r->forEachInSubtree([&](GameObject& o) {
+          if (!o.destroyed_) visit(o);
+        }, includeInactive);
+  }
+}
+
+GameObject* World::find(std::string_view path) const {
+  const auto slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  for (SceneSlot* slot : {active_.get(), persistent_.get()})
+    for (const auto& r : slot->roots)
+      if (r->name_ == head && !r->destroyed_) return rest.empty() ? r.get() : r->find(rest);
+  return nullptr;
+}
+
+GameObject* World::findWithTag(std::string_view tag, bool includeInactive) const {
+  GameObject* found = nullptr;
+  forEachObject(
+      [&](GameObject& o) {
+        if (!found && o.tag_ == tag && (includeInactive || o.activeInHierarchy())) found = &o;
+      },
+      includeInactive);
+  return found;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag, bool includeInactive) const {
+  std::vector<GameObject*> out;
+  forEachObject(
+      [&](GameObject& o) {
+        if (o.tag_ == tag) out.push_back(&o);
+      },
+      includeInactive);
+  return out;
+}
+
+GameObject* World::findByName(std::string_view name, bool includeInactive) const {
+  GameObject* found = nullptr;
+  forEachObject(
+      [&](GameObject& o) {
+        if (!found && o.name_ == name) found = &o;
+      },
+      includeInactive);
+  return found;
+}
+
+GameObject* World::findWithComponent(std::string_view typeName, bool includeInactive) const {
+  GameObject* found = nullptr;
+  forEachObject(
+      [&](GameObject& o) {
+        if (!found && o.getComponentByTypeName(typeName)) found = &o;
+      },
+      includeInactive);
+  return found;
+}
+
+std::size_t World::liveObjectCount() const {
+  std::size_t n = 0;
+  forEachObject([&](GameObject&) { ++n; }, true);
+  return n;
+}
+
+// ---- scenes ----------------------------------------------------------------------------------
+
+bool World::requestScene(const SceneInfo* info, std::shared_ptr<AsyncOperation> operation) {
+  if (!info) {
+    log("scene not in the build");
+    return false;
+  }
+  pendingScene_ = PendingScene{info, std::move(operation)};
+  return true;
+}
+
+bool World::loadScene(int buildIndex) { return requestScene(scenes_.byIndex(buildIndex), nullptr); }
+bool World::loadScene(const std::string& name) { return requestScene(scenes_.byName(name), nullptr); }
+
+std::shared_ptr<AsyncOperation> World::loadSceneAsync(int buildIndex) {
+  auto op = std::make_shared<AsyncOperation>();
+  return requestScene(scenes_.byIndex(buildIndex), op) ? op : nullptr;
+}
+
+std::shared_ptr<AsyncOperation> World::loadSceneAsync(const std::string& name) {
+  auto op = std::make_shared<AsyncOperation>();
+  return requestScene(scenes_.byName(name), op) ? op : nullptr;
+}
+
+void World::changeScene(const SceneInfo& info) {
+  auto roots = active_->roots;
+  for (auto& r : roots) markDestroyed(*r);
+  for (auto& r : roots) destroyNow(*r);
+  processDestruction();
+  activeTemplates_->roots.clear();
+  delayed_.clear();
+  active_ = std::make_unique<SceneSlot>();
+  active_->name = info.name;
+  active_->buildIndex = info.buildIndex;
+  beginBatch();
+  if (info.build) info.build(*this);
+  endBatch();
+}
+
+void World::updateAsyncLoads() {
+  if (!pendingScene_) return;
+  auto& pending = *pendingScene_;
+  if (pending.operation && !pending.readyFrameSeen) {
+    // One frame of loading before the scene may be switched to.
+    pending.readyFrameSeen = true;
+    pending.operation->progress = 0.9f;
+    return;
+  }
+  if (pending.operation && !pending.operation->allowSceneActivation) return;
+  PendingScene taken = std::move(pending);
+  pendingScene_.reset();
+  changeScene(*taken.info);
+  if (taken.operation) {
+    taken.operation->progress = 1.0f;
+    taken.operation->isDone = true;
+  }
+}
+
+void World::applyPending() {
+  processDestruction();
+  if (pendingScene_) {
+    PendingScene taken = std::move(*pendingScene_);
+    pendingScene_.reset();
+    changeScene(*taken.info);
+    if (taken.operation) {
+      taken.operation->progress = 1.0f;
+      taken.operation->isDone = true;
+    }
+  }
+}
+
+// ---- the frame -------------------------------------------------------------------------------
+
+void World::step(float deltaSeconds) {
+  time_.unscaledDeltaTime = deltaSeconds;
+  time_.realtimeSinceStartup += deltaSeconds;
+  ++time_.frameCount;
+  clock_.advance(deltaSeconds);
+
+  mainThread_.drain();
+  input_.beginFrame();
+  for (auto& s : systems_) s->frameStart(*this);
+
+  const float scaled = std::min(deltaSeconds, time_.maximumDeltaTime) * time_.timeScale;
+  time_.deltaTime = scaled;
+  time_.time += scaled;
+
+  auto startNew = [](Component& c) {
+    if (!c.started_) {
+      c.started_ = true;
+      c.start();
+    }
+  };
+  fixedAccumulator_ += scaled;
+  const double fixed = time_.fixedDeltaTime;
+  while (fixedAccumulator_ + 1e-7 >= fixed) {
+    fixedAccumulator_ -= fixed;
+    time_.fixedTime += fixed;
+    time_.inFixedStep = true;
+    time_.deltaTime = time_.fixedDeltaTime;
+    forEachComponent([&](Component& c) {
+      startNew(c);
+      if (c.isActiveAndEnabled()) c.fixedUpdate();
+    });
+    for (auto& s : systems_) s->fixedStep(*this, time_.fixedDeltaTime);
+    time_.inFixedStep = false;
+    time_.deltaTime = scaled;
+  }
+
+  forEachComponent([&](Component& c) {
+    startNew(c);
+    if (c.isActiveAndEnabled()) c.update();
+  });
+  routines_.runFramePhase(time_);
+  forEachComponent([](Component& c) {
+    if (c.started_) c.lateUpdate();
+  });
+  for (auto& s : systems_) s->lateFrame(*this);
+  if (render_) render_();
+  routines_.runEndOfFramePhase(time_);
+
+  // The one point where the world changes shape.
+  for (auto& d : delayed_)
+    if (d.due <= time_.time) {
+      if (auto o = d.object.lock()) destroy(*o);
+      if (auto c = d.component.lock()) destroy(*c);
+      d.due = -1.0;
+    }
+  std::erase_if(delayed_, [](const DelayedDestroy& d) {
+    return d.due < 0.0 || (d.object.expired() && d.component.expired());
+  });
+  processDestruction();
+  std::erase(registry_, nullptr);
+  for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
+  updateAsyncLoads();
+}
+
+}  // namespace tb

@@ -1,0 +1,208 @@
+#pragma once
+// The world: every object, template and scene of a running game, the frame loop that calls the
+// components, and the one point at the end of each frame where destruction and scene changes
+// happen. See docs/architecture.md for the frame order.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/main_thread_queue.h"
+#include "platform/core/random.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/core/wall_clock.h"
+
+namespace tb {
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Time& time() { return time_; }
+  Random& random() { return random_; }
+  Input& input() { return input_; }
+  WallClock& clock() { return clock_; }
+  MainThreadQueue& mainThread() { return mainThread_; }
+  RoutineScheduler& routines() { return routines_; }
+  std::string appVersion = "1.0";
+
+  // Objects. New objects go to the active scene (or under `parent`).
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  // A template: inactive, held by the active scene's data, invisible to every find.
+  GameObject& createTemplate(std::string name);
+  // A deep copy with its components; references inside the original point into the copy.
+  GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
+  GameObject& instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                          GameObject* parent = nullptr);
+  void destroy(GameObject& object, float delaySeconds = 0.0f);
+  void destroy(Component& component, float delaySeconds = 0.0f);
+  // Keeps a root object (and its children) alive across scene changes.
+  void dontDestroyOnLoad(GameObject& object);
+
+  // Finds over every loaded scene (the active one, then the surviving objects).
+  GameObject* find(std::string_view path) const;  // "Canvas/Panel/UiPrice", inactive ones too
+  GameObject* findWithTag(std::string_view tag, bool includeInactive = false) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag, bool includeInactive = false) const;
+  GameObject* findByName(std::string_view name, bool includeInactive = true) const;
+  GameObject* findWithComponent(std::string_view typeName, bool includeInactive = true) const;
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+  void forEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive = true) const;
+  std::size_t liveObjectCount() const;
+
+  // Scenes.
+  SceneRegistry& scenes() { return scenes_; }
+  const SceneSlot& activeScene() const { return *active_; }
+  // Takes effect at the end of the current frame (or at once between frames, see applyPending).
+  bool loadScene(int buildIndex);
+  bool loadScene(const std::string& name);
+  std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex);
+  std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name);
+  // Runs the end-of-frame work now: destruction and a pending scene change. For callers
+  // between frames (the scenario runner, tests).
+  void applyPending();
+
+  // Systems (owned) and platform services (not owned), looked up by type.
+  template <class T, class... A>
+  T& addSystem(A&&... args);
+  template <class T>
+  T* system() const;
+  template <class T>
+  void provide(T* service) {
+    services_[std::type_index(typeid(T))] = service;
+  }
+  template <class T>
+  T* service() const;
+
+  // One frame of `deltaSeconds` real time.
+  void step(float deltaSeconds);
+  void setRenderCallback(std::function<void()> render) { render_ = std::move(render); }
+
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  struct DelayedDestroy {
+    std::weak_ptr<GameObject> object;
+    std::weak_ptr<Component> component;
+    double due;
+  };
+  struct PendingScene {
+    const SceneInfo* info;
+    std::shared_ptr<AsyncOperation> operation;
+    bool readyFrameSeen = false;
+  };
+
+  // Component lifecycle.
+  void registerComponent(Component& c);
+  void unregisterComponent(Component& c);
+  void activateComponent(Component& c);
+  void deactivateComponent(Component& c);
+  void onHierarchyActivated(GameObject& root);
+  void onHierarchyDeactivated(GameObject& root);
+  void beginBatch() { ++batchDepth_; }
+  void endBatch();
+
+  // Ownership.
+  void adopt(std::shared_ptr<GameObject> object, GameObject* parent, SceneSlot* slot);
+  std::shared_ptr<GameObject> detach(GameObject& object);
+  void markDestroyed(GameObject& object);
+  void destroyNow(GameObject& object);
+  void processDestruction();
+  void changeScene(const SceneInfo& info);
+  void updateAsyncLoads();
+  bool requestScene(const SceneInfo* info, std::shared_ptr<AsyncOperation> operation);
+
+  template <class F>
+  void forEachComponent(F&& f);
+
+  Time time_;
+  Random random_;
+  Input input_;
+  WallClock clock_;
+  MainThreadQueue mainThread_;
+  RoutineScheduler routines_;
+  SceneRegistry scenes_;
+
+  std::unique_ptr<SceneSlot> active_;
+  std::unique_ptr<SceneSlot> activeTemplates_;
+  std::unique_ptr<SceneSlot> persistent_;
+
+  std::vector<Component*> registry_;  // creation order; null slots are compacted at frame end
+  std::vector<std::weak_ptr<Component>> pendingActivation_;
+  int batchDepth_ = 0;
+  std::vector<std::weak_ptr<GameObject>> destroyQueue_;
+  std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
+  std::vector<DelayedDestroy> delayed_;
+  std::optional<PendingScene> pendingScene_;
+
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::unordered_map<std::type_index, void*> services_;
+  std::function<void()> render_;
+  double fixedAccumulator_ = 0.0;
+  bool quitRequested_ = false;
+  bool tearingDown_ = false;
+};
+
+template <class T, class... A>
+T& World::addSystem(A&&... args) {
+  auto s = std::make_unique<T>(std::forward<A>(args)...);
+  T& ref = *s;
+  systems_.push_back(std::move(s));
+  return ref;
+}
+
+template <class T>
+T* World::system() const {
+  for (const auto& s : systems_)
+    if (auto* t = dynamic_cast<T*>(s.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+T* World::service() const {
+  auto it = services_.find(std::type_index(typeid(T)));
+  return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+template <class T>
+T* World::findObjectOfType(bool includeInactive) const {
+  T* found = nullptr;
+  forEachObject(
+      [&](GameObject& o) {
+        if (!found && (includeInactive || o.activeInHierarchy())) found = o.getComponent<T>();
+      },
+      includeInactive);
+  return found;
+}
+
+template <class T>
+std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  forEachObject(
+      [&](GameObject& o) {
+        if (includeInactive || o.activeInHierarchy())
+          for (T* t : o.getComponents<T>()) out.push_back(t);
+      },
+      includeInactive);
+  return out;
+}
+
+}  // namespace tb

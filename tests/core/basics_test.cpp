@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "core/test_components.h"
+#include "platform/core/log.h"
+
+namespace tb::test {
+namespace {
+
+TEST(Random, IntegerRangesExcludeTheTopAndFloatRangesIncludeBothEnds) {
+  Random r;
+  r.seed(42);
+  bool sawZero = false, sawTwo = false;
+  for (int i = 0; i < 2000; ++i) {
+    const int v = r.range(0, 3);
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 3);
+    sawZero |= v == 0;
+    sawTwo |= v == 2;
+    const float f = r.range(1.0f, 2.0f);
+    ASSERT_GE(f, 1.0f);
+    ASSERT_LE(f, 2.0f);
+  }
+  EXPECT_TRUE(sawZero && sawTwo);
+  EXPECT_EQ(r.range(5, 5), 5) << "an empty range gives its lower bound";
+}
+
+TEST(Random, ForcedSeedWinsOverClockSeeding) {
+  Random a, b;
+  a.setForcedSeed(7);
+  b.setForcedSeed(7);
+  a.seedFromClock(111);
+  b.seedFromClock(999);
+  EXPECT_EQ(a.range(0, 1000000), b.range(0, 1000000));
+}
+
+TEST(WallClock, ParsesAndAdvancesManualTime) {
+  LocalDateTime t;
+  ASSERT_TRUE(WallClock::parse("2026-02-28 23:59:30", t));
+  WallClock c;
+  c.setManual(WallClock::fromDateTime(t));
+  c.advance(45);
+  const auto now = c.now();
+  EXPECT_EQ(now.month, 3);
+  EXPECT_EQ(now.day, 1);
+  EXPECT_EQ(now.minute, 0);
+  EXPECT_EQ(now.second, 15);
+  for (const char* bad : {"2026-02-30 10:00:00", "2026-13-01 00:00:00", "yesterday", "2026-01-01 10:00:00x"})
+    EXPECT_FALSE(WallClock::parse(bad, t)) << bad;
+}
+
+TEST(Input, TouchPhasesAndKeyEdges) {
+  Input in;
+  in.queueTouchDown(3, {10, 20});
+  in.queueTouchUp(3, {10, 20});  // a tap within one frame is still seen down first
+  in.queueKeyDown(Key::Left);
+  in.beginFrame();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Began);
+  EXPECT_TRUE(in.getKeyDown(Key::Left));
+  in.queueKeyUp(Key::Left);
+  in.beginFrame();
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Ended);
+  EXPECT_FALSE(in.getKeyDown(Key::Left));
+  EXPECT_TRUE(in.getKeyUp(Key::Left));
+  in.beginFrame();
+  EXPECT_EQ(in.touchCount(), 0);
+  EXPECT_EQ(keyFromName("Escape"), Key::Escape);
+  EXPECT_EQ(keyFromName("F13"), Key::Count);
+}
+
+TEST(Reflection, FieldsAndOperationsByName) {
+  World w;
+  auto& j = w.createObject("O").addComponent<Journal>();
+  const TypeInfo& t = j.typeInfo();
+  EXPECT_EQ(t.name, "Journal");
+  const FieldInfo* label = t.field("label");
+  ASSERT_NE(label, nullptr);
+  label->set(j, Value(std::string("renamed")));
+  EXPECT_EQ(j.label, "renamed");
+  const OperationInfo* bump = t.operation("Bump");
+  ASSERT_NE(bump, nullptr);
+  Value arg;
+  std::string error;
+  ASSERT_TRUE(parseValueLike(bump->parameterKinds[0], {"5"}, arg, error));
+  bump->invoke(j, {arg});
+  EXPECT_EQ(std::get<int>(t.field("count")->get(j)), 5);
+  EXPECT_FALSE(parseValueLike(Value(0), {"five"}, arg, error));
+  EXPECT_FALSE(parseValueLike(Value(Vec3()), {"1", "2"}, arg, error));
+  EXPECT_EQ(t.field("nope"), nullptr);
+}
+
+TEST(MainThread, TasksPostedFromAnotherThreadRunInTheNextFrame) {
+  World w;
+  int ran = 0;
+  std::thread([&] { w.mainThread().post([&] { ++ran; }); }).join();
+  EXPECT_EQ(ran, 0);
+  w.step(1 / 60.f);
+  EXPECT_EQ(ran, 1);
+}
+
+TEST(Log, BookCountsLinesContainingAText) {
+  setLogToStderr(false);
+  LogBook book;
+  log("PAUSE CLICK");
+  log("OnConnectedToMaster");
+  EXPECT_EQ(book.countContaining("PAUSE"), 1);
+  EXPECT_EQ(book.countContaining("zzz"), 0);
+  setLogToStderr(true);
+}
+
+}  // namespace
+}  // namespace tb::test

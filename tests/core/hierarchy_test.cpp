@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "core/test_components.h"
+
+namespace tb::test {
+namespace {
+
+struct PoseAtAwake : Behaviour<PoseAtAwake> {
+  static constexpr std::string_view kTypeName = "PoseAtAwake";
+  Vec3 seen{-1};
+  void awake() override { seen = transform().position(); }
+};
+
+TEST(Hierarchy, WorldPoseFollowsParents) {
+  World w;
+  auto& parent = w.createObject("P");
+  auto& child = w.createObject("C", &parent);
+  parent.transform().setLocalPosition({10, 0, 0});
+  parent.transform().setLocalEulerAngles({0, 90, 0});
+  child.transform().setLocalPosition({0, 0, 1});
+  const Vec3 p = child.transform().position();
+  EXPECT_NEAR(p.x, 11.0f, 1e-4f) << "forward of a parent turned 90 degrees is +x";
+  EXPECT_NEAR(p.z, 0.0f, 1e-4f);
+}
+
+TEST(Hierarchy, ReparentingKeepsWorldPoseWhenAsked) {
+  World w;
+  auto& a = w.createObject("A");
+  auto& b = w.createObject("B");
+  b.transform().setLocalPosition({5, 0, 0});
+  b.transform().setLocalScale({2, 2, 2});
+  auto& c = w.createObject("C", &a);
+  c.transform().setLocalPosition({1, 2, 3});
+
+  c.setParent(&b, true);
+  EXPECT_NEAR(glm::distance(c.transform().position(), Vec3(1, 2, 3)), 0.0f, 1e-4f);
+  c.setParent(&a, false);
+  EXPECT_NEAR(glm::distance(c.transform().localPosition(), Vec3(-2, 1, 1.5f)), 0.0f, 1e-4f);
+}
+
+TEST(Hierarchy, FindsByPathNameTagAndType) {
+  World w;
+  auto& canvas = w.createObject("Canvas");
+  auto& panel = w.createObject("Panel", &canvas);
+  auto& price = w.createObject("UiPrice", &panel);
+  price.setActive(false);
+  auto& bear = w.createObject("Bear");
+  bear.setTag("Player");
+  bear.addComponent<Journal>();
+
+  EXPECT_EQ(w.find("Canvas/Panel/UiPrice"), &price) << "inactive objects are found by path";
+  EXPECT_EQ(canvas.find("Panel/UiPrice"), &price);
+  EXPECT_EQ(w.find("Canvas/Nope"), nullptr);
+  EXPECT_EQ(w.findWithTag("Player"), &bear);
+  EXPECT_EQ(w.findByName("UiPrice"), &price);
+  EXPECT_EQ(w.findWithComponent("Journal"), &bear);
+  EXPECT_NE(w.findObjectOfType<Journal>(), nullptr);
+  EXPECT_EQ(price.path(), "Canvas/Panel/UiPrice");
+}
+
+TEST(Hierarchy, GetComponentInChildrenAndParents) {
+  World w;
+  auto& root = w.createObject("Root");
+  auto& mid = w.createObject("Mid", &root);
+  auto& leaf = w.createObject("Leaf", &mid);
+  auto& j = leaf.addComponent<Journal>();
+  EXPECT_EQ(root.getComponentInChildren<Journal>(), &j);
+  EXPECT_EQ(leaf.getComponentInParent<Journal>(), &j);
+  auto& top = root.addComponent<Linker>();
+  EXPECT_EQ(leaf.getComponentInParent<Linker>(), &top);
+  mid.setActive(false);
+  EXPECT_EQ(root.getComponentInChildren<Journal>(), nullptr);
+  EXPECT_EQ(root.getComponentInChildren<Journal>(true), &j);
+}
+
+TEST(Templates, AreInvisibleToFindsAndNeverAwake) {
+  std::vector<std::string> log;  // outlives the world, whose teardown still reports
+  World w;
+  auto& t = w.createTemplate("Coin");
+  t.setTag("Item");
+  t.addComponent<Journal>(&log, "t");
+  EXPECT_EQ(w.find("Coin"), nullptr);
+  EXPECT_EQ(w.findWithTag("Item", true), nullptr);
+  EXPECT_EQ(w.findObjectOfType<Journal>(true), nullptr);
+  w.step(1 / 60.f);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST(Templates, CopyRemapsReferencesInsideAndKeepsThoseOutside) {
+  World w;
+  auto& outside = w.createObject("Outside");
+  auto& t = w.createTemplate("Enemy");
+  auto& eye = w.createObject("Eye", &t);
+  auto& journal = eye.addComponent<Journal>();
+  journal.label = "copied";
+  auto& linker = t.addComponent<Linker>();
+  linker.target = eye.ref();
+  linker.journal = Ref<Journal>(&journal);
+  linker.many = {outside.ref(), t.ref()};
+
+  auto& copy = w.instantiate(t);
+  auto* l = copy.getComponent<Linker>();
+  ASSERT_NE(l, nullptr);
+  EXPECT_TRUE(copy.activeSelf());
+  EXPECT_FALSE(copy.isTemplate());
+  EXPECT_EQ(l->target.get(), copy.find("Eye"));
+  EXPECT_EQ(l->journal.get(), copy.find("Eye")->getComponent<Journal>());
+  EXPECT_EQ(l->journal->label, "copied");
+  EXPECT_EQ(l->many[0].get(), &outside);
+  EXPECT_EQ(l->many[1].get(), &copy);
+  // The template itself is untouched.
+  EXPECT_EQ(linker.target.get(), &eye);
+  EXPECT_EQ(w.find("Enemy"), &copy);
+}
+
+TEST(Templates, ChangedBeforeCopyingAndPlacedBeforeAwake) {
+  World w;
+  auto& t = w.createTemplate("Bubble");
+  auto& text = w.createObject("Text", &t);
+  t.addComponent<PoseAtAwake>();
+  text.setName("Renamed");
+  auto& copy = w.instantiate(t, Vec3(1, 2, 3), identityRotation());
+  EXPECT_NE(copy.find("Renamed"), nullptr);
+  EXPECT_EQ(copy.getComponent<PoseAtAwake>()->seen, Vec3(1, 2, 3));
+}
+
+}  // namespace
+}  // namespace tb::test

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "core/test_components.h"
+
+namespace tb::test {
+namespace {
+
+struct Spawner : Behaviour<Spawner> {
+  static constexpr std::string_view kTypeName = "Spawner";
+  std::vector<std::string>* log = nullptr;
+  bool done = false;
+  void update() override {
+    if (done) return;
+    done = true;
+    world().createObject("Spawned").addComponent<Journal>(log, "s");
+  }
+};
+
+TEST(Lifetime, ReferenceTestsNullOnlyAfterTheEndOfTheFrame) {
+  World w;
+  auto& a = w.createObject("A");
+  auto& child = w.createObject("Child", &a);
+  auto& j = child.addComponent<Journal>();
+  Ref<GameObject> refA = a.ref();
+  Ref<GameObject> refChild = child.ref();
+  Ref<Journal> refJ(&j);
+
+  w.destroy(a);
+  EXPECT_TRUE(refA) << "still there until the frame ends";
+  EXPECT_TRUE(a.isDestroyed());
+  EXPECT_TRUE(j.isDestroyed()) << "children's components stop at once";
+  w.step(1 / 60.f);
+  EXPECT_FALSE(refA);
+  EXPECT_FALSE(refChild);
+  EXPECT_FALSE(refJ);
+  EXPECT_EQ(refJ.get(), nullptr);
+  EXPECT_EQ(w.find("A"), nullptr);
+}
+
+TEST(Lifetime, DestroyedObjectReceivesNoFurtherCallbacks) {
+  std::vector<std::string> log;  // outlives the world, whose teardown still reports
+  World w;
+  auto& o = w.createObject("O");
+  o.addComponent<Journal>(&log, "o");
+  w.step(1 / 60.f);
+  log.clear();
+  w.destroy(o);
+  w.step(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"o.onDisable", "o.onDestroy"}));
+}
+
+TEST(Lifetime, DelayedDestructionWaitsForGameTime) {
+  World w;
+  auto& o = w.createObject("O");
+  Ref<GameObject> ref = o.ref();
+  w.destroy(o, 0.5f);
+  for (int i = 0; i < 20; ++i) w.step(1 / 60.f);  // 0.333 s
+  EXPECT_TRUE(ref);
+  for (int i = 0; i < 15; ++i) w.step(1 / 60.f);  // 0.583 s
+  EXPECT_FALSE(ref);
+}
+
+TEST(Lifetime, DestroyingAComponentLeavesItsObject) {
+  World w;
+  auto& o = w.createObject("O");
+  Ref<Journal> j(&o.addComponent<Journal>());
+  w.destroy(*j);
+  EXPECT_EQ(o.getComponent<Journal>(), nullptr) << "a destroyed component is not found";
+  w.step(1 / 60.f);
+  EXPECT_FALSE(j);
+  EXPECT_NE(w.find("O"), nullptr);
+}
+
+TEST(Lifetime, CallbackOrderWithinAFrame) {
+  std::vector<std::string> log;  // outlives the world, whose teardown still reports
+  World w;
+  auto& o = w.createObject("O");
+  o.addComponent<Journal>(&log, "o");
+  EXPECT_EQ(log, (std::vector<std::string>{"o.awake", "o.onEnable"})) << "awake at creation";
+  log.clear();
+  w.step(0.02f);  // exactly one fixed step
+  EXPECT_EQ(log, (std::vector<std::string>{"o.start", "o.fixedUpdate", "o.update", "o.lateUpdate"}));
+}
+
+TEST(Lifetime, FixedStepsFollowTheAccumulatedTime) {
+  std::vector<std::string> log;  // outlives the world, whose teardown still reports
+  World w;
+  w.createObject("O").addComponent<Journal>(&log, "o");
+  auto fixedCount = [&] { return std::count(log.begin(), log.end(), "o.fixedUpdate"); };
+  for (int i = 0; i < 60; ++i) w.step(1 / 60.f);
+  EXPECT_EQ(fixedCount(), 50) << "one second holds 50 steps of 0.02 s";
+  log.clear();
+  w.time().timeScale = 0.0f;
+  for (int i = 0; i < 10; ++i) w.step(1 / 60.f);
+  EXPECT_EQ(fixedCount(), 0) << "a stopped clock takes no steps";
+}
+
+TEST(Lifetime, InactiveObjectsAndDisabledComponentsReceiveNothing) {
+  std::vector<std::string> log;  // outlives the world, whose teardown still reports
+  World w;
+  auto& parent = w.createObject("P");
+  auto& child = w.createObject("C", &parent);
+  auto& j = child.addComponent<Journal>(&log, "c");
+  w.step(1 / 60.f);
+  log.clear();
+
+  parent.setActive(false);
+  EXPECT_EQ(log, (std::vector<std::string>{"c.onDisable"}));
+  EXPECT_FALSE(child.activeInHierarchy());
+  log.clear();
+  w.step(1 / 60.f);
+  EXPECT_TRUE(log.empty());
+
+  parent.setActive(true);
+  j.setEnabled(false);
+  log.clear();
+  w.step(1 / 60.f);
+  EXPECT_TRUE(log.empty());
+  j.setEnabled(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"c.onEnable"}));
+}
+
+TEST(Lifetime, AwakeWaitsUntilTheObjectIsFirstActive) {
+  std::vector<std::string> log;  // outlives the world, whose teardown still reports
+  World w;
+  auto& o = w.createObject("O");
+  o.setActive(false);
+  o.addComponent<Journal>(&log, "o");
+  EXPECT_TRUE(log.empty());
+  o.setActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"o.awake", "o.onEnable"}));
+}
+
+TEST(Lifetime, NoCallbacksForComponentsCreatedDuringAPhaseUntilTheNextFrame) {
+  // A component added in update starts on the next frame, not in the middle of this one.
+  std::vector<std::string> log;  // outlives the world, whose teardown still reports
+  World w;
+  w.createObject("Root").addComponent<Spawner>().log = &log;
+  w.step(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"s.awake", "s.onEnable"}));
+  log.clear();
+  w.step(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"s.start", "s.fixedUpdate", "s.update", "s.lateUpdate"}));
+}
+
+}  // namespace
+}  // namespace tb::test
