@@ -1,0 +1,23 @@
+#include "platform/services/recording_notification_service.h"
+
+#include <algorithm>
+
+namespace tb {
+
+void RecordingNotificationService::schedule(const LocalNotification& notification) {
+  // As on the device: a second notification with the same id replaces the first.
+  const auto same = std::find_if(scheduled_.begin(), scheduled_.end(),
+                                 [&](const LocalNotification& n) { return n.id == notification.id; });
+  if (same != scheduled_.end())
+    *same = notification;
+  else
+    scheduled_.push_back(notification);
+}
+
+int RecordingNotificationService::countContaining(std::string_view text) const {
+  return static_cast<int>(std::count_if(scheduled_.begin(), scheduled_.end(), [&](const LocalNotification& n) {
+    return n.title.find(text) != std::string::npos || n.text.find(text) != std::string::npos;
+  }));
+}
+
+}  // namespace tb
