@@ -1,0 +1,151 @@
+#include "platform/fx/particle_system.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/core/world.h"
+
+namespace tb {
+
+namespace {
+constexpr float kGravity = 9.81f;
+constexpr float kShortestCycle = 0.05f;  // keeps a zero duration from spinning the cycle loop
+constexpr int kMostCyclesPerStep = 1000;
+}  // namespace
+
+void ParticleSystem::reflect(Reflector<ParticleSystem>& r) {
+  r.field("duration", &ParticleSystem::duration)
+      .field("looping", &ParticleSystem::looping)
+      .field("playOnAwake", &ParticleSystem::playOnAwake)
+      .field("startLifetime", &ParticleSystem::startLifetime)
+      .field("startSpeed", &ParticleSystem::startSpeed)
+      .field("startSize", &ParticleSystem::startSize)
+      .field("gravityModifier", &ParticleSystem::gravityModifier)
+      .field("maxParticles", &ParticleSystem::maxParticles)
+      .field("rateOverTime", &ParticleSystem::rateOverTime)
+      .field("shapeRadius", &ParticleSystem::shapeRadius)
+      .property("isPlaying", [](const ParticleSystem& p) { return p.isPlaying(); })
+      .property("isEmitting", [](const ParticleSystem& p) { return p.isEmitting(); })
+      .property("particleCount", [](const ParticleSystem& p) { return p.particleCount(); })
+      .property("burstCount", [](const ParticleSystem& p) { return p.bursts.empty() ? 0 : p.bursts[0].count; })
+      .op("play", &ParticleSystem::play)
+      .op("stop", &ParticleSystem::stop)
+      .op("pause", &ParticleSystem::pause)
+      .op("clear", &ParticleSystem::clear)
+      .op("emit", &ParticleSystem::emit);
+}
+
+void ParticleSystem::awake() {
+  const Vec3 p = transform().position();
+  std::seed_seq seq{static_cast<std::uint32_t>(randomSeed), static_cast<std::uint32_t>(world().time().frameCount),
+                    std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y),
+                    std::bit_cast<std::uint32_t>(p.z)};
+  engine_.seed(seq);
+}
+
+void ParticleSystem::onEnable() {
+  if (playOnAwake) {
+    stop(true);
+    play();
+  }
+}
+
+void ParticleSystem::onDisable() { stop(true); }
+
+void ParticleSystem::lateUpdate() { simulate(Component::time().deltaTime); }
+
+void ParticleSystem::play() {
+  if (paused_) {
+    paused_ = false;
+    return;
+  }
+  if (playing_ && emitting_) return;
+  playing_ = true;
+  emitting_ = true;
+  cycleTime_ = 0.0f;
+  emitDebt_ = 0.0;
+}
+
+void ParticleSystem::stop(bool clearParticles) {
+  playing_ = false;
+  paused_ = false;
+  emitting_ = false;
+  if (clearParticles) clear();
+}
+
+void ParticleSystem::pause() {
+  if (playing_ || !particles_.empty()) paused_ = true;
+}
+
+void ParticleSystem::clear() { particles_.clear(); }
+
+void ParticleSystem::emit(int count) { spawn(count); }
+
+void ParticleSystem::setBurstCount(int index, int count) {
+  if (index < 0) return;
+  if (bursts.size() <= static_cast<std::size_t>(index)) bursts.resize(static_cast<std::size_t>(index) + 1);
+  bursts[static_cast<std::size_t>(index)].count = std::max(count, 0);
+}
+
+void ParticleSystem::simulate(float seconds) {
+  if (paused_ || !(seconds > 0.0f)) return;
+  const Vec3 gravity(0.0f, -kGravity * gravityModifier * seconds, 0.0f);
+  for (Particle& p : particles_) {
+    p.age += seconds;
+    p.velocity += gravity;
+    p.position += p.velocity * seconds;
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  if (emitting_) runEmission(seconds);
+  if (!emitting_ && particles_.empty()) playing_ = false;
+}
+
+void ParticleSystem::runEmission(float seconds) {
+  const float cycle = std::max(duration, kShortestCycle);
+  float remaining = seconds;
+  for (int guard = 0; emitting_ && remaining > 0.0f && guard < kMostCyclesPerStep; ++guard) {
+    const float span = std::min(remaining, cycle - cycleTime_);
+    // Half-open windows: consecutive steps see each burst exactly once, the one at 0 included.
+    for (const ParticleBurst& b : bursts)
+      if (b.time >= cycleTime_ && b.time < cycleTime_ + span) spawn(b.count);
+    emitDebt_ += static_cast<double>(std::max(rateOverTime, 0.0f)) * span;
+    const double whole = std::floor(emitDebt_ + 1e-6);
+    emitDebt_ -= whole;
+    spawn(static_cast<int>(whole));
+    cycleTime_ += span;
+    remaining -= span;
+    if (cycleTime_ >= cycle) {
+      if (looping) cycleTime_ = 0.0f;
+      else {
+        cycleTime_ = cycle;
+        emitting_ = false;
+      }
+    }
+  }
+}
+
+void ParticleSystem::spawn(int count) {
+  count = std::min(count, maxParticles - particleCount());
+  if (count <= 0) return;
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  std::normal_distribution<float> normal(0.0f, 1.0f);
+  const Vec3 origin = transform().position();
+  for (int i = 0; i < count; ++i) {
+    Vec3 dir(normal(engine_), normal(engine_), normal(engine_));
+    const float len = glm::length(dir);
+    dir = len > 1e-6f ? dir / len : Vec3(0.0f, 1.0f, 0.0f);
+    Particle p;
+    p.position = origin + dir * (std::max(shapeRadius, 0.0f) * std::cbrt(unit(engine_)));
+    p.velocity = dir * startSpeed;
+    p.lifetime = std::max(startLifetime, 0.0f);
+    p.size = startSize;
+    p.color = startColor;
+    particles_.push_back(p);
+  }
+}
+
+}  // namespace tb

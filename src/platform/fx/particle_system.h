@@ -1,0 +1,92 @@
+#pragma once
+// A particle effect that simulates its own particles (world-space positions, velocities, ages),
+// so the renderer draws them as billboards and tests can count them. It advances in lateUpdate
+// by the scaled frame time, after game components have set its rates in their update.
+//
+// Each system draws from a generator of its own, seeded from `randomSeed` and the place and
+// frame it wakes at: deterministic for a scenario, and cosmetic draws never shift the game's
+// own random sequence.
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace tb {
+
+struct Particle {
+  Vec3 position{0.0f};
+  Vec3 velocity{0.0f};
+  float age = 0.0f;
+  float lifetime = 1.0f;
+  float size = 1.0f;
+  Vec4 color{1.0f};
+};
+
+struct ParticleBurst {
+  float time = 0.0f;  // seconds into each cycle
+  int count = 0;
+};
+
+class ParticleSystem : public Behaviour<ParticleSystem> {
+ public:
+  static constexpr std::string_view kTypeName = "ParticleSystem";
+  static void reflect(Reflector<ParticleSystem>& r);
+
+  // Main module.
+  float duration = 5.0f;  // seconds of one emission cycle
+  bool looping = true;
+  bool playOnAwake = true;  // plays whenever the object becomes active
+  float startLifetime = 5.0f;
+  float startSpeed = 5.0f;
+  float startSize = 1.0f;
+  Vec4 startColor{1.0f};
+  float gravityModifier = 0.0f;  // times 9.81 m/s² downwards
+  int maxParticles = 1000;
+  // Emission.
+  float rateOverTime = 10.0f;  // particles per second while emitting
+  std::vector<ParticleBurst> bursts;
+  // Shape: particles start inside a sphere of this radius and fly outwards from its centre.
+  float shapeRadius = 1.0f;
+  int randomSeed = 0;
+
+  void play();  // restarts a stopped system, resumes a paused one, does nothing while playing
+  void stop(bool clear = false);  // stops emitting; live particles fade out unless cleared
+  void pause();
+  void clear();
+  void emit(int count);  // at once, playing or not
+  // The count of a burst (the first one is the burst at the start of each cycle); adds bursts
+  // at time 0 up to `index` when missing.
+  void setBurstCount(int index, int count);
+
+  bool isPlaying() const { return playing_ && !paused_; }
+  bool isPaused() const { return paused_; }
+  bool isEmitting() const { return emitting_; }
+  bool isAlive() const { return emitting_ || !particles_.empty(); }
+  int particleCount() const { return static_cast<int>(particles_.size()); }
+  const std::vector<Particle>& particles() const { return particles_; }
+  float cycleTime() const { return cycleTime_; }  // seconds into the current cycle
+
+  // Advances the effect by `seconds`; lateUpdate calls it with the frame time.
+  void simulate(float seconds);
+
+  void awake() override;
+  void onEnable() override;
+  void onDisable() override;
+  void lateUpdate() override;
+
+ private:
+  void spawn(int count);
+  void runEmission(float seconds);
+
+  bool playing_ = false;
+  bool paused_ = false;
+  bool emitting_ = false;
+  float cycleTime_ = 0.0f;
+  double emitDebt_ = 0.0;  // fractional particles owed by the rate
+  std::vector<Particle> particles_;
+  std::mt19937 engine_{5489u};
+};
+
+}  // namespace tb
