@@ -1,1 +1,61 @@
-int main() { return 0; }
+// tottlebear: the game in a window, or headless under a scenario script.
+#include <filesystem>
+#include <iostream>
+#include <random>
+
+#include "app/app_options.h"
+#include "app/debug_listing.h"
+#include "app/game_runtime.h"
+#include "app/scenario/scenario_runner.h"
+#include "app/window_main.h"
+
+namespace {
+
+std::filesystem::path freshTempDir() {
+  std::random_device rd;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    auto dir = std::filesystem::temp_directory_path() / ("tottlebear-" + std::to_string(rd()));
+    std::error_code ec;
+    if (std::filesystem::create_directories(dir, ec)) return dir;
+  }
+  return std::filesystem::temp_directory_path() / "tottlebear-run";
+}
+
+int runHeadless(tb::AppOptions& options) {
+  const bool temporary = !options.dataDir;
+  tb::RuntimeConfig config;
+  config.headless = true;
+  config.dataDir = temporary ? freshTempDir() : *options.dataDir;
+  config.cacheDir = config.dataDir / "cache";
+  config.settings = options.settings;
+  int status = 0;
+  {
+    tb::setLogToStderr(false);
+    tb::GameRuntime runtime(config);
+    runtime.start(options.startScene);
+    status = tb::scenario::runScenarioFile(runtime, options.scenario, options.stats, std::cout);
+    if (options.inspect) tb::printDebugListing(runtime.world(), std::cout);
+  }
+  if (temporary) {
+    std::error_code ec;
+    std::filesystem::remove_all(config.dataDir, ec);
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tb::AppOptions options;
+  std::string error;
+  if (!tb::parseAppOptions(argc, argv, options, error)) {
+    std::cerr << "tottlebear: " << error << "\n";
+    return 2;
+  }
+  if (options.help) {
+    std::cout << tb::appUsage();
+    return 0;
+  }
+  if (options.headless) return runHeadless(options);
+  return tb::runWindow(options);
+}

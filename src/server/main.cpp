@@ -1,1 +1,120 @@
-int main() { return 0; }
+// tottlebear-server: the rooms service for battles (ENet over UDP) and the game-services server
+// (HTTP JSON over SQLite), one process.
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "platform/core/log.h"
+#include "server/rooms/rooms_server.h"
+#include "server/services/services_server.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+void onSignal(int) { stopRequested = 1; }
+
+const char* kUsage =
+    "usage: tottlebear-server [options]\n"
+    "  --bind ADDRESS          address both services listen on (default 0.0.0.0 for rooms, 127.0.0.1 for HTTP)\n"
+    "  --rooms-port N          UDP port of the rooms service (default 5055; 0 = any)\n"
+    "  --services-port N       TCP port of the game-services API (default 8085; 0 = any)\n"
+    "  --database FILE         SQLite file of accounts, saves, scores (default ./tottlebear-services.sqlite)\n"
+    "  --latest-version TEXT   application version the update notice compares with (default 1.0)\n"
+    "  --latest-version-code N its version code (default 1)\n"
+    "  --no-rooms | --no-services   run only one of the two\n"
+    "  --trust-forwarded-for   the HTTP server sits behind a TLS proxy that appends X-Forwarded-For\n"
+    "  --max-connections N     rooms connections (default 1024)\n"
+    "  --help\n";
+
+bool parseInt(const char* text, int& out) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (!*text || *end || v < 0 || v > 65535 * 64) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tb::rooms::RoomsServerConfig rooms;
+  tb::services::ServicesConfig services;
+  services.port = 8085;
+  services.databasePath = "tottlebear-services.sqlite";
+  bool runRooms = true, runServices = true;
+
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&]() -> const char* {
+      if (i + 1 >= argc) {
+        std::cerr << "tottlebear-server: " << a << " needs a value\n";
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    int n = 0;
+    auto number = [&](const char* text) {
+      if (!parseInt(text, n)) {
+        std::cerr << "tottlebear-server: " << a << " needs a number, got '" << text << "'\n";
+        std::exit(2);
+      }
+      return n;
+    };
+    if (a == "--help") {
+      std::cout << kUsage;
+      return 0;
+    } else if (a == "--bind") {
+      rooms.bindAddress = services.bindAddress = next();
+    } else if (a == "--rooms-port") {
+      rooms.port = static_cast<std::uint16_t>(number(next()));
+    } else if (a == "--services-port") {
+      services.port = number(next());
+    } else if (a == "--database") {
+      services.databasePath = next();
+    } else if (a == "--latest-version") {
+      services.latestAppVersion = next();
+    } else if (a == "--latest-version-code") {
+      services.latestVersionCode = number(next());
+    } else if (a == "--no-rooms") {
+      runRooms = false;
+    } else if (a == "--no-services") {
+      runServices = false;
+    } else if (a == "--trust-forwarded-for") {
+      services.trustForwardedFor = true;
+    } else if (a == "--max-connections") {
+      rooms.maxConnections = number(next());
+    } else {
+      std::cerr << "tottlebear-server: unknown option " << a << "\n" << kUsage;
+      return 2;
+    }
+  }
+
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+
+  tb::rooms::RoomsServer roomsServer(rooms);
+  tb::services::ServicesServer servicesServer(services);
+  if (runRooms) {
+    std::string error;
+    if (!roomsServer.start(&error)) {
+      std::cerr << "tottlebear-server: rooms service: " << error << "\n";
+      return 1;
+    }
+    tb::log("rooms service on udp " + rooms.bindAddress + ":" + std::to_string(roomsServer.port()));
+  }
+  if (runServices) {
+    if (!servicesServer.start()) {
+      std::cerr << "tottlebear-server: game services could not start (see the log above)\n";
+      return 1;
+    }
+    tb::log("game services on http://" + services.bindAddress + ":" + std::to_string(servicesServer.port()));
+  }
+  while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  tb::log("stopping");
+  servicesServer.stop();
+  roomsServer.stop();
+  return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The command line of `tottlebear`.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+
+namespace tb {
+
+struct AppOptions {
+  bool help = false;
+  bool headless = false;
+  bool stats = false;
+  bool inspect = false;  // print every object with its components' fields at the end
+  std::string scenario;
+  std::optional<std::filesystem::path> dataDir;
+  std::filesystem::path configFile;
+  std::string screenshot;
+  int frames = 0;
+  int startScene = -1;  // -1: the game's own first scene
+  Settings settings;
+};
+
+// Parses argv; false with a message for a bad command line.
+bool parseAppOptions(int argc, char** argv, AppOptions& options, std::string& error);
+std::string appUsage();
+
+}  // namespace tb

@@ -1,0 +1,71 @@
+#include "app/game_runtime.h"
+
+#include "app/headless_services.h"
+#include "platform/fx/audio_output.h"
+#include "platform/fx/camera_shaker.h"
+#include "platform/physics/physics_system.h"
+#include "platform/prefs/preferences_store.h"
+#include "platform/services/ads_service.h"
+#include "platform/services/app_update_service.h"
+#include "platform/services/camera_shake.h"
+#include "platform/services/game_services.h"
+#include "platform/services/notification_service.h"
+#include "platform/services/screen_capture.h"
+#include "platform/services/share_service.h"
+#include "platform/services/vibration_service.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/immediate_gui.h"
+#include "scenes/demo/demo_scene.h"
+#include "scenes/scene_catalog.h"
+
+namespace tb {
+
+struct LiveServices {};
+
+GameRuntime::GameRuntime(RuntimeConfig config)
+    : config_(std::move(config)),
+      prefs_(std::make_unique<PreferencesStore>(PreferencesStore::open(config_.dataDir / "preferences.sqlite"))) {
+  world_.provide<PreferencesStore>(prefs_.get());
+  addEngineSystems();
+  provideServices();
+  scenes::registerScenes(world_);
+  world_.scenes().add(scenes::kDemoScene, "Demo", scenes::buildDemoScene);
+}
+
+// The world goes first (its components may still write the profile); the store, destroyed
+// after it, flushes.
+GameRuntime::~GameRuntime() = default;
+
+void GameRuntime::addEngineSystems() {
+  world_.addSystem<PhysicsSystem>();
+  world_.addSystem<EventSystem>(world_);
+  world_.addSystem<ImmediateGui>(world_);
+  world_.provide<CameraShake>(&world_.addSystem<CameraShaker>(world_));
+}
+
+void GameRuntime::provideServices() {
+  if (config_.headless) {
+    headless_ = std::make_unique<HeadlessServices>(world_.mainThread());
+    services_ = headless_->bundle();
+    world_.provide<AudioOutput>(&headless_->audio);
+    world_.clock().setManual(world_.clock().nowLocalSeconds());
+  }
+  const PlatformServices& bundle = services_;
+  world_.provide<PlatformServices>(&services_);
+  world_.provide<AdsService>(bundle.ads);
+  world_.provide<GameServices>(bundle.gameServices);
+  world_.provide<AppUpdateService>(bundle.appUpdate);
+  world_.provide<VibrationService>(bundle.vibration);
+  world_.provide<ShareService>(bundle.share);
+  world_.provide<NotificationService>(bundle.notifications);
+  world_.provide<ScreenCapture>(bundle.screenCapture);
+}
+
+void GameRuntime::start(int buildIndex) {
+  world_.loadScene(buildIndex >= 0 ? buildIndex : scenes::firstScene());
+  world_.applyPending();
+}
+
+void GameRuntime::frame(float deltaSeconds) { world_.step(deltaSeconds); }
+
+}  // namespace tb

@@ -1,0 +1,57 @@
+#pragma once
+// The composition root of the game: the world with its engine systems, the preferences store,
+// the platform services (recording ones when headless, real ones in a window) and the scenes.
+// The window and the headless runner both drive it one frame at a time.
+#include <filesystem>
+#include <memory>
+
+#include "app/settings.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/services/platform_services.h"
+
+namespace tb {
+
+class PreferencesStore;
+struct HeadlessServices;
+struct LiveServices;
+
+struct RuntimeConfig {
+  bool headless = true;
+  std::filesystem::path dataDir;
+  std::filesystem::path cacheDir;
+  Settings settings;
+};
+
+class GameRuntime {
+ public:
+  explicit GameRuntime(RuntimeConfig config);
+  ~GameRuntime();
+  GameRuntime(const GameRuntime&) = delete;
+  GameRuntime& operator=(const GameRuntime&) = delete;
+
+  World& world() { return world_; }
+  PreferencesStore* prefs() { return prefs_.get(); }
+  LogBook& logBook() { return logBook_; }
+  const RuntimeConfig& config() const { return config_; }
+  // The recording services of a headless run; null in a window.
+  HeadlessServices* headless() { return headless_.get(); }
+
+  // Loads the game's first scene (or `buildIndex`) at once.
+  void start(int buildIndex = -1);
+  void frame(float deltaSeconds);
+
+ private:
+  void addEngineSystems();
+  void provideServices();
+
+  RuntimeConfig config_;
+  LogBook logBook_;
+  std::unique_ptr<PreferencesStore> prefs_;
+  std::unique_ptr<HeadlessServices> headless_;
+  std::unique_ptr<LiveServices> live_;
+  PlatformServices services_;
+  World world_;  // last: its teardown still calls components that use the services above
+};
+
+}  // namespace tb

@@ -1,0 +1,301 @@
+#include "app/scenario/scenario_runner.h"
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "app/game_runtime.h"
+#include "platform/core/world.h"
+#include "platform/prefs/preferences_store.h"
+
+namespace tb::scenario {
+
+namespace {
+
+std::size_t peakResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return static_cast<std::size_t>(std::stoull(line.substr(6)));
+  return 0;
+}
+
+std::string jsonEscape(const std::string& s) { return toJson(ProbeValue(s)); }
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(GameRuntime& runtime, std::ostream& out, bool collectStats)
+    : runtime_(runtime), world_(runtime.world()), out_(out), collectStats_(collectStats) {}
+
+int ScenarioRunner::run(const Script& script) {
+  const auto start = std::chrono::steady_clock::now();
+  execAll(script.commands);
+  stats_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return failures_ == 0 ? 0 : 1;
+}
+
+void ScenarioRunner::execAll(const std::vector<Command>& commands) {
+  for (const auto& c : commands) exec(c);
+}
+
+void ScenarioRunner::frame() {
+  runtime_.frame(dt_);
+  ++stats_.frames;
+  if (collectStats_) stats_.peakObjects = std::max(stats_.peakObjects, world_.liveObjectCount());
+  for (auto& d : deferred_) --d.framesLeft;
+  std::vector<Deferred> due;
+  std::erase_if(deferred_, [&](Deferred& d) {
+    if (d.framesLeft > 0) return false;
+    due.push_back(std::move(d));
+    return true;
+  });
+  for (auto& d : due) d.action();
+}
+
+void ScenarioRunner::frames(long long n) {
+  for (long long i = 0; i < n; ++i) frame();
+}
+
+void ScenarioRunner::tapAt(float x, float y) {
+  const int id = nextTapId_++;
+  if (nextTapId_ > 999) nextTapId_ = 900;
+  world_.input().queueTouchDown(id, {x, y});
+  deferred_.push_back({1, [this, id, x, y] { world_.input().queueTouchUp(id, {x, y}); }});
+}
+
+GameObject* ScenarioRunner::resolve(const std::string& path) const {
+  std::string_view rest = path;
+  std::string_view head = rest.substr(0, rest.find('/'));
+  rest = head.size() < rest.size() ? rest.substr(head.size() + 1) : std::string_view();
+  GameObject* start = nullptr;
+  if (head.empty()) return nullptr;
+  if (head[0] == '@') start = world_.findWithTag(head.substr(1), true);
+  else if (head[0] == '#') start = world_.findWithComponent(head.substr(1), true);
+  else if (head[0] == '*') start = world_.findByName(head.substr(1), true);
+  else return world_.find(path);
+  if (!start) return nullptr;
+  return rest.empty() ? start : start->find(rest);
+}
+
+void ScenarioRunner::failCheck(const Command& c, const std::string& what) {
+  ++failures_;
+  out_ << "FAIL line " << c.line << ": " << what << "\n";
+}
+
+void ScenarioRunner::exec(const Command& c) {
+  const auto& a = c.args;
+  const std::string& v = c.verb;
+  auto* prefs = runtime_.prefs();
+  std::string failure;
+
+  if (v == "repeat") {
+    for (int i = 0; i < c.count; ++i) execAll(c.body);
+  } else if (v == "screen") {
+    world_.input().setScreenSize(std::stoi(a[0]), std::stoi(a[1]));
+  } else if (v == "seed") {
+    world_.random().setForcedSeed(static_cast<std::uint32_t>(std::stoull(a[0])));
+  } else if (v == "clock") {
+    LocalDateTime t;
+    if (!WallClock::parse(a[0], t)) failCheck(c, "clock: not a date \"YYYY-MM-DD HH:MM:SS\": " + a[0]);
+    else world_.clock().setManual(WallClock::fromDateTime(t));
+  } else if (v == "clock.advance") {
+    world_.clock().advance(std::stod(a[0]));
+  } else if (v == "dt") {
+    dt_ = std::stof(a[0]);
+  } else if (v == "prefs.int") {
+    prefs->setInt(a[0], std::stoi(a[1]));
+  } else if (v == "prefs.float") {
+    prefs->setFloat(a[0], std::stof(a[1]));
+  } else if (v == "prefs.string") {
+    prefs->setString(a[0], a[1]);
+  } else if (v == "prefs.delete") {
+    prefs->deleteKey(a[0]);
+  } else if (v == "prefs.clear") {
+    prefs->deleteAll();
+  } else if (v == "scene") {
+    const bool isIndex = !a[0].empty() && a[0].find_first_not_of("0123456789") == std::string::npos;
+    const bool ok = isIndex ? world_.loadScene(std::stoi(a[0])) : world_.loadScene(a[0]);
+    if (!ok) failCheck(c, "scene " + a[0] + ": no such scene");
+    else world_.applyPending();
+  } else if (v == "frames") {
+    frames(std::stoll(a[0]));
+  } else if (v == "wait") {
+    const double until = world_.time().time + std::stod(a[0]);
+    // A stopped clock never lets game time pass: give up after the real time it would take.
+    const long long cap = static_cast<long long>(std::stod(a[0]) / dt_) * 20 + 10;
+    long long n = 0;
+    while (world_.time().time + 1e-9 < until && n++ < cap) frame();
+    if (world_.time().time + 1e-9 < until) failCheck(c, "wait: game time did not advance (time scale 0?)");
+  } else if (v == "touch.down") {
+    world_.input().queueTouchDown(std::stoi(a[0]), {std::stof(a[1]), std::stof(a[2])});
+  } else if (v == "touch.move") {
+    world_.input().queueTouchMove(std::stoi(a[0]), {std::stof(a[1]), std::stof(a[2])});
+  } else if (v == "touch.up") {
+    world_.input().queueTouchUp(std::stoi(a[0]), {std::stof(a[1]), std::stof(a[2])});
+  } else if (v == "tap") {
+    tapAt(std::stof(a[0]), std::stof(a[1]));
+  } else if (v == "key.down" || v == "key.up" || v == "key.tap") {
+    const Key key = keyFromName(a[0]);
+    if (v == "key.up") world_.input().queueKeyUp(key);
+    else world_.input().queueKeyDown(key);
+    if (v == "key.tap") deferred_.push_back({1, [this, key] { world_.input().queueKeyUp(key); }});
+  } else if (v == "click" || v == "invoke") {
+    GameObject* o = resolve(a[0]);
+    if (!o) failCheck(c, v + " " + a[0] + ": nothing found");
+    else if (!(v == "click" ? clickElement(*o, failure) : invokeButton(*o, failure))) failCheck(c, v + " " + a[0] + ": " + failure);
+  } else if (v == "call" || v == "set") {
+    GameObject* o = resolve(a[0]);
+    Component* comp = o ? o->getComponentByTypeName(a[1]) : nullptr;
+    if (!o) {
+      failCheck(c, v + " " + a[0] + ": nothing found");
+      return;
+    }
+    if (!comp) {
+      failCheck(c, v + " " + a[0] + ": no component " + a[1]);
+      return;
+    }
+    std::vector<std::string> rest(a.begin() + 3, a.end());
+    if (v == "set") {
+      const FieldInfo* f = comp->typeInfo().field(a[2]);
+      Value value;
+      if (!f || !f->set) failCheck(c, "set: " + a[1] + " has no writable field " + a[2]);
+      else if (!parseValueLike(f->get(*comp), rest, value, failure)) failCheck(c, "set " + a[2] + ": " + failure);
+      else f->set(*comp, value);
+      return;
+    }
+    const OperationInfo* op = comp->typeInfo().operation(a[2]);
+    if (!op) {
+      failCheck(c, "call: " + a[1] + " has no operation " + a[2]);
+      return;
+    }
+    std::vector<Value> args;
+    std::size_t at = 0;
+    for (const Value& kind : op->parameterKinds) {
+      const std::size_t n = std::holds_alternative<Vec3>(kind) ? 3 : 1;
+      if (at + n > rest.size()) {
+        failCheck(c, "call " + a[2] + ": takes " + std::to_string(op->parameterKinds.size()) + " argument(s)");
+        return;
+      }
+      Value parsed;
+      if (!parseValueLike(kind, {rest.begin() + static_cast<std::ptrdiff_t>(at), rest.begin() + static_cast<std::ptrdiff_t>(at + n)}, parsed, failure)) {
+        failCheck(c, "call " + a[2] + ": " + failure);
+        return;
+      }
+      args.push_back(std::move(parsed));
+      at += n;
+    }
+    if (at != rest.size()) {
+      failCheck(c, "call " + a[2] + ": too many arguments");
+      return;
+    }
+    op->invoke(*comp, args);
+  } else if (v == "expect" || v == "print") {
+    auto value = read(c.probe, failure);
+    if (!value) {
+      failCheck(c, c.probe.text() + ": " + failure);
+      return;
+    }
+    if (v == "print") {
+      out_ << "{\"line\":" << c.line << ",\"probe\":" << jsonEscape(c.probe.text()) << ",\"value\":" << toJson(*value)
+           << "}\n";
+      return;
+    }
+    bool holds = false;
+    if (!compare(*value, c.op, c.value, c.tolerance, holds, failure)) {
+      failCheck(c, c.probe.text() + ": " + failure + " (actual " + toText(*value) + ")");
+      return;
+    }
+    if (!holds) {
+      std::string expected;
+      for (const auto& e : c.value) expected += (expected.empty() ? "" : " ") + e;
+      failCheck(c, "expect " + c.probe.text() + " " + c.op + " " + expected + ", actual " + toText(*value));
+    }
+  } else if (!controlService(c, failure)) {
+    failCheck(c, v + ": " + failure);
+  }
+}
+
+std::optional<ProbeValue> ScenarioRunner::read(const Probe& p, std::string& failure) {
+  const auto& a = p.args;
+  const std::string& n = p.name;
+  auto* prefs = runtime_.prefs();
+  auto vec = [](const Vec3& v) { return ProbeValue(std::vector<double>{v.x, v.y, v.z}); };
+
+  if (n == "scene") return ProbeValue(world_.activeScene().name);
+  if (n == "time") return ProbeValue(world_.time().time);
+  if (n == "frame") return ProbeValue(static_cast<double>(world_.time().frameCount));
+  if (n == "quit") return ProbeValue(world_.quitRequested());
+  if (n == "log") return ProbeValue(static_cast<double>(runtime_.logBook().countContaining(a[0])));
+  if (n == "pref.int") return ProbeValue(static_cast<double>(prefs->getInt(a[0])));
+  if (n == "pref.float") return ProbeValue(static_cast<double>(prefs->getFloat(a[0])));
+  if (n == "pref.string") return ProbeValue(prefs->getString(a[0]));
+  if (n == "pref.exists") return ProbeValue(prefs->hasKey(a[0]));
+  if (n == "count.tag") return ProbeValue(static_cast<double>(world_.findAllWithTag(a[0], false).size()));
+  if (n == "count.name") {
+    double count = 0;
+    world_.forEachObject([&](GameObject& o) { count += o.name() == a[0] && o.activeInHierarchy() ? 1 : 0; }, false);
+    return ProbeValue(count);
+  }
+  if (n == "exists") return ProbeValue(resolve(a[0]) != nullptr);
+
+  const bool takesPath = n == "field" || n == "active" || n == "text" || n.rfind("pos", 0) == 0 || n == "scale" ||
+                         n == "anchored" || n == "size" || n == "fill" || n == "interactable" ||
+                         n.rfind("anim.", 0) == 0;
+  if (!takesPath) return readPlatform(p, failure);
+  GameObject* o = resolve(a[0]);
+  if (!o) {
+    failure = "nothing found at " + a[0];
+    return std::nullopt;
+  }
+  if (n == "active") return ProbeValue(o->activeInHierarchy());
+  if (n == "pos") return vec(o->transform().position());
+  if (n == "pos.x") return ProbeValue(static_cast<double>(o->transform().position().x));
+  if (n == "pos.y") return ProbeValue(static_cast<double>(o->transform().position().y));
+  if (n == "pos.z") return ProbeValue(static_cast<double>(o->transform().position().z));
+  if (n == "scale") return vec(o->transform().localScale());
+  if (n == "field") {
+    Component* comp = o->getComponentByTypeName(a[1]);
+    const FieldInfo* f = comp ? comp->typeInfo().field(a[2]) : nullptr;
+    if (!f) {
+      failure = comp ? a[1] + " has no field " + a[2] : "no component " + a[1];
+      return std::nullopt;
+    }
+    const Value value = f->get(*comp);
+    if (auto* b = std::get_if<bool>(&value)) return ProbeValue(*b);
+    if (auto* i = std::get_if<int>(&value)) return ProbeValue(static_cast<double>(*i));
+    if (auto* fl = std::get_if<float>(&value)) return ProbeValue(static_cast<double>(*fl));
+    if (auto* s = std::get_if<std::string>(&value)) return ProbeValue(*s);
+    return vec(std::get<Vec3>(value));
+  }
+  return readPlatform(p, failure);
+}
+
+int runScenarioFile(GameRuntime& runtime, const std::string& path, bool stats, std::ostream& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    out << "scenario: cannot read " << path << "\n";
+    out << "exit status 2\n";
+    return 2;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  ParseError error;
+  auto script = parseScript(buffer.str(), error);
+  if (!script) {
+    out << "MALFORMED line " << error.line << ": " << error.reason << "\n";
+    out << "exit status 2\n";
+    return 2;
+  }
+  ScenarioRunner runner(runtime, out, stats);
+  const int status = runner.run(*script);
+  if (stats) {
+    const auto& s = runner.stats();
+    out << "stats: frames " << s.frames << ", wall " << s.wallSeconds << " s, "
+        << (s.wallSeconds > 0 ? static_cast<double>(s.frames) / s.wallSeconds : 0.0) << " frames/s, peak objects "
+        << s.peakObjects << ", peak memory " << peakResidentKiB() / 1024 << " MiB\n";
+  }
+  out << "exit status " << status << "\n";
+  return status;
+}
+
+}  // namespace tb::scenario

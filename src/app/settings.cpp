@@ -1,0 +1,95 @@
+#include "app/settings.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/core/log.h"
+
+namespace tb {
+
+namespace {
+
+std::string trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return "";
+  const auto e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+std::filesystem::path xdg(const char* variable, const char* fallbackUnderHome) {
+  if (const char* v = std::getenv(variable); v && *v) return std::filesystem::path(v) / "tottlebear";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / fallbackUnderHome / "tottlebear";
+  return std::filesystem::temp_directory_path() / "tottlebear";
+}
+
+}  // namespace
+
+const std::vector<SettingInfo>& Settings::known() {
+  static const std::vector<SettingInfo> table = {
+      {"rooms.server", "", "host:port of the rooms service; empty starts one inside the game on loopback"},
+      {"rooms.port", "5055", "UDP port of the rooms service started inside the game"},
+      {"rooms.send_rate", "20", "state streams sent per second"},
+      {"services.url", "", "http://host:port of the game-services server; empty starts one inside the game"},
+      {"services.port", "0", "port of the game-services server started inside the game (0: any free port)"},
+      {"ads.banner_unit", "tottle-banner", "ad unit of the bottom banner"},
+      {"ads.interstitial_unit", "tottle-interstitial", "ad unit of the interstitial"},
+      {"ads.rewarded_unit", "tottle-rewarded", "ad unit of the rewarded video"},
+      {"store.link", "https://tottlebear.example/download", "link to the game shared with challenges"},
+      {"window.width", "540", "window width in pixels"},
+      {"window.height", "960", "window height in pixels"},
+  };
+  return table;
+}
+
+Settings::Settings() {
+  for (const auto& s : known()) values_[s.key] = s.defaultValue;
+}
+
+void Settings::loadFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  if (!in) return;
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    const std::string t = trim(line);
+    if (t.empty() || t[0] == '#') continue;
+    std::string error;
+    if (!apply(t, error)) log("settings: " + path.string() + " line " + std::to_string(n) + ": " + error + " (skipped)");
+  }
+}
+
+bool Settings::apply(const std::string& assignment, std::string& error) {
+  const auto eq = assignment.find('=');
+  if (eq == std::string::npos) {
+    error = "expected key = value";
+    return false;
+  }
+  const std::string key = trim(assignment.substr(0, eq));
+  if (!values_.count(key)) {
+    error = "unknown setting '" + key + "'";
+    return false;
+  }
+  values_[key] = trim(assignment.substr(eq + 1));
+  return true;
+}
+
+const std::string& Settings::get(const std::string& key) const {
+  static const std::string empty;
+  auto it = values_.find(key);
+  return it == values_.end() ? empty : it->second;
+}
+
+int Settings::getInt(const std::string& key, int fallback) const {
+  const std::string& v = get(key);
+  char* end = nullptr;
+  const long n = std::strtol(v.c_str(), &end, 10);
+  return v.empty() || *end ? fallback : static_cast<int>(n);
+}
+
+std::filesystem::path defaultConfigFile() { return xdg("XDG_CONFIG_HOME", ".config") / "settings.ini"; }
+std::filesystem::path defaultDataDir() { return xdg("XDG_DATA_HOME", ".local/share"); }
+std::filesystem::path defaultCacheDir() { return xdg("XDG_CACHE_HOME", ".cache"); }
+
+}  // namespace tb

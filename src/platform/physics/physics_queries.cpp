@@ -1,0 +1,207 @@
+// Ray, sphere and overlap queries. Like the platform the game was designed on, a ray ignores
+// the colliders its origin lies inside, and a swept sphere those it already touches at its start.
+#include <algorithm>
+
+#include "platform/physics/physics_world.h"
+
+namespace tb {
+namespace {
+
+// The query point in a collider's box space.
+Vec3 inBoxSpace(const btCollisionObject& object, const Vec3& world) {
+  return fromBt(object.getWorldTransform().invXform(toBt(world)));
+}
+
+bool boxContains(const Proxy& p, const Vec3& point) {
+  const Vec3 local = glm::abs(inBoxSpace(*p.object, point));
+  return local.x < p.halfExtents.x && local.y < p.halfExtents.y && local.z < p.halfExtents.z;
+}
+
+float boxDistanceSquared(const Proxy& p, const Vec3& point) {
+  const Vec3 local = inBoxSpace(*p.object, point);
+  const Vec3 d = local - glm::clamp(local, -p.halfExtents, p.halfExtents);
+  return glm::dot(d, d);
+}
+
+struct Filter {
+  const PhysicsSystem::Impl& impl;
+  LayerMask mask;
+  QueryTriggers triggers;
+  bool operator()(const btBroadphaseProxy* proxy) const {
+    return impl.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+  }
+};
+
+struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+  ClosestRay(const Filter& filter, const Vec3& from, const Vec3& to)
+      : ClosestRayResultCallback(toBt(from), toBt(to)), filter(filter), origin(from) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    if (boxContains(filter.impl.proxyOf(r.m_collisionObject), origin)) return m_closestHitFraction;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  Filter filter;
+  Vec3 origin;
+};
+
+struct AllRays : btCollisionWorld::AllHitsRayResultCallback {
+  AllRays(const Filter& filter, const Vec3& from, const Vec3& to)
+      : AllHitsRayResultCallback(toBt(from), toBt(to)), filter(filter), origin(from) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    if (boxContains(filter.impl.proxyOf(r.m_collisionObject), origin)) return m_closestHitFraction;
+    return AllHitsRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  Filter filter;
+  Vec3 origin;
+};
+
+struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
+  ClosestSweep(const Filter& filter, const Vec3& from, const Vec3& to, float radius)
+      : ClosestConvexResultCallback(toBt(from), toBt(to)), filter(filter), origin(from), radius(radius) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    if (boxDistanceSquared(filter.impl.proxyOf(r.m_hitCollisionObject), origin) <= radius * radius)
+      return m_closestHitFraction;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  Filter filter;
+  Vec3 origin;
+  float radius;
+};
+
+struct SphereOverlap : btBroadphaseAabbCallback {
+  SphereOverlap(const Filter& filter, const Vec3& center, float radius, std::vector<Collider*>* out)
+      : filter(filter), center(center), radius(radius), out(out) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (!filter(proxy)) return true;
+    const Proxy& p = filter.impl.proxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (boxDistanceSquared(p, center) <= radius * radius) {
+      ++count;
+      if (out) out->push_back(p.collider);
+    }
+    return true;
+  }
+  Filter filter;
+  Vec3 center;
+  float radius;
+  std::vector<Collider*>* out;
+  int count = 0;
+};
+
+RaycastHit hitOf(const Proxy& p, const Vec3& origin, const Vec3& direction, float distance, const btVector3& normal) {
+  RaycastHit hit;
+  hit.distance = distance;
+  hit.point = origin + direction * distance;
+  hit.normal = glm::normalize(fromBt(normal));
+  hit.collider = Ref<Collider>(p.collider);
+  return hit;
+}
+
+}  // namespace
+
+bool PhysicsSystem::Impl::accepts(const btCollisionObject* object, LayerMask mask, QueryTriggers triggers) const {
+  const Proxy& p = proxyOf(object);
+  if (!p.used || !p.inWorld || !p.collider || p.collider->isDestroyed()) return false;
+  if (p.collider->isTrigger && triggers == QueryTriggers::Ignore) return false;
+  const int layer = p.owner->layer();
+  return layer >= 0 && layer < 32 && (mask & layerBit(layer)) != 0;
+}
+
+// How far a cast need go: to its limit, or past everything in the world, whichever is nearer.
+// Keeps "no limit" finite and the hit fractions precise.
+float PhysicsSystem::Impl::reach(const Vec3& origin, float maxDistance, float radius) const {
+  btVector3 lo, hi;
+  broadphase.getBroadphaseAabb(lo, hi);
+  const Vec3 far = glm::max(glm::abs(origin - fromBt(lo)), glm::abs(origin - fromBt(hi)));
+  return std::min(maxDistance, glm::length(far) + radius + 1.0f);
+}
+
+namespace {
+bool unitDirection(const Vec3& direction, float maxDistance, Vec3& out) {
+  const float length = glm::length(direction);
+  if (!(length > 1e-12f) || !(maxDistance > 0.0f)) return false;
+  out = direction / length;
+  return true;
+}
+}  // namespace
+
+bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask layerMask,
+                            RaycastHit* hit, QueryTriggers triggers) {
+  Vec3 dir;
+  if (!unitDirection(direction, maxDistance, dir)) return false;
+  Impl& m = *impl_;
+  m.syncAll(false);
+  const float length = m.reach(origin, maxDistance, 0.0f);
+  ClosestRay ray(Filter{m, layerMask, triggers}, origin, origin + dir * length);
+  m.world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+  if (!ray.hasHit()) return false;
+  if (hit) {
+    *hit = hitOf(m.proxyOf(ray.m_collisionObject), origin, dir, static_cast<float>(ray.m_closestHitFraction) * length,
+                 ray.m_hitNormalWorld);
+  }
+  return true;
+}
+
+std::vector<RaycastHit> PhysicsSystem::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                  LayerMask layerMask, QueryTriggers triggers) {
+  std::vector<RaycastHit> hits;
+  Vec3 dir;
+  if (!unitDirection(direction, maxDistance, dir)) return hits;
+  Impl& m = *impl_;
+  m.syncAll(false);
+  const float length = m.reach(origin, maxDistance, 0.0f);
+  AllRays ray(Filter{m, layerMask, triggers}, origin, origin + dir * length);
+  m.world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+  for (int i = 0; i < ray.m_collisionObjects.size(); ++i) {
+    hits.push_back(hitOf(m.proxyOf(ray.m_collisionObjects[i]), origin, dir,
+                         static_cast<float>(ray.m_hitFractions[i]) * length, ray.m_hitNormalWorld[i]));
+  }
+  std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return hits;
+}
+
+bool PhysicsSystem::sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                               LayerMask layerMask, RaycastHit* hit, QueryTriggers triggers) {
+  if (!(radius > 0.0f)) return raycast(origin, direction, maxDistance, layerMask, hit, triggers);
+  Vec3 dir;
+  if (!unitDirection(direction, maxDistance, dir)) return false;
+  Impl& m = *impl_;
+  m.syncAll(false);
+  const float length = m.reach(origin, maxDistance, radius);
+  const Vec3 to = origin + dir * length;
+  ClosestSweep sweep(Filter{m, layerMask, triggers}, origin, to, radius);
+  btSphereShape sphere(radius);
+  const btTransform from(btQuaternion::getIdentity(), toBt(origin));
+  const btTransform end(btQuaternion::getIdentity(), toBt(to));
+  m.world.convexSweepTest(&sphere, from, end, sweep);
+  if (!sweep.hasHit()) return false;
+  if (hit) {
+    const float distance = static_cast<float>(sweep.m_closestHitFraction) * length;
+    *hit = hitOf(m.proxyOf(sweep.m_hitCollisionObject), origin, dir, distance, sweep.m_hitNormalWorld);
+    hit->point = fromBt(sweep.m_hitPointWorld);
+  }
+  return true;
+}
+
+std::vector<Collider*> PhysicsSystem::overlapSphere(const Vec3& center, float radius, LayerMask layerMask,
+                                                    QueryTriggers triggers) {
+  std::vector<Collider*> found;
+  Impl& m = *impl_;
+  m.syncAll(false);
+  SphereOverlap overlap(Filter{m, layerMask, triggers}, center, std::max(radius, 0.0f), &found);
+  const Vec3 r(std::max(radius, 0.0f));
+  m.broadphase.aabbTest(toBt(center - r), toBt(center + r), overlap);
+  return found;
+}
+
+bool PhysicsSystem::checkSphere(const Vec3& center, float radius, LayerMask layerMask, QueryTriggers triggers) {
+  Impl& m = *impl_;
+  m.syncAll(false);
+  SphereOverlap overlap(Filter{m, layerMask, triggers}, center, std::max(radius, 0.0f), nullptr);
+  const Vec3 r(std::max(radius, 0.0f));
+  m.broadphase.aabbTest(toBt(center - r), toBt(center + r), overlap);
+  return overlap.count > 0;
+}
+
+}  // namespace tb

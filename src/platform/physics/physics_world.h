@@ -1,0 +1,136 @@
+#pragma once
+// Inside the physics system: the Bullet world and the bookkeeping that ties each Bullet object
+// to its collider and body. Not for use outside this folder.
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/object_ref.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/rigidbody.h"
+
+namespace tb {
+
+inline btVector3 toBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 fromBt(const btVector3& v) {
+  return Vec3(static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z()));
+}
+inline btQuaternion toBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat fromBt(const btQuaternion& q) {
+  return Quat(static_cast<float>(q.w()), static_cast<float>(q.x()), static_cast<float>(q.y()),
+              static_cast<float>(q.z()));
+}
+
+// One Bullet object: a collider alone (it follows its transform), a body with the collider that
+// gives it its shape, or a body without collider (it moves but touches nothing). The slot index
+// is the Bullet object's user index and the identity of the collider in trigger pairs.
+struct Proxy {
+  bool used = false;
+  bool dirty = false;  // must be (re)built before Bullet sees it
+  Collider* collider = nullptr;
+  Rigidbody* body = nullptr;
+  GameObject* owner = nullptr;
+  std::unique_ptr<btBoxShape> shape;  // declared before `object`, which points at it
+  std::unique_ptr<btCollisionObject> object;
+  bool inWorld = false;
+  bool moved = false;  // rebuilt or moved since the last fixed step
+
+  // What Bullet was last given, to notice changes cheaply.
+  Vec3 scaledCenter{0.0f};
+  Vec3 halfExtents{0.0f};
+  bool trigger = false;
+  bool kinematic = false;
+  Vec3 position{0.0f};  // the object's pose as last synced or written back
+  Quat rotation = identityRotation();
+  float mass = 0.0f;
+  bool useGravity = true;
+  float drag = -1.0f;
+  float angularDrag = -1.0f;
+  int constraints = -1;
+
+  bool dynamic() const { return body && !kinematic; }
+  btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }  // null until built as a body
+};
+
+// A pair of colliders (slots, a < b) overlapping with at least one trigger between them.
+struct TriggerPair {
+  int a = 0;
+  int b = 0;
+  bool announced = false;  // its enter has been delivered
+  bool operator<(const TriggerPair& o) const { return a != o.a ? a < o.a : b < o.b; }
+  bool sameAs(const TriggerPair& o) const { return a == o.a && b == o.b; }
+};
+
+struct TriggerEvent {
+  bool enter = false;
+  bool voided = false;
+  int slotA = 0;
+  int slotB = 0;
+  Ref<Collider> a;
+  Ref<Collider> b;
+};
+
+struct PhysicsSystem::Impl {
+  explicit Impl(PhysicsSystem& self);
+  ~Impl();
+
+  PhysicsSystem* self;
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  btSphereShape bareShape{0.5f};  // inertia of bodies without a collider
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+  float fixedDt = 0.02f;
+  World* host = nullptr;
+
+  std::vector<Proxy> proxies;
+  std::vector<int> freeSlots;
+  std::size_t colliders = 0;
+  std::size_t bodies = 0;
+
+  std::vector<TriggerPair> pairs;  // sorted; as of the last step, less what went away since
+  std::vector<TriggerPair> found;  // scratch: this step's pairs
+  std::vector<TriggerPair> merged;
+  std::vector<TriggerEvent> events;
+  std::vector<TriggerEvent> entering;  // scratch: this step's enters, queued after its exits
+  std::vector<std::shared_ptr<Component>> receivers;
+  bool dispatching = false;
+
+  // Slots and components (physics_proxies.cpp).
+  int allocate(GameObject& owner);
+  void release(int slot);
+  void removeFromWorld(Proxy& p);
+  void rebuild(int slot);
+  void syncAll(bool fixedStep);
+  void sync(int slot, bool fixedStep);
+  void applySettings(Proxy& p);
+  void writeBack();
+  void linkCollider(Collider& c, int slot);
+  void linkBody(Rigidbody& b, int slot);
+  void detachCollider(Collider& c);  // queues its exits
+  void detachBody(Rigidbody& b);
+  void adoptExisting(World& w);
+  void retireDestroyed();
+
+  // Trigger pairs (physics_triggers.cpp).
+  void collectPairs();
+  void retirePairs(int slot);
+  void dispatch();
+  void deliver(Collider& receiver, Collider& other, bool enter);
+  TriggerPair* findPair(int a, int b);
+
+  // Queries (physics_queries.cpp).
+  bool accepts(const btCollisionObject* object, LayerMask mask, QueryTriggers triggers) const;
+  float reach(const Vec3& origin, float maxDistance, float radius) const;
+  const Proxy& proxyOf(const btCollisionObject* object) const {
+    return proxies[static_cast<std::size_t>(object->getUserIndex())];
+  }
+};
+
+}  // namespace tb

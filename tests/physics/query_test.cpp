@@ -1,0 +1,184 @@
+#include "physics/physics_fixture.h"
+
+namespace tb::test {
+namespace {
+
+// The ground (top at y = 0, layer Ground), a wall across the way at z 9.5 to 10.5, a trigger
+// at z 4.5 to 5.5, and a wall on the "Ignore Raycast" layer at z 19.5 to 20.5.
+class Queries : public PhysicsTest {
+ protected:
+  void SetUp() override {
+    box("Ground", Vec3(0, -0.5f, 0), Vec3(100, 1, 100)).setLayer(layers::Ground);
+    box("Wall", Vec3(0, 1, 10), Vec3(4, 2, 1));
+    box("Ghost", Vec3(0, 1, 5), Vec3(4, 2, 1), true);
+    box("Hidden", Vec3(0, 1, 20), Vec3(4, 2, 1)).setLayer(layers::IgnoreRaycast);
+    frames(1);
+  }
+  static std::string nameOf(const RaycastHit& hit) { return hit.gameObject() ? hit.gameObject()->name() : ""; }
+};
+
+struct RayCase {
+  const char* name;
+  Vec3 origin;
+  Vec3 direction;
+  float maxDistance;
+  LayerMask mask;
+  QueryTriggers triggers;
+  const char* expected;  // "" for a miss
+  float distance;
+};
+
+TEST_F(Queries, RaycastHonoursLengthLayerMaskAndTriggers) {
+  const Vec3 start(0, 1, 0), ahead(0, 0, 1), down(0, -1, 0);
+  const float inf = kInfiniteDistance;
+  const LayerMask def = kDefaultRaycastLayers;
+  const auto ign = QueryTriggers::Ignore, col = QueryTriggers::Collide;
+  const RayCase cases[] = {
+      {"unlimited", start, ahead, inf, def, ign, "Wall", 9.5f},
+      {"too short", start, ahead, 9.4f, def, ign, "", 0},
+      {"just long enough", start, ahead, 9.6f, def, ign, "Wall", 9.5f},
+      {"unnormalised direction", start, ahead * 5.0f, inf, def, ign, "Wall", 9.5f},
+      {"mask without the wall's layer", start, ahead, inf, layerBit(layers::Ground), ign, "", 0},
+      {"triggers included", start, ahead, inf, def, col, "Ghost", 4.5f},
+      {"down onto the ground", start, down, inf, layerBit(layers::Ground), ign, "Ground", 1.0f},
+      {"ground masked out", start, down, inf, layerBit(layers::Default), ign, "", 0},
+      {"ignore-raycast layer skipped by default", Vec3(0, 1, 15), ahead, inf, def, ign, "", 0},
+      {"ignore-raycast layer asked for", Vec3(0, 1, 15), ahead, inf, kAllLayers, ign, "Hidden", 4.5f},
+      {"origin inside the wall", Vec3(0, 1, 10), ahead, inf, kAllLayers, ign, "Hidden", 9.5f},
+      {"zero direction", start, Vec3(0), inf, kAllLayers, ign, "", 0},
+      {"zero length", start, ahead, 0.0f, kAllLayers, ign, "", 0},
+      {"nothing there", start, Vec3(0, 1, 0), inf, kAllLayers, ign, "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RaycastHit hit;
+    const bool found = physics.raycast(c.origin, c.direction, c.maxDistance, c.mask, &hit, c.triggers);
+    EXPECT_EQ(found, *c.expected != '\0');
+    EXPECT_EQ(physics.raycast(c.origin, c.direction, c.maxDistance, c.mask, nullptr, c.triggers), found);
+    if (!found) continue;
+    EXPECT_EQ(nameOf(hit), c.expected);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    const Vec3 expectedPoint = c.origin + glm::normalize(c.direction) * c.distance;
+    EXPECT_NEAR(glm::length(hit.point - expectedPoint), 0.0f, 1e-3f);
+  }
+}
+
+TEST_F(Queries, RaycastHitCarriesTheSurfaceNormalAndASafeColliderReference) {
+  RaycastHit hit;
+  ASSERT_TRUE(physics.raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), kInfiniteDistance, kAllLayers, &hit));
+  EXPECT_NEAR(glm::length(hit.normal - Vec3(0, 0, -1)), 0.0f, 1e-4f);
+  EXPECT_EQ(hit.transform(), &world.find("Wall")->transform());
+  EXPECT_EQ(hit.rigidbody(), nullptr);
+  world.destroy(*world.find("Wall"));
+  frames(1);
+  EXPECT_EQ(hit.collider.get(), nullptr);
+  EXPECT_EQ(hit.gameObject(), nullptr);
+}
+
+TEST_F(Queries, RaycastAllListsEveryColliderNearestFirst) {
+  const auto hits =
+      physics.raycastAll(Vec3(0, 1, 0), Vec3(0, 0, 1), kInfiniteDistance, kAllLayers, QueryTriggers::Collide);
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_EQ(nameOf(hits[0]), "Ghost");
+  EXPECT_EQ(nameOf(hits[1]), "Wall");
+  EXPECT_EQ(nameOf(hits[2]), "Hidden");
+  EXPECT_NEAR(hits[2].distance, 19.5f, 1e-3f);
+  EXPECT_EQ(physics.raycastAll(Vec3(0, 1, 0), Vec3(0, 0, 1), 15.0f).size(), 1u);
+}
+
+TEST_F(Queries, QueriesSeeMovesAndDestructionAtOnce) {
+  GameObject& wall = *world.find("Wall");
+  wall.transform().setPosition(Vec3(0, 1, 30));  // no physics step in between
+  RaycastHit hit;
+  ASSERT_TRUE(physics.raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), 25.0f, kAllLayers, &hit));
+  EXPECT_EQ(nameOf(hit), "Hidden");
+  world.destroy(*world.find("Hidden"));
+  EXPECT_TRUE(physics.raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), kInfiniteDistance, kAllLayers, &hit));
+  EXPECT_EQ(nameOf(hit), "Wall");
+  EXPECT_NEAR(hit.distance, 29.5f, 1e-3f);
+  wall.getComponent<BoxCollider>()->setEnabled(false);
+  EXPECT_FALSE(physics.raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), kInfiniteDistance, kAllLayers));
+}
+
+TEST_F(Queries, SphereCastSweepsAVolume) {
+  box("Pole", Vec3(1.5f, 1, 5), Vec3(0.2f, 2, 0.2f));  // x 1.4 to 1.6: beside the ray's path
+  RaycastHit hit;
+  ASSERT_TRUE(physics.sphereCast(Vec3(0, 1.5f, 0), 1.0f, Vec3(0, 0, 1), kInfiniteDistance, kAllLayers, &hit));
+  EXPECT_EQ(nameOf(hit), "Wall");
+  EXPECT_NEAR(hit.distance, 8.5f, 0.01f) << "stops where the sphere touches the wall";
+  EXPECT_NEAR(hit.point.z, 9.5f, 0.01f);
+
+  ASSERT_TRUE(physics.sphereCast(Vec3(0, 1.5f, 0), 1.5f, Vec3(0, 0, 1), kInfiniteDistance, kAllLayers, &hit));
+  EXPECT_EQ(nameOf(hit), "Pole") << "the wider sphere catches the pole";
+  EXPECT_NEAR(hit.distance, 4.9f - std::sqrt(1.5f * 1.5f - 1.4f * 1.4f), 0.02f);
+
+  EXPECT_FALSE(physics.sphereCast(Vec3(0, 1.5f, 0), 1.0f, Vec3(0, 0, 1), 8.0f, kAllLayers)) << "length";
+  EXPECT_FALSE(physics.sphereCast(Vec3(0, 1.5f, 0), 1.0f, Vec3(0, 0, 1), kInfiniteDistance, layerBit(layers::Ground)))
+      << "mask";
+  ASSERT_TRUE(physics.sphereCast(Vec3(0, 1.5f, 0), 1.0f, Vec3(0, 0, 1), kInfiniteDistance, kAllLayers, &hit,
+                                 QueryTriggers::Collide));
+  EXPECT_EQ(nameOf(hit), "Ghost");
+}
+
+TEST_F(Queries, SphereCastSkipsWhatTheSphereTouchesAtItsStart) {
+  RaycastHit hit;
+  // Starts against the wall and resting on the ground: both skipped, the hidden wall is next.
+  ASSERT_TRUE(physics.sphereCast(Vec3(0, 1, 9), 1.0f, Vec3(0, 0, 1), kInfiniteDistance, kAllLayers, &hit));
+  EXPECT_EQ(nameOf(hit), "Hidden");
+  EXPECT_NEAR(hit.distance, 9.5f, 0.01f);
+  EXPECT_TRUE(physics.sphereCast(Vec3(0, 1.5f, 0), 0.0f, Vec3(0, 0, 1), kInfiniteDistance, kAllLayers, &hit))
+      << "a zero radius casts a ray";
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+}
+
+TEST_F(Queries, OverlapAndCheckSphere) {
+  auto names = [&](const std::vector<Collider*>& found) {
+    std::vector<std::string> out;
+    for (Collider* c : found) out.push_back(c->gameObject().name());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(names(physics.overlapSphere(Vec3(0, 1, 9), 0.6f)), (std::vector<std::string>{"Wall"}));
+  EXPECT_EQ(names(physics.overlapSphere(Vec3(0, 0.5f, 9), 0.6f)), (std::vector<std::string>{"Ground", "Wall"}));
+  EXPECT_EQ(names(physics.overlapSphere(Vec3(0, 0.5f, 9), 0.6f, layerBit(layers::Ground))),
+            (std::vector<std::string>{"Ground"}));
+  EXPECT_FALSE(physics.checkSphere(Vec3(0, 1.5f, 7), 1.0f));
+  EXPECT_TRUE(physics.checkSphere(Vec3(0, 1, 7), 1.0f)) << "touching the ground counts";
+  EXPECT_FALSE(physics.checkSphere(Vec3(0, 1, 5), 0.1f));
+  EXPECT_TRUE(physics.checkSphere(Vec3(0, 1, 5), 0.1f, kAllLayers, QueryTriggers::Collide));
+  EXPECT_TRUE(physics.checkSphere(Vec3(2.3f, 1, 10), 0.31f)) << "near the wall's side";
+  EXPECT_FALSE(physics.checkSphere(Vec3(2.3f, 1, 10), 0.29f));
+}
+
+TEST(Bounds, ColliderBoundsFollowPositionRotationScaleAndCenter) {
+  World w;
+  GameObject& o = w.createObject("O");
+  o.transform().setPosition(Vec3(10, 0, 0));
+  o.transform().setEulerAngles(Vec3(0, 90, 0));
+  o.transform().setLocalScale(Vec3(1, 1, 3));
+  auto& c = o.addComponent<BoxCollider>();
+  c.center = Vec3(0, 1, 0);
+  c.size = Vec3(2);
+  const Bounds b = c.bounds();  // no physics system needed
+  EXPECT_NEAR(glm::length(b.center - Vec3(10, 1, 0)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::length(b.extents - Vec3(3, 1, 1)), 0.0f, 1e-4f);
+}
+
+TEST(Bounds, ContainsIntersectsAndEncapsulates) {
+  Bounds b(Vec3(0), Vec3(2));
+  EXPECT_EQ(b.min(), Vec3(-1));
+  EXPECT_EQ(b.max(), Vec3(1));
+  EXPECT_TRUE(b.contains(Vec3(1, 0, 0))) << "the surface is inside";
+  EXPECT_FALSE(b.contains(Vec3(1.01f, 0, 0)));
+  EXPECT_TRUE(b.intersects(Bounds(Vec3(2, 0, 0), Vec3(2))));
+  EXPECT_FALSE(b.intersects(Bounds(Vec3(2.1f, 0, 0), Vec3(2))));
+  b.encapsulate(Vec3(3, 0, 0));
+  EXPECT_EQ(b.min(), Vec3(-1));
+  EXPECT_EQ(b.max(), Vec3(3, 1, 1));
+  b.encapsulate(Bounds(Vec3(0, -5, 0), Vec3(0)));
+  EXPECT_EQ(b.min(), Vec3(-1, -5, -1));
+  EXPECT_EQ(b.center, Vec3(1, -2, 0));
+}
+
+}  // namespace
+}  // namespace tb::test
