@@ -13,14 +13,9 @@ CopyRemap::~CopyRemap() {
   if (current == this) current = previous_;
 }
 
-std::shared_ptr<GameObject> CopyRemap::objectFor(const GameObject* from) const {
-  auto it = objects_.find(from);
-  return it == objects_.end() ? nullptr : it->second;
-}
-
-std::shared_ptr<Component> CopyRemap::componentFor(const Component* from) const {
-  auto it = components_.find(from);
-  return it == components_.end() ? nullptr : it->second;
+void CopyRemap::map(std::shared_ptr<const void> from, std::shared_ptr<void> to) {
+  const void* original = from.get();
+  parts_[std::weak_ptr<const void>(from)] = Part{original, std::move(to)};
 }
 
 void CopyRemap::defer(const void* ref, std::function<void()> fixup) { pending_[ref] = std::move(fixup); }

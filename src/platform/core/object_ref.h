@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <type_traits>
 #include <unordered_map>
@@ -18,7 +19,8 @@ class Component;
 namespace detail {
 
 // While a template is copied, a Ref copied inside it that points into the template is queued
-// here and pointed at the matching part of the copy once every part exists.
+// here and pointed at the matching part of the copy once every part exists. Parts are matched
+// by their owning control block, so this works for any T, complete or not.
 class CopyRemap {
  public:
   static CopyRemap* active();
@@ -28,10 +30,19 @@ class CopyRemap {
   CopyRemap(const CopyRemap&) = delete;
   CopyRemap& operator=(const CopyRemap&) = delete;
 
-  void mapObject(const GameObject* from, std::shared_ptr<GameObject> to) { objects_[from] = std::move(to); }
-  void mapComponent(const Component* from, std::shared_ptr<Component> to) { components_[from] = std::move(to); }
-  std::shared_ptr<GameObject> objectFor(const GameObject* from) const;
-  std::shared_ptr<Component> componentFor(const Component* from) const;
+  // `from` is a part of the original (an object or a component), `to` its copy.
+  void map(std::shared_ptr<const void> from, std::shared_ptr<void> to);
+
+  // The copy of whatever `target` points into, or null when it is outside the original.
+  template <class T>
+  std::shared_ptr<T> remapped(const std::shared_ptr<T>& target) const {
+    auto it = parts_.find(std::weak_ptr<const void>(target));
+    if (it == parts_.end()) return nullptr;
+    // Same dynamic type on both sides, so T sits at the same offset inside the copy.
+    const auto offset = reinterpret_cast<const char*>(target.get()) - static_cast<const char*>(it->second.original);
+    T* inCopy = reinterpret_cast<T*>(static_cast<char*>(it->second.copy.get()) + offset);
+    return std::shared_ptr<T>(it->second.copy, inCopy);
+  }
 
   void defer(const void* ref, std::function<void()> fixup);
   void cancel(const void* ref) { pending_.erase(ref); }
@@ -39,9 +50,12 @@ class CopyRemap {
   void apply();
 
  private:
+  struct Part {
+    const void* original;
+    std::shared_ptr<void> copy;
+  };
   CopyRemap* previous_;
-  std::unordered_map<const GameObject*, std::shared_ptr<GameObject>> objects_;
-  std::unordered_map<const Component*, std::shared_ptr<Component>> components_;
+  std::map<std::weak_ptr<const void>, Part, std::owner_less<std::weak_ptr<const void>>> parts_;
   std::unordered_map<const void*, std::function<void()>> pending_;
 };
 
@@ -93,16 +107,10 @@ class Ref {
  private:
   void remapIfCopying() {
     auto* ctx = detail::CopyRemap::active();
-    if (!ctx) return;
-    T* target = get();
-    if (!target) return;
-    ctx->defer(this, [this, ctx, target] {
-      if constexpr (std::is_base_of_v<Component, T>) {
-        if (auto copy = ctx->componentFor(static_cast<const Component*>(target)))
-          ptr_ = std::static_pointer_cast<T>(copy);
-      } else {
-        if (auto copy = ctx->objectFor(target)) ptr_ = copy;
-      }
+    if (!ctx || ptr_.expired()) return;
+    ctx->defer(this, [this, ctx, target = ptr_] {
+      if (auto t = target.lock())
+        if (auto copy = ctx->remapped(t)) ptr_ = copy;
     });
   }
 

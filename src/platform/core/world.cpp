@@ -57,7 +57,7 @@ std::shared_ptr<GameObject> copyTree(World& world, const GameObject& original, d
   copy->transform().setLocalPosition(original.transform().localPosition());
   copy->transform().setLocalRotation(original.transform().localRotation());
   copy->transform().setLocalScale(original.transform().localScale());
-  remap.mapObject(&original, copy);
+  remap.map(original.shared_from_this(), copy);
   pairs.emplace_back(&original, copy.get());
   for (const auto& child : original.children()) {
     if (child->isDestroyed()) continue;
@@ -85,7 +85,7 @@ GameObject& World::instantiate(const GameObject& original, GameObject* parent) {
       for (const auto& c : from->components()) {
         if (c->isDestroyed()) continue;
         auto copy = c->clone();
-        remap.mapComponent(c.get(), copy);
+        remap.map(c, copy);
         components.emplace_back(to, std::move(copy));
       }
     remap.apply();
