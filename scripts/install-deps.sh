@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev
-  libsqlite3-dev libenet-dev libmsgpack-cxx-dev libcpp-httplib-dev libssl-dev libsodium-dev
+  libsqlite3-dev libenet-dev libmsgpack-cxx-dev libcpp-httplib-dev libssl-dev libsodium-dev nlohmann-json3-dev
   libstb-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri mesa-utils
   clang libclang-rt-14-dev

@@ -1,0 +1,35 @@
+#pragma once
+// Everything an operator may tune on a rooms server. The defaults suit one machine serving a
+// few thousand players; docs/operations-rooms.md explains each limit.
+#include <cstdint>
+#include <string>
+
+#include "server/rooms/protocol/wire_limits.h"
+
+namespace tb::rooms {
+
+struct RoomsServerConfig {
+  std::string bindAddress = "0.0.0.0";
+  std::uint16_t port = wire::kDefaultPort;  // 0: the OS picks one; RoomsServer::port() tells which
+
+  int maxConnections = 1024;  // at most 4000 (ENet's peer limit)
+  int maxConnectionsPerAddress = 16;
+  int maxRooms = 2000;
+  int maxPlayersPerRoom = 32;  // also what a room asking for 0 gets
+  int maxRoomProperties = 32;
+  int maxPlayerProperties = 32;
+  int maxObjectsPerRoom = 128;
+
+  // Token bucket per connection: every message costs one token. A master streaming twenty bots
+  // and writing banners onto a full room stays well below it.
+  double requestsPerSecond = 200.0;
+  double requestBurst = 400.0;
+  int maxBadMessages = 10;  // malformed messages tolerated before the connection is closed
+
+  int peerTimeoutMs = 10000;      // silence before a client is dropped
+  int handshakeTimeoutMs = 5000;  // time a new connection has to say hello
+  int lobbyUpdateMs = 1000;       // room-list changes are gathered and sent this often
+  int streamRateHz = 20;          // state streams are relayed this often
+};
+
+}  // namespace tb::rooms

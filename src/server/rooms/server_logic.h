@@ -1,0 +1,138 @@
+#pragma once
+// The service logic of the rooms server. It runs entirely on the transport's network thread, so
+// no request ever races another: a room's last seat goes to whichever join arrives first.
+#include <atomic>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "server/rooms/net/enet_transport.h"
+#include "server/rooms/protocol/disconnect_reason.h"
+#include "server/rooms/room.h"
+#include "server/rooms/rooms_server_config.h"
+#include "server/rooms/token_bucket.h"
+
+namespace tb::rooms {
+
+struct AppSpace;
+
+struct Session {
+  PeerId peer = 0;
+  std::string address;
+  Clock::time_point connectedAt{};
+  bool ready = false;  // said hello
+  std::string nickName;
+  AppSpace* app = nullptr;
+  bool inLobby = false;
+  bool lobbyBeforeRoom = false;  // goes back to the lobby on leaving its room
+  Room* room = nullptr;
+  int actor = 0;
+  TokenBucket bucket;
+  int badMessages = 0;
+};
+
+// Clients of one application version: they share rooms and a lobby, and see nobody else.
+struct AppSpace {
+  std::string version;
+  std::map<std::string, std::unique_ptr<Room>, std::less<>> rooms;
+  std::unordered_set<PeerId> lobby;
+  std::set<std::string> changedRooms;  // to announce at the next lobby update
+  std::set<std::string> removedRooms;  // deleted while listed: announced as removed
+  int players = 0;
+  int announcedPlayers = 0;
+  std::uint64_t nextOrder = 1;
+};
+
+struct ServerCounters {
+  std::atomic<int> connections{0};
+  std::atomic<int> rooms{0};
+  std::atomic<std::uint64_t> messagesIn{0};
+  std::atomic<std::uint64_t> messagesOut{0};
+  std::atomic<std::uint64_t> bytesIn{0};
+  std::atomic<std::uint64_t> bytesOut{0};
+  std::atomic<std::uint64_t> refused{0};  // error replies sent
+  std::atomic<std::uint64_t> dropped{0};  // connections closed for misbehaving
+  std::atomic<double> cpuSeconds{0.0};    // of the network thread
+};
+
+class ServerLogic : public TransportHandler {
+ public:
+  ServerLogic(const RoomsServerConfig& config, ServerCounters& counters);
+  void attach(EnetTransport& transport) { transport_ = &transport; }
+
+  void onConnected(PeerId peer, const std::string& address) override;
+  void onMessage(PeerId peer, std::uint8_t channel, std::span<const std::uint8_t> bytes) override;
+  void onDisconnected(PeerId peer, std::uint32_t reason, bool wasConnected) override;
+  std::chrono::milliseconds onTick(Clock::time_point now) override;
+
+ private:
+  // Connection lifecycle (server_logic.cpp).
+  void dispatch(Session& s, ClientMessage& message);
+  void hello(Session& s, msg::Hello& m);
+  void rejectMalformed(Session& s, std::span<const std::uint8_t> bytes, const std::string& why);
+  void refuse(Session& s, MessageType request, RoomsError code, const std::string& text);
+  void close(Session& s, DisconnectReason reason);
+  void removeSession(PeerId peer);
+  void checkHandshakes(Clock::time_point now);
+  void sampleCpu();
+
+  // Rooms and membership (server_rooms.cpp).
+  void createRoom(Session& s, MessageType request, const std::string& name, const RoomOptions& options);
+  void joinRoom(Session& s, MessageType request, const std::string& name);
+  void joinOrCreateRoom(Session& s, msg::JoinOrCreateRoom& m);
+  void enterRoom(Session& s, Room& room, bool created);
+  void leaveRoom(Session& s, bool tellLeaver);
+  void deleteRoom(AppSpace& app, Room& room);
+  void joinFailed(Session& s, MessageType request, RoomsError code, const std::string& text);
+  bool requireRoom(Session& s, MessageType request);
+
+  // Properties, flags, nicknames, kicks and scenes (server_properties.cpp).
+  void setRoomProperties(Session& s, const msg::SetRoomProperties& m);
+  void setRoomFlags(Session& s, const msg::SetRoomFlags& m);
+  void setPlayerProperties(Session& s, const msg::SetPlayerProperties& m);
+  void setNickName(Session& s, const msg::SetNickName& m);
+  void closeConnection(Session& s, const msg::CloseConnection& m);
+  void loadScene(Session& s, const msg::LoadScene& m);
+
+  // Networked objects and streams (server_objects.cpp).
+  void createObject(Session& s, const msg::CreateObject& m);
+  void removeObject(Session& s, const msg::RemoveObject& m);
+  void writeStreams(Session& s, msg::StreamWrite& m);
+  void removeObjectsOf(Room& room, int actor);
+  void flushStreams();
+
+  // Lobby (server_lobby.cpp).
+  void joinLobby(Session& s);
+  void leaveLobby(Session& s);
+  void sendRoomList(Session& s);
+  void roomChanged(AppSpace& app, Room& room);
+  void flushLobbies();
+  void sendListParts(const std::vector<PeerId>& to, bool reset, int playersOnline,
+                     const std::vector<Bytes>& entries);
+
+  // Sending.
+  void sendTo(PeerId peer, const ServerMessage& message);
+  void sendToRoom(const Room& room, const ServerMessage& message, int exceptActor = 0);
+  void sendBytes(std::span<const PeerId> peers, std::uint8_t channel, Bytes bytes);
+
+  AppSpace& appFor(const std::string& version);
+  Session* session(PeerId peer);
+  Session* sessionOf(const Member& member) { return session(member.peer); }
+
+  const RoomsServerConfig& config_;
+  ServerCounters& counters_;
+  EnetTransport* transport_ = nullptr;
+  std::unordered_map<PeerId, Session> sessions_;
+  std::map<std::string, AppSpace, std::less<>> apps_;
+  std::unordered_set<Room*> streamingRooms_;
+  std::unordered_map<std::string, int> perAddress_;
+  int roomCount_ = 0;
+
+  Clock::time_point nextStreamFlush_{};
+  Clock::time_point nextLobbyFlush_{};
+  Clock::time_point nextHousekeeping_{};
+};
+
+}  // namespace tb::rooms

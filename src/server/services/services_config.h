@@ -1,0 +1,55 @@
+#pragma once
+// Everything the game-services server can be told. The defaults suit production; tests lower
+// the password cost and raise the rate limits.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "server/services/password_hasher.h"
+
+namespace tb::services {
+
+struct ServicesLimits {
+  std::size_t maxBodyBytes = 256 * 1024;  // any request body
+  std::size_t maxSaveBytes = 64 * 1024;   // one saved game's data (a save record is a few hundred bytes)
+  int maxSavesPerPlayer = 16;
+  std::int64_t minScore = 0;
+  std::int64_t maxScore = 1'000'000;  // whole metres; far past the 42 km milestone is not a real run
+  int maxPageSize = 100;
+  int maxProfileIds = 100;
+  std::int64_t maxIncrementSteps = 100'000;
+  // Per client address: every request, and the stricter budget of register / sign-in / refresh.
+  double requestsPerSecond = 20;
+  double requestBurst = 60;
+  double authPerSecond = 0.2;
+  double authBurst = 10;
+};
+
+struct ServicesConfig {
+  std::string bindAddress = "127.0.0.1";
+  int port = 0;  // 0: the system picks a free port; ServicesServer::port() tells which
+  std::string databasePath;
+  ServicesLimits limits;
+  PasswordCost passwordCost;
+  std::chrono::seconds accessTokenLifetime{std::chrono::hours(1)};
+  std::chrono::seconds refreshTokenLifetime{std::chrono::hours(24 * 30)};
+  std::string latestAppVersion = "1.0";
+  int latestVersionCode = 1;
+  int workerThreads = 8;
+  // How long an idle kept-alive connection is held. stop() waits for those, so a server inside
+  // the game, which must stop quickly at exit, uses 0 (about 10 ms).
+  int keepAliveSeconds = 5;
+  int databaseConnections = 4;
+  bool syncEveryCommit = true;
+  // Behind a TLS-terminating proxy the peer is the proxy; then the client is the last address
+  // the proxy appended to X-Forwarded-For. Only enable it when such a proxy is the only way in.
+  bool trustForwardedFor = false;
+  bool logEveryRequest = false;  // failures are always logged
+  std::chrono::seconds housekeepingInterval{60};
+  // Unix time in milliseconds; the system clock when empty. Tests move it to expire tokens.
+  std::function<std::int64_t()> clock;
+};
+
+}  // namespace tb::services

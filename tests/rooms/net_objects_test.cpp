@@ -1,0 +1,106 @@
+// Networked objects: creation with server ids, owner streams, removal, and late joiners.
+#include <limits>
+
+#include "rooms/rooms_test_support.h"
+
+namespace tb::rooms::testing {
+namespace {
+
+const StreamValues kAvatar = {1.0f, 0.0f, std::int32_t{42}, std::string("hat_cap"), NetVec3{1.5f, 1.25f, -25.0f},
+                              NetQuat{0.0f, 0.7071f, 0.0f, 0.7071f}};
+
+class NetObjectsTest : public RoomsTest {
+ protected:
+  void SetUp() override {
+    RoomsTest::SetUp();
+    ann = inRoom("Ann", "r");
+    bob = inRoom("Bob", "r");
+    ASSERT_TRUE(until([&] { return ann->client.playerList().size() == 2; }));
+  }
+  // Creates an object on `owner` and waits until every client in `all` knows it.
+  int create(TestClient& owner, const std::string& templ, std::vector<TestClient*> all) {
+    std::uint32_t request = owner.client.createNetObject(templ, NetVec3{0.0f, 1.7f, 200.0f}, NetQuat{});
+    EXPECT_NE(request, 0u);
+    int id = 0;
+    EXPECT_TRUE(until([&] {
+      for (const NetObject* o : owner.client.netObjects())
+        if (o->createRequest == request) id = o->id;
+      if (id == 0) return false;
+      for (TestClient* c : all)
+        if (!c->client.findNetObject(id)) return false;
+      return true;
+    }));
+    return id;
+  }
+  std::unique_ptr<TestClient> ann, bob;
+};
+
+TEST_F(NetObjectsTest, CreatedObjectsExistEverywhereWithServerIdsAndTheirCreatorAsOwner) {
+  const int avatar = create(*ann, "PlayerBear", {ann.get(), bob.get()});
+  const int shield = create(*ann, "Shield", {ann.get(), bob.get()});
+  EXPECT_GT(avatar, 0);
+  EXPECT_NE(avatar, shield);
+  const NetObject* seen = bob->client.findNetObject(shield);
+  EXPECT_EQ(seen->templateName, "Shield");
+  EXPECT_EQ(seen->ownerActorNumber, ann->client.localPlayer()->actorNumber);
+  EXPECT_FALSE(seen->isMine);
+  EXPECT_EQ(seen->createRequest, 0u) << "only the creator gets its request number back";
+  EXPECT_EQ(seen->position, (NetVec3{0.0f, 1.7f, 200.0f}));
+  EXPECT_TRUE(ann->client.findNetObject(shield)->isMine);
+}
+
+TEST_F(NetObjectsTest, StreamsReachTheOthersButNeverComeBackToTheOwner) {
+  const int avatar = create(*ann, "PlayerBear", {ann.get(), bob.get()});
+  ASSERT_TRUE(ann->client.writeStream(avatar, kAvatar));
+  ASSERT_TRUE(until([&] { return !bob->events.streams.empty(); }));
+  EXPECT_EQ(bob->events.streams.back().id, avatar);
+  EXPECT_EQ(bob->client.findNetObject(avatar)->stream, kAvatar);
+  EXPECT_FALSE(bob->client.writeStream(avatar, kAvatar)) << "not the owner";
+
+  StreamValues moved = kAvatar;
+  moved[4] = NetVec3{1.5f, 1.25f, 10.0f};
+  ASSERT_TRUE(ann->client.writeStream(avatar, moved));
+  ASSERT_TRUE(until([&] { return bob->client.findNetObject(avatar)->stream == moved; }));
+  EXPECT_TRUE(ann->events.streams.empty());
+
+  StreamValues bad = kAvatar;
+  bad[0] = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_FALSE(ann->client.writeStream(avatar, bad)) << "a NaN would be refused by the server";
+}
+
+TEST_F(NetObjectsTest, AJoinerReceivesTheObjectsThereWithTheirLatestStream) {
+  const int avatar = create(*ann, "PlayerBear", {ann.get(), bob.get()});
+  ASSERT_TRUE(ann->client.writeStream(avatar, kAvatar));
+  ASSERT_TRUE(until([&] { return !bob->events.streams.empty(); }));
+  auto cid = inRoom("Cid", "r");
+  ASSERT_TRUE(until([&] { return cid->client.findNetObject(avatar); }));
+  EXPECT_EQ(cid->client.findNetObject(avatar)->stream, kAvatar);
+  ASSERT_EQ(cid->events.objectsCreated.size(), 1u) << "announced after onJoinedRoom";
+}
+
+TEST_F(NetObjectsTest, RemovedByRequestOrWhenTheOwnerLeaves) {
+  const int item = create(*ann, "Turbo", {ann.get(), bob.get()});
+  const int bot = create(*ann, "BotBear", {ann.get(), bob.get()});
+  const int bobAvatar = create(*bob, "PlayerBear", {ann.get(), bob.get()});
+
+  ASSERT_TRUE(ann->client.removeNetObject(item));
+  ASSERT_TRUE(until([&] { return !bob->client.findNetObject(item); }));
+  EXPECT_EQ(bob->events.objectsRemoved, std::vector<int>{item});
+
+  ASSERT_TRUE(ann->client.leaveRoom());
+  ASSERT_TRUE(until([&] { return !bob->client.findNetObject(bot); }));
+  EXPECT_NE(bob->client.findNetObject(bobAvatar), nullptr);
+  ASSERT_TRUE(until([&] { return ann->events.left == 1; }));
+  EXPECT_TRUE(ann->client.netObjects().empty());
+  EXPECT_EQ(ann->events.objectsRemoved.size(), 3u) << "the turbo, then the bot and Bob's avatar as its view empties";
+}
+
+TEST_F(NetObjectsTest, TheMasterMayRemoveAnyObjectOfTheRoom) {
+  const int bobTrap = create(*bob, "Trap", {ann.get(), bob.get()});
+  ASSERT_TRUE(ann->client.isMasterClient());
+  ASSERT_TRUE(ann->client.removeNetObject(bobTrap));
+  ASSERT_TRUE(until([&] { return !bob->client.findNetObject(bobTrap) && !ann->client.findNetObject(bobTrap); }));
+}
+
+}  // namespace
+}  // namespace tb::rooms::testing
