@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include "game_services/services_fixture.h"
 #include "platform/core/log.h"
 
@@ -80,8 +82,10 @@ TEST_F(Requests, LogsNeitherPasswordsNorTokens) {
   call("POST", "/v1/sessions", {{"displayName", "Logged"}, {"password", "wrong password here"}});
   call("GET", "/v1/me", nullptr, s["accessToken"].get<std::string>() + "x");
   call("POST", "/v1/sessions/refresh", {{"refreshToken", s["refreshToken"]}});
+  call("GET", "/v1/saves/evil%0Aservices:%20forged%20line", nullptr, s["refreshToken"]);
   ASSERT_GT(book.lines().size(), 0u) << "failures are logged";
   for (const auto& line : book.lines()) {
+    EXPECT_EQ(line.find('\n'), std::string::npos) << "a path cannot forge log lines: " << line;
     EXPECT_EQ(line.find("password in the log?"), std::string::npos) << line;
     EXPECT_EQ(line.find("wrong password here"), std::string::npos) << line;
     EXPECT_EQ(line.find(s["accessToken"].get<std::string>()), std::string::npos) << line;
@@ -102,6 +106,20 @@ TEST(ServicesServer, TwoServersCannotShareAPortAndPortZeroPicksOne) {
   first.stop();
   first.stop();
   EXPECT_EQ(first.port(), 0);
+}
+
+TEST(ServicesServer, RefusesADatabaseFromANewerServer) {
+  TempDir dir;
+  std::atomic<std::int64_t> clock{0};
+  const auto path = dir.path() / "future.db";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "PRAGMA user_version = 999", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  LogBook book;
+  services::ServicesServer server(testConfig(path, clock));
+  EXPECT_FALSE(server.start());
+  EXPECT_EQ(book.countContaining("newer than this server"), 1);
 }
 
 TEST(ServicesServer, AnUnreadableDatabaseFailsToStartWithALogLine) {

@@ -66,6 +66,7 @@ ApiConnection::ApiConnection(const GameServicesClientConfig& config)
   http_->set_read_timeout(sec, usec);
   http_->set_write_timeout(sec, usec);
   http_->set_keep_alive(true);
+  http_->set_tcp_nodelay(true);  // a request's body must not wait for the ACK of its headers
   // Explicit, so a change of library default can never turn it off; the system CA store is used.
   http_->enable_server_certificate_verification(true);
 }

@@ -1,5 +1,6 @@
 #include "backends/game_services/http_game_services.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/core/log.h"
@@ -106,7 +107,7 @@ void HttpGameServices::loadScores(const std::string& leaderboardId, const Leader
     return;
   }
   const std::string path = "/v1/leaderboards/" + leaderboardId + "/scores?offset=" +
-                           std::to_string(std::max(0, query.offset)) + "&limit=" + std::to_string(std::max(1, query.count));
+                           std::to_string(std::max(0, query.offset)) + "&limit=" + std::to_string(std::clamp(query.count, 1, 100));
   onWorker([this, path, callback = std::move(callback)](ApiConnection& c) mutable {
     const ApiResponse r = c.call("GET", path);
     LeaderboardPage page;

@@ -76,7 +76,7 @@ struct NetObject {
   int ownerActorNumber = 0;
   NetVec3 position;
   NetQuat rotation;
-  StreamValues stream;         // the latest stream received (or written, on the owner)
+  StreamValues stream;              // the latest stream received (or written, on the owner)
   std::uint32_t createRequest = 0;  // on the creator: the number createNetObject returned
   bool isMine = false;
 };
@@ -96,16 +96,26 @@ enum class DisconnectCause {
 
 inline const char* disconnectCauseName(DisconnectCause cause) {
   switch (cause) {
-    case DisconnectCause::None: return "None";
-    case DisconnectCause::ClientDisconnect: return "ClientDisconnect";
-    case DisconnectCause::ExceptionOnConnect: return "ExceptionOnConnect";
-    case DisconnectCause::ServerFull: return "ServerFull";
-    case DisconnectCause::ConnectionRefused: return "ConnectionRefused";
-    case DisconnectCause::Timeout: return "Timeout";
-    case DisconnectCause::Kicked: return "Kicked";
-    case DisconnectCause::ProtocolViolation: return "ProtocolViolation";
-    case DisconnectCause::RateLimited: return "RateLimited";
-    case DisconnectCause::ServerShutdown: return "ServerShutdown";
+    case DisconnectCause::None:
+      return "None";
+    case DisconnectCause::ClientDisconnect:
+      return "ClientDisconnect";
+    case DisconnectCause::ExceptionOnConnect:
+      return "ExceptionOnConnect";
+    case DisconnectCause::ServerFull:
+      return "ServerFull";
+    case DisconnectCause::ConnectionRefused:
+      return "ConnectionRefused";
+    case DisconnectCause::Timeout:
+      return "Timeout";
+    case DisconnectCause::Kicked:
+      return "Kicked";
+    case DisconnectCause::ProtocolViolation:
+      return "ProtocolViolation";
+    case DisconnectCause::RateLimited:
+      return "RateLimited";
+    case DisconnectCause::ServerShutdown:
+      return "ServerShutdown";
   }
   return "Unknown";
 }
@@ -146,14 +156,22 @@ enum class ClientState {
 
 inline const char* clientStateName(ClientState state) {
   switch (state) {
-    case ClientState::Disconnected: return "Disconnected";
-    case ClientState::Connecting: return "Connecting";
-    case ClientState::ConnectedToMaster: return "ConnectedToMaster";
-    case ClientState::JoinedLobby: return "JoinedLobby";
-    case ClientState::Joining: return "Joining";
-    case ClientState::Joined: return "Joined";
-    case ClientState::Leaving: return "Leaving";
-    case ClientState::Disconnecting: return "Disconnecting";
+    case ClientState::Disconnected:
+      return "Disconnected";
+    case ClientState::Connecting:
+      return "Connecting";
+    case ClientState::ConnectedToMaster:
+      return "ConnectedToMaster";
+    case ClientState::JoinedLobby:
+      return "JoinedLobby";
+    case ClientState::Joining:
+      return "Joining";
+    case ClientState::Joined:
+      return "Joined";
+    case ClientState::Leaving:
+      return "Leaving";
+    case ClientState::Disconnecting:
+      return "Disconnecting";
   }
   return "Unknown";
 }

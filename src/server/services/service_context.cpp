@@ -11,13 +11,21 @@
 namespace tb::services {
 namespace {
 
+// The decoded path is the client's text: keep it to one printable line in the log.
+std::string printable(std::string_view text) {
+  std::string out(text.substr(0, 200));
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return out;
+}
+
 void send(const ServiceContext& ctx, const httplib::Request& req, httplib::Response& res, const Reply& reply) {
   res.status = reply.status;
   if (reply.status != 204)
     res.set_content(reply.body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
   // Method, path and status only: bodies, queries and headers may carry passwords or tokens.
   if (reply.status >= 400 || ctx.config.logEveryRequest) {
-    std::string line = "services: " + req.method + " " + req.path + " -> " + std::to_string(reply.status);
+    std::string line = "services: " + req.method + " " + printable(req.path) + " -> " + std::to_string(reply.status);
     if (reply.status >= 400 && reply.body.contains("error")) line += " " + reply.body["error"].value("code", "");
     tb::log(line);
   }
@@ -85,7 +93,7 @@ httplib::Server::Handler publicRoute(ServiceContext& ctx, PublicHandler handler,
     try {
       reply = handler(req);
     } catch (const std::exception& e) {
-      tb::log(std::string("services: internal error on ") + req.method + " " + req.path + ": " + e.what());
+      tb::log("services: internal error on " + req.method + " " + printable(req.path) + ": " + e.what());
       reply = errorReply(500, "internal", "the server could not complete the request");
     }
     send(ctx, req, res, reply);

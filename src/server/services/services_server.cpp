@@ -66,6 +66,8 @@ bool ServicesServer::start() {
     int yes = 1;
     ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
+  // Headers and body go out in separate writes; with Nagle on, the body waits for a delayed ACK.
+  http.set_tcp_nodelay(true);
   http.set_payload_max_length(config_.limits.maxBodyBytes);
   http.set_read_timeout(5, 0);
   http.set_write_timeout(5, 0);

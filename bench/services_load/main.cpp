@@ -1,0 +1,187 @@
+// Load on the game-services server over loopback: a SQLite store seeded with many players, then
+// score reports and leaderboard queries from several keep-alive clients at once. Prints the
+// rate and the latency percentiles of each. Every loop is bounded in count and time.
+//
+//   services_load [--players N] [--clients N] [--seconds S] [--sync full|normal]
+#include <sodium.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/services/httplib_include.h"
+#include "server/services/services_server.h"
+#include "server/services/sqlite_storage.h"
+#include "server/services/tokens.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using tb::services::ServicesStorage;
+
+struct Options {
+  int players = 100000;
+  int clients = 8;
+  double seconds = 5.0;
+  bool syncFull = true;
+  long maxRequestsPerClient = 200000;
+};
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i], value = argv[i + 1];
+    if (flag == "--players") o.players = std::max(1, std::atoi(value.c_str()));
+    else if (flag == "--clients") o.clients = std::clamp(std::atoi(value.c_str()), 1, 64);
+    else if (flag == "--seconds") o.seconds = std::clamp(std::atof(value.c_str()), 0.5, 120.0);
+    else if (flag == "--sync") o.syncFull = value != "normal";
+  }
+  return o;
+}
+
+struct Result {
+  long requests = 0;
+  long failures = 0;
+  double seconds = 0;
+  std::vector<double> latenciesMs;
+};
+
+// Each client is one player with its own session and keep-alive connection.
+Result drive(int port, const std::vector<std::string>& tokens, const Options& o,
+             const std::function<httplib::Result(httplib::Client&, std::mt19937&)>& request) {
+  std::vector<Result> parts(tokens.size());
+  std::vector<std::thread> threads;
+  const auto start = Clock::now();
+  const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    threads.emplace_back([&, i] {
+      httplib::Client client("127.0.0.1", port);
+      client.set_keep_alive(true);
+      client.set_tcp_nodelay(true);
+      client.set_read_timeout(30, 0);
+      client.set_default_headers({{"Authorization", "Bearer " + tokens[i]}});
+      std::mt19937 rng(static_cast<unsigned>(i) * 7919u + 1u);
+      Result& r = parts[i];
+      r.latenciesMs.reserve(1 << 16);
+      while (Clock::now() < deadline && r.requests < o.maxRequestsPerClient) {
+        const auto t0 = Clock::now();
+        auto res = request(client, rng);
+        const auto t1 = Clock::now();
+        ++r.requests;
+        if (!res || res->status != 200) ++r.failures;
+        r.latenciesMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  Result total;
+  total.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  for (auto& p : parts) {
+    total.requests += p.requests;
+    total.failures += p.failures;
+    total.latenciesMs.insert(total.latenciesMs.end(), p.latenciesMs.begin(), p.latenciesMs.end());
+  }
+  return total;
+}
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  const auto k = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1));
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+  return v[k];
+}
+
+void report(const char* what, const Result& r) {
+  std::printf("%-22s %9.0f req/s  p50 %7.3f ms  p99 %7.3f ms  (%ld requests, %ld failed, %.1f s)\n", what,
+              static_cast<double>(r.requests) / r.seconds, percentile(r.latenciesMs, 0.50),
+              percentile(r.latenciesMs, 0.99), r.requests, r.failures, r.seconds);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options o = parse(argc, argv);
+  if (sodium_init() < 0) return 1;
+  const auto dir = std::filesystem::temp_directory_path() / ("tb-services-load-" + tb::services::randomHex(6));
+  std::filesystem::create_directories(dir);
+  const std::string db = (dir / "services.db").string();
+  const char* board = "leaderboard_farthest_runner";
+  std::vector<std::string> tokens;
+
+  {  // Seed without syncing every commit: only the measured part runs with the chosen setting.
+    tb::services::SqliteStorage seed(db, {1, false});
+    const std::string hash = "$argon2id$v=19$m=8,t=1,p=1$c2FsdHNhbHQ$aGFzaGhhc2hoYXNoaGFzaA";  // never verified
+    std::mt19937 rng(42);
+    std::uniform_int_distribution<int> metres(0, 20000);  // coarse, so many ties
+    const auto t0 = Clock::now();
+    for (int i = 0; i < o.players; ++i) {
+      auto player = seed.createPlayer(tb::services::randomHex(8), "Bear" + std::to_string(i), hash, 0);
+      if (!player) continue;
+      seed.submitScore(board, player->key, metres(rng), i);
+      if (static_cast<int>(tokens.size()) < o.clients) {
+        const std::string access = tb::services::randomToken();
+        seed.createSession(player->key,
+                           {tb::services::hashToken(access), tb::services::hashToken(tb::services::randomToken()),
+                            std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max()},
+                           0);
+        tokens.push_back(access);
+      }
+    }
+    std::printf("seeded %d players with scores in %.1f s\n", o.players,
+                std::chrono::duration<double>(Clock::now() - t0).count());
+  }
+
+  tb::services::ServicesConfig config;
+  config.databasePath = db;
+  config.syncEveryCommit = o.syncFull;
+  config.limits.requestsPerSecond = 0;  // measuring the server, not its limiter
+  config.workerThreads = std::max(8, o.clients);
+  config.databaseConnections = 8;
+  tb::services::ServicesServer server(config);
+  if (!server.start()) return 1;
+  std::printf("clients %d, %d s per phase, synchronous=%s\n", o.clients, static_cast<int>(o.seconds),
+              o.syncFull ? "FULL" : "NORMAL");
+
+  // Queries first, while the clients' own scores sit anywhere in the table (their own rank is
+  // part of every answer and costs more the lower they stand).
+  const std::string scorePath = std::string("/v1/leaderboards/") + board + "/scores";
+  const Result top = drive(server.port(), tokens, o, [&](httplib::Client& c, std::mt19937&) {
+    return c.Get(scorePath + "?limit=25");
+  });
+  report("leaderboard top 25", top);
+
+  const Result deep = drive(server.port(), tokens, o, [&](httplib::Client& c, std::mt19937& rng) {
+    const int offset = std::uniform_int_distribution<int>(0, std::max(0, o.players - 25))(rng);
+    return c.Get(scorePath + "?limit=25&offset=" + std::to_string(offset));
+  });
+  report("leaderboard any page", deep);
+
+  // Most runs do not beat the player's best: the report then writes nothing.
+  const Result reports = drive(server.port(), tokens, o, [&](httplib::Client& c, std::mt19937& rng) {
+    const int score = std::uniform_int_distribution<int>(0, 20000)(rng);
+    return c.Post(scorePath, "{\"score\":" + std::to_string(score) + "}", "application/json");
+  });
+  report("score reports", reports);
+
+  // Every report a new best: each one is a committed write.
+  std::atomic<int> next{100000};
+  const Result bests = drive(server.port(), tokens, o, [&](httplib::Client& c, std::mt19937&) {
+    return c.Post(scorePath, "{\"score\":" + std::to_string(next++) + "}", "application/json");
+  });
+  report("score reports, new best", bests);
+
+  server.stop();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  return reports.failures + bests.failures + top.failures + deep.failures == 0 ? 0 : 1;
+}
