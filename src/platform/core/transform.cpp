@@ -1,5 +1,7 @@
 #include "platform/core/transform.h"
 
+#include <cmath>
+
 #include "platform/core/game_object.h"
 
 namespace tb {
@@ -25,6 +27,9 @@ Vec3 Transform::position() const {
   return p ? p->transformPoint(localPosition_) : localPosition_;
 }
 
+// Points are moved with position, rotation and scale rather than 4x4 matrices: exact for the
+// uniform and axis-aligned scales the game uses, and several times cheaper on the hot path.
+
 Quat Transform::rotation() const {
   const Transform* p = parent();
   return p ? p->rotation() * localRotation_ : localRotation_;
@@ -45,9 +50,20 @@ void Transform::setRotation(const Quat& world) {
   localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
 }
 
-Vec3 Transform::transformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
+Vec3 Transform::transformPoint(const Vec3& local) const {
+  const Vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
+  const Transform* p = parent();
+  return p ? p->transformPoint(inParent) : inParent;
+}
 
-Vec3 Transform::inverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocal() * Vec4(world, 1.0f)); }
+Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
+  const Transform* p = parent();
+  const Vec3 inParent = p ? p->inverseTransformPoint(world) : world;
+  const Vec3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+  Vec3 out;
+  for (int i = 0; i < 3; ++i) out[i] = std::abs(localScale_[i]) > 1e-12f ? unrotated[i] / localScale_[i] : 0.0f;
+  return out;
+}
 
 void Transform::translate(const Vec3& delta, Space space) {
   const Vec3 worldDelta = space == Space::Self ? rotation() * delta : delta;
