@@ -1,6 +1,7 @@
 #include "app/game_runtime.h"
 
 #include "app/headless_services.h"
+#include "app/live_services.h"
 #include "platform/fx/audio_output.h"
 #include "platform/fx/camera_shaker.h"
 #include "platform/physics/physics_system.h"
@@ -9,6 +10,7 @@
 #include "platform/services/app_update_service.h"
 #include "platform/services/camera_shake.h"
 #include "platform/services/game_services.h"
+#include "platform/services/rooms_service.h"
 #include "platform/services/notification_service.h"
 #include "platform/services/screen_capture.h"
 #include "platform/services/share_service.h"
@@ -20,8 +22,6 @@
 
 namespace tb {
 
-struct LiveServices {};
-
 GameRuntime::GameRuntime(RuntimeConfig config)
     : config_(std::move(config)),
       prefs_(std::make_unique<PreferencesStore>(PreferencesStore::open(config_.dataDir / "preferences.sqlite"))) {
@@ -32,9 +32,13 @@ GameRuntime::GameRuntime(RuntimeConfig config)
   world_.scenes().add(scenes::kDemoScene, "Demo", scenes::buildDemoScene);
 }
 
-// The world goes first (its components may still write the profile); the store, destroyed
-// after it, flushes.
-GameRuntime::~GameRuntime() = default;
+// The world's objects go first (their callbacks may still use the services or write the
+// profile), then the network clients and servers, whose threads post into the world's queue;
+// the store, destroyed last, flushes.
+GameRuntime::~GameRuntime() {
+  world_.shutdown();
+  live_.reset();
+}
 
 void GameRuntime::addEngineSystems() {
   world_.addSystem<PhysicsSystem>();
@@ -44,16 +48,22 @@ void GameRuntime::addEngineSystems() {
 }
 
 void GameRuntime::provideServices() {
+  // Until the desktop has its own ads, notifications and share sheet, the recording ones serve.
+  headless_ = std::make_unique<HeadlessServices>(world_.mainThread());
+  services_ = headless_->bundle();
   if (config_.headless) {
-    headless_ = std::make_unique<HeadlessServices>(world_.mainThread());
-    services_ = headless_->bundle();
     world_.provide<AudioOutput>(&headless_->audio);
     world_.clock().setManual(world_.clock().nowLocalSeconds());
+  } else {
+    live_ = std::make_unique<LiveServices>(config_.settings, config_.dataDir, world_.mainThread());
+    services_.rooms = live_->rooms.get();
+    services_.gameServices = live_->gameServices.get();
   }
   const PlatformServices& bundle = services_;
   world_.provide<PlatformServices>(&services_);
   world_.provide<AdsService>(bundle.ads);
   world_.provide<GameServices>(bundle.gameServices);
+  world_.provide<RoomsService>(bundle.rooms);
   world_.provide<AppUpdateService>(bundle.appUpdate);
   world_.provide<VibrationService>(bundle.vibration);
   world_.provide<ShareService>(bundle.share);

@@ -16,6 +16,11 @@ World::World()
 }
 
 World::~World() {
+  shutdown();
+  systems_.clear();
+}
+
+void World::shutdown() {
   tearingDown_ = true;
   for (SceneSlot* slot : {active_.get(), persistent_.get()}) {
     auto roots = slot->roots;
@@ -24,8 +29,6 @@ World::~World() {
   }
   processDestruction();
   activeTemplates_->roots.clear();
-  routines_.stopAllOf(nullptr);
-  systems_.clear();
 }
 
 // ---- objects ---------------------------------------------------------------------------------

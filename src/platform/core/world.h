@@ -92,6 +92,10 @@ class World {
   void step(float deltaSeconds);
   void setRenderCallback(std::function<void()> render) { render_ = std::move(render); }
 
+  // Destroys every object and template, with their callbacks, leaving an empty world; the
+  // owner calls it before tearing down the services those callbacks may use.
+  void shutdown();
+
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 

@@ -1,0 +1,27 @@
+#pragma once
+// The platform services of the game in a window: the rooms client and the game-services
+// client, each against the configured server or, when none is configured, against the same
+// server started inside the game on loopback.
+#include <filesystem>
+#include <memory>
+
+#include "app/settings.h"
+#include "backends/game_services/embedded_game_services.h"
+#include "backends/game_services/http_game_services.h"
+#include "backends/rooms/embedded_rooms_server.h"
+#include "backends/rooms/rooms_client.h"
+#include "platform/core/main_thread_queue.h"
+
+namespace tb {
+
+struct LiveServices {
+  LiveServices(const Settings& settings, const std::filesystem::path& dataDir, MainThreadQueue& queue);
+  ~LiveServices();
+
+  std::unique_ptr<rooms::EmbeddedRoomsServer> embeddedRooms;
+  std::unique_ptr<rooms::RoomsClient> rooms;
+  std::unique_ptr<EmbeddedGameServices> embeddedServices;
+  std::unique_ptr<HttpGameServices> gameServices;
+};
+
+}  // namespace tb
