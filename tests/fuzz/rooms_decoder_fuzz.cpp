@@ -5,8 +5,9 @@
 // Build (from the repository root):
 //   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -Isrc \
 //     tests/fuzz/rooms_decoder_fuzz.cpp src/server/rooms/protocol/*.cpp -o rooms_decoder_fuzz
-// Run:
-//   mkdir -p corpus && ./rooms_decoder_fuzz -max_len=20000 -rss_limit_mb=512 corpus
+// Run, starting from the seed messages in tests/fuzz/rooms_corpus (copied, since libFuzzer adds to it):
+//   mkdir -p corpus && cp tests/fuzz/rooms_corpus/* corpus/
+//   ./rooms_decoder_fuzz -max_len=20000 -rss_limit_mb=512 -max_total_time=300 corpus
 #include <cstdint>
 #include <cstdlib>
 #include <span>

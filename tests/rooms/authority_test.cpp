@@ -42,12 +42,12 @@ TEST_F(AuthorityTest, RequestsBeyondAPlayersRightsAreRefusedAndChangeNothing) {
     std::uint8_t channel = 0;
   };
   const Case cases[] = {
-      {"stream of another's object", msg::StreamWrite{{StreamEntry{annAvatar, encodeStreamValues({std::int32_t{666}})}}},
-       RoomsError::NotOwner, 1},
+      {"stream of another's object",
+       msg::StreamWrite{{StreamEntry{annAvatar, encodeStreamValues({std::int32_t{666}})}}}, RoomsError::NotOwner, 1},
       {"remove another's object", msg::RemoveObject{annAvatar}, RoomsError::NotOwner},
       {"close a connection without being master", msg::CloseConnection{annActor}, RoomsError::NotMaster},
-      {"write a key only its player may write", msg::SetPlayerProperties{annActor, {{"BattleScore", std::string("99")}}},
-       RoomsError::KeyNotShared},
+      {"write a key only its player may write",
+       msg::SetPlayerProperties{annActor, {{"BattleScore", std::string("99")}}}, RoomsError::KeyNotShared},
       {"a shared key does not carry an unshared one",
        msg::SetPlayerProperties{annActor, {{"Ready", std::string("1")}, {"DieLoc", std::string("5")}}},
        RoomsError::KeyNotShared},
@@ -77,8 +77,9 @@ TEST_F(AuthorityTest, RequestsBeyondAPlayersRightsAreRefusedAndChangeNothing) {
 TEST_F(AuthorityTest, OutsideARoomNothingRoomBoundIsAccepted) {
   RawPeer eve(server->port());
   ASSERT_TRUE(eve.hello("Eve"));
-  const ClientMessage outside[] = {msg::SetRoomProperties{{{"bet", std::int64_t{1}}}}, msg::CreateObject{1, "Boom", {}, {}},
-                                   msg::SetRoomFlags{false, std::nullopt}, msg::LeaveRoom{}};
+  const ClientMessage outside[] = {msg::SetRoomProperties{{{"bet", std::int64_t{1}}}},
+                                   msg::CreateObject{1, "Boom", {}, {}}, msg::SetRoomFlags{false, std::nullopt},
+                                   msg::LeaveRoom{}};
   for (const auto& m : outside) {
     const int before = eve.count<msg::Error>();
     eve.send(m);

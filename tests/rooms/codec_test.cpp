@@ -1,11 +1,12 @@
 // The message codec: every message survives a round trip, and malformed input is rejected
 // (never crashes, never allocates what a header claims). The fuzz target explores the same.
+#include "server/rooms/protocol/codec.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "server/rooms/protocol/codec.h"
 #include "server/rooms/protocol/wire_limits.h"
 
 namespace tb::rooms {
@@ -15,8 +16,8 @@ RoomOptions sampleOptions() {
   RoomOptions o;
   o.isVisible = false;
   o.maxPlayers = 20;
-  o.customProperties = {{"bet", std::string("100")}, {"fin", std::int64_t{1000}}, {"f", 0.25}, {"b", false},
-                        {"gone", std::monostate{}}};
+  o.customProperties = {
+      {"bet", std::string("100")}, {"fin", std::int64_t{1000}}, {"f", 0.25}, {"b", false}, {"gone", std::monostate{}}};
   o.lobbyProperties = {"bet", "fin"};
   o.sharedPlayerKeys = {"Ready", "msg"};
   return o;
@@ -99,9 +100,16 @@ TEST(CodecTest, EveryServerMessageSurvivesARoundTrip) {
 }
 
 TEST(CodecTest, StreamValuesKeepTheirTypesAndOrder) {
-  const StreamValues avatar = {1.0f, 0.0f, std::int32_t{1234}, std::string("hat"), std::string(""),
-                               NetVec3{0.5f, 1.25f, -25.0f}, NetQuat{0, 0.7071f, 0, 0.7071f}, std::int32_t{0},
-                               std::int32_t{std::numeric_limits<std::int32_t>::min()}, 17.5f};
+  const StreamValues avatar = {1.0f,
+                               0.0f,
+                               std::int32_t{1234},
+                               std::string("hat"),
+                               std::string(""),
+                               NetVec3{0.5f, 1.25f, -25.0f},
+                               NetQuat{0, 0.7071f, 0, 0.7071f},
+                               std::int32_t{0},
+                               std::int32_t{std::numeric_limits<std::int32_t>::min()},
+                               17.5f};
   auto back = decodeStreamValues(encodeStreamValues(avatar));
   ASSERT_TRUE(back);
   EXPECT_EQ(*back, avatar);

@@ -107,7 +107,8 @@ TEST_F(LobbyTest, ALongListArrivesWholeInOneUpdate) {
   auto ann = connected("Ann", "1.0", true);
   ASSERT_FALSE(ann->events.lists.empty());
   EXPECT_EQ(ann->events.lists.front().size(), 5u);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(ann->events.lists.front()[i].name, "big " + std::to_string(i)) << "creation order";
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(ann->events.lists.front()[i].name, "big " + std::to_string(i)) << "creation order";
 }
 
 TEST_F(LobbyTest, ClientsOfDifferentVersionsNeverSeeEachOther) {

@@ -36,11 +36,13 @@ TEST_F(LossyNetworkTest, ClientsConvergeOnTheSameRoomState) {
     clients.push_back(makeClient("P" + std::to_string(i), clientConfig(proxy.port())));
     ASSERT_TRUE(clients.back()->client.connect("1.0"));
   }
-  ASSERT_TRUE(until([&] {
-    for (auto& c : clients)
-      if (!c->client.isConnected()) return false;
-    return true;
-  }, 60s));
+  ASSERT_TRUE(until(
+      [&] {
+        for (auto& c : clients)
+          if (!c->client.isConnected()) return false;
+        return true;
+      },
+      60s));
   for (auto& c : clients) {
     ASSERT_TRUE(c->client.joinOrCreateRoom("lossy", battleOptions(kClients)));
     ASSERT_TRUE(until([&] { return c->client.inRoom(); }, 60s));

@@ -6,7 +6,11 @@
 namespace tb::rooms::testing {
 namespace {
 
-const StreamValues kAvatar = {1.0f, 0.0f, std::int32_t{42}, std::string("hat_cap"), NetVec3{1.5f, 1.25f, -25.0f},
+const StreamValues kAvatar = {1.0f,
+                              0.0f,
+                              std::int32_t{42},
+                              std::string("hat_cap"),
+                              NetVec3{1.5f, 1.25f, -25.0f},
                               NetQuat{0.0f, 0.7071f, 0.0f, 0.7071f}};
 
 class NetObjectsTest : public RoomsTest {

@@ -32,7 +32,8 @@ TEST_F(PropertiesTest, EveryValueKindReplicatesAndNullRemovesTheKey) {
   EXPECT_EQ(ann->client.currentRoom()->customProperties.count("bet"), 1u) << "other keys stay";
 
   const int bobActor = bob->client.localPlayer()->actorNumber;
-  ASSERT_TRUE(bob->client.setPlayerProperties(bobActor, {{"BattleScore", std::string("12")}, {"DieLoc", std::string("0")}}));
+  ASSERT_TRUE(
+      bob->client.setPlayerProperties(bobActor, {{"BattleScore", std::string("12")}, {"DieLoc", std::string("0")}}));
   ASSERT_TRUE(until([&] { return prop(ann->client.findPlayer(bobActor), "DieLoc"); }));
   EXPECT_EQ(*prop(ann->client.findPlayer(bobActor), "BattleScore"), PropertyValue(std::string("12")));
   ASSERT_TRUE(bob->client.setPlayerProperties(bobActor, {{"DieLoc", std::monostate{}}}));
@@ -60,7 +61,8 @@ TEST_F(PropertiesTest, ConcurrentWritesConvergeOnTheServersOrder) {
   auto settled = [&] {
     const PropertyValue* a = prop(ann->client.findPlayer(bobActor), "msg");
     const PropertyValue* b = prop(bob->client.findPlayer(bobActor), "msg");
-    return a && b && *a == *b && ann->client.currentRoom()->customProperties == bob->client.currentRoom()->customProperties &&
+    return a && b && *a == *b &&
+           ann->client.currentRoom()->customProperties == bob->client.currentRoom()->customProperties &&
            ann->client.currentRoom()->customProperties.at("bet") == PropertyValue(std::int64_t{29});
   };
   ASSERT_TRUE(until(settled));

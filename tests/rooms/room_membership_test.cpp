@@ -44,8 +44,8 @@ TEST_F(RoomMembershipTest, JoinFailuresCarryTheirReason) {
     std::string room;
     RoomsError expected;
   };
-  const Case cases[] = {{"nowhere", RoomsError::RoomNotFound}, {"full", RoomsError::RoomFull},
-                        {"closed", RoomsError::RoomClosed}};
+  const Case cases[] = {
+      {"nowhere", RoomsError::RoomNotFound}, {"full", RoomsError::RoomFull}, {"closed", RoomsError::RoomClosed}};
   auto bob = connected("Bob", "1.0", true);
   for (const auto& c : cases) {
     bob->events.joinFailures.clear();

@@ -15,7 +15,8 @@ bool pumpUntil(MainThreadQueue& queue, const std::function<bool()>& done, std::c
 }
 
 void pumpFor(MainThreadQueue& queue, std::chrono::milliseconds span) {
-  pumpUntil(queue, [] { return false; }, span);
+  pumpUntil(
+      queue, [] { return false; }, span);
 }
 
 RoomsServerConfig loopbackServerConfig() {

@@ -28,9 +28,9 @@ struct Recorder : RoomsListener {
   std::vector<RoomsError> createFailures;
   std::vector<RoomsError> joinFailures;
   int left = 0;
-  std::vector<int> entered;     // actor numbers
+  std::vector<int> entered;  // actor numbers
   std::vector<int> playersLeft;
-  std::vector<int> masters;     // new master's actor number, per switch
+  std::vector<int> masters;  // new master's actor number, per switch
   std::vector<Properties> roomChanges;
   std::vector<std::pair<int, Properties>> playerChanges;
   std::vector<NetObject> objectsCreated;

@@ -22,12 +22,12 @@ std::string clampName(std::string_view name) {
 RoomsClient::RoomsClient(RoomsClientConfig config, MainThreadQueue& mainThread)
     : config_(std::move(config)),
       mainThread_(mainThread),
-      link_(config_, [this, weak = std::weak_ptr<int>(alive_), &queue = mainThread](std::uint64_t epoch,
-                                                                                   LinkEvent event) {
-        queue.post([this, weak, epoch, event = std::move(event)]() mutable {
-          if (!weak.expired()) onLinkEvent(epoch, event);
-        });
-      }) {}
+      link_(config_,
+            [this, weak = std::weak_ptr<int>(alive_), &queue = mainThread](std::uint64_t epoch, LinkEvent event) {
+              queue.post([this, weak, epoch, event = std::move(event)]() mutable {
+                if (!weak.expired()) onLinkEvent(epoch, event);
+              });
+            }) {}
 
 RoomsClient::~RoomsClient() {
   alive_.reset();
@@ -63,7 +63,8 @@ bool RoomsClient::connect(std::string_view appVersion) {
     link_.attach(*transport);
     if (!transport->start(&why)) {
       log("rooms: cannot start the network: " + why);
-      post([this] { listeners_.each([](RoomsListener& l) { l.onDisconnected(DisconnectCause::ExceptionOnConnect); }); });
+      post(
+          [this] { listeners_.each([](RoomsListener& l) { l.onDisconnected(DisconnectCause::ExceptionOnConnect); }); });
       return true;
     }
     transport_ = std::move(transport);
@@ -93,8 +94,10 @@ bool RoomsClient::isConnected() const {
   switch (state_) {
     case ClientState::Disconnected:
     case ClientState::Connecting:
-    case ClientState::Disconnecting: return false;
-    default: return true;
+    case ClientState::Disconnecting:
+      return false;
+    default:
+      return true;
   }
 }
 
@@ -196,9 +199,7 @@ bool RoomsClient::setPlayerProperties(int actorNumber, const Properties& changes
   return true;
 }
 
-bool RoomsClient::closeConnection(int actorNumber) {
-  return inRoom() && send(msg::CloseConnection{actorNumber});
-}
+bool RoomsClient::closeConnection(int actorNumber) { return inRoom() && send(msg::CloseConnection{actorNumber}); }
 
 std::uint32_t RoomsClient::createNetObject(std::string_view templateName, const NetVec3& position,
                                            const NetQuat& rotation) {
@@ -212,9 +213,7 @@ std::uint32_t RoomsClient::createNetObject(std::string_view templateName, const 
   return send(m) ? m.request : 0;
 }
 
-bool RoomsClient::removeNetObject(int id) {
-  return inRoom() && objects_.count(id) && send(msg::RemoveObject{id});
-}
+bool RoomsClient::removeNetObject(int id) { return inRoom() && objects_.count(id) && send(msg::RemoveObject{id}); }
 
 bool RoomsClient::writeStream(int id, const StreamValues& values) {
   if (!inRoom()) return false;

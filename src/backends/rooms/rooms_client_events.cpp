@@ -69,8 +69,10 @@ void RoomsClient::onRoomList(msg::RoomList& m) {
   playersOnline_ = m.playersOnline;
   if (m.reset) listed_.clear();
   for (auto& r : m.rooms) {
-    if (r.removed) listed_.erase(r.name);
-    else listed_.insert_or_assign(r.name, std::move(r));
+    if (r.removed)
+      listed_.erase(r.name);
+    else
+      listed_.insert_or_assign(r.name, std::move(r));
   }
   if (m.more) return;
 
@@ -78,7 +80,8 @@ void RoomsClient::onRoomList(msg::RoomList& m) {
   for (const auto& [name, r] : listed_) ordered.push_back(&r);
   std::sort(ordered.begin(), ordered.end(), [](auto* a, auto* b) { return a->order < b->order; });
   roomList_.clear();
-  for (const auto* r : ordered) roomList_.push_back(RoomInfo{r->name, r->open, r->playerCount, r->maxPlayers, r->properties});
+  for (const auto* r : ordered)
+    roomList_.push_back(RoomInfo{r->name, r->open, r->playerCount, r->maxPlayers, r->properties});
 
   const bool entered = !inLobby_;
   inLobby_ = true;
@@ -196,7 +199,8 @@ void RoomsClient::onPlayerJoined(msg::PlayerJoined& m) {
 }
 
 void RoomsClient::onPlayerLeft(const msg::PlayerLeft& m) {
-  auto it = std::find_if(players_.begin(), players_.end(), [&](const RoomPlayer& p) { return p.actorNumber == m.actor; });
+  auto it =
+      std::find_if(players_.begin(), players_.end(), [&](const RoomPlayer& p) { return p.actorNumber == m.actor; });
   if (it == players_.end()) return;
   const RoomPlayer gone = *it;
   players_.erase(it);
@@ -218,8 +222,10 @@ void RoomsClient::onMasterChanged(const msg::MasterChanged& m) {
 void RoomsClient::onRoomPropertiesChanged(const msg::RoomPropertiesChanged& m) {
   if (!inRoom() && state_ != ClientState::Leaving) return;
   for (const auto& [key, value] : m.changes) {
-    if (isNull(value)) room_.customProperties.erase(key);
-    else room_.customProperties.insert_or_assign(key, value);
+    if (isNull(value))
+      room_.customProperties.erase(key);
+    else
+      room_.customProperties.insert_or_assign(key, value);
   }
   listeners_.each([&](RoomsListener& l) { l.onRoomPropertiesUpdate(m.changes); });
 }
@@ -228,8 +234,10 @@ void RoomsClient::onPlayerPropertiesChanged(const msg::PlayerPropertiesChanged& 
   RoomPlayer* target = player(m.target);
   if (!target) return;
   for (const auto& [key, value] : m.changes) {
-    if (isNull(value)) target->customProperties.erase(key);
-    else target->customProperties.insert_or_assign(key, value);
+    if (isNull(value))
+      target->customProperties.erase(key);
+    else
+      target->customProperties.insert_or_assign(key, value);
   }
   const RoomPlayer copy = *target;
   listeners_.each([&](RoomsListener& l) { l.onPlayerPropertiesUpdate(copy, m.changes); });

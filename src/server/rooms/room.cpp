@@ -107,16 +107,20 @@ std::size_t Room::countAfter(const Properties& current, const Properties& change
   std::size_t n = current.size();
   for (const auto& [key, value] : changes) {
     const bool present = current.count(key) > 0;
-    if (isNull(value) && present) --n;
-    else if (!isNull(value) && !present) ++n;
+    if (isNull(value) && present)
+      --n;
+    else if (!isNull(value) && !present)
+      ++n;
   }
   return n;
 }
 
 void Room::apply(Properties& target, const Properties& changes) {
   for (const auto& [key, value] : changes) {
-    if (isNull(value)) target.erase(key);
-    else target.insert_or_assign(key, value);
+    if (isNull(value))
+      target.erase(key);
+    else
+      target.insert_or_assign(key, value);
   }
 }
 

@@ -59,16 +59,12 @@ class Room {
 
   std::map<int, RoomObject>& objects() { return objects_; }
   // Returns the new object, or null when the room has no id left.
-  RoomObject* addObject(int owner, std::string templateName, NetVec3 position, NetQuat rotation,
-                        std::uint32_t request);
+  RoomObject* addObject(int owner, std::string templateName, NetVec3 position, NetQuat rotation, std::uint32_t request);
   std::vector<int> objectsOwnedBy(int actor) const;
 
   // Whether lobby members were last told this room is listed.
   bool listed() const { return listed_; }
   void setListed(bool v) { listed_ = v; }
-
-  bool streamsDirty() const { return streamsDirty_; }
-  void setStreamsDirty(bool v) { streamsDirty_ = v; }
 
   RoomState state() const;
   msg::ListedRoom listing() const;
@@ -93,7 +89,6 @@ class Room {
   int nextActor_ = 1;
   int nextObjectId_ = 1;
   std::map<int, RoomObject> objects_;
-  bool streamsDirty_ = false;
   bool listed_ = false;
 };
 

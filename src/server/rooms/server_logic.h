@@ -109,8 +109,7 @@ class ServerLogic : public TransportHandler {
   void sendRoomList(Session& s);
   void roomChanged(AppSpace& app, Room& room);
   void flushLobbies();
-  void sendListParts(const std::vector<PeerId>& to, bool reset, int playersOnline,
-                     const std::vector<Bytes>& entries);
+  void sendListParts(const std::vector<PeerId>& to, bool reset, int playersOnline, const std::vector<Bytes>& entries);
 
   // Sending.
   void sendTo(PeerId peer, const ServerMessage& message);

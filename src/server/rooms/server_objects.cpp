@@ -13,7 +13,8 @@ std::vector<Bytes> relayParts(std::uint64_t roomOrder, const std::vector<const S
   std::vector<const StreamEntry*> part;
   std::size_t size = 0;
   for (const StreamEntry* e : entries) {
-    if (!part.empty() && (size + e->values.size() > wire::kStreamBatchBudget || part.size() >= wire::kMaxStreamEntries)) {
+    if (!part.empty() &&
+        (size + e->values.size() > wire::kStreamBatchBudget || part.size() >= wire::kMaxStreamEntries)) {
       parts.push_back(encodeStreamRelay(roomOrder, part));
       part.clear();
       size = 0;
@@ -82,7 +83,6 @@ void ServerLogic::writeStreams(Session& s, msg::StreamWrite& m) {
     }
     it->second.stream = std::move(e.values);
     it->second.streamDirty = true;
-    room.setStreamsDirty(true);
     streamingRooms_.insert(&room);
   }
   // Objects removed a moment ago are still streamed by their owner; one reply per message is plenty.
@@ -101,7 +101,6 @@ void ServerLogic::flushStreams() {
       entries.push_back(StreamEntry{id, o.stream});
       owners.push_back(o.owner);
     }
-    room->setStreamsDirty(false);
     if (entries.empty()) continue;
     for (const auto& e : entries) all.push_back(&e);
 
@@ -116,7 +115,8 @@ void ServerLogic::flushStreams() {
       for (std::size_t i = 0; i < entries.size(); ++i)
         if (owners[i] != member.actor) others.push_back(&entries[i]);
       if (others.empty()) continue;
-      for (Bytes& part : relayParts(room->order(), others)) sendBytes(std::span<const PeerId>(&member.peer, 1), wire::kStreamChannel, std::move(part));
+      for (Bytes& part : relayParts(room->order(), others))
+        sendBytes(std::span<const PeerId>(&member.peer, 1), wire::kStreamChannel, std::move(part));
     }
     if (!sharing.empty())
       for (Bytes& part : relayParts(room->order(), all)) sendBytes(sharing, wire::kStreamChannel, std::move(part));

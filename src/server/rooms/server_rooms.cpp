@@ -29,8 +29,8 @@ void ServerLogic::createRoom(Session& s, MessageType request, const std::string&
   if (roomCount_ >= config_.maxRooms) return joinFailed(s, request, RoomsError::TooManyRooms, "the server is full");
   if (Room::countAfter({}, options.customProperties) > static_cast<std::size_t>(config_.maxRoomProperties))
     return joinFailed(s, request, RoomsError::TooManyProperties, "too many room properties");
-  int maxPlayers = options.maxPlayers <= 0 ? config_.maxPlayersPerRoom
-                                           : std::min(options.maxPlayers, config_.maxPlayersPerRoom);
+  int maxPlayers =
+      options.maxPlayers <= 0 ? config_.maxPlayersPerRoom : std::min(options.maxPlayers, config_.maxPlayersPerRoom);
   auto room = std::make_unique<Room>(name, app.nextOrder++, options, maxPlayers);
   Room& r = *room;
   app.rooms.emplace(name, std::move(room));
@@ -50,8 +50,10 @@ void ServerLogic::joinRoom(Session& s, MessageType request, const std::string& n
 }
 
 void ServerLogic::joinOrCreateRoom(Session& s, msg::JoinOrCreateRoom& m) {
-  if (s.app->rooms.count(m.name)) joinRoom(s, MessageType::JoinOrCreateRoom, m.name);
-  else createRoom(s, MessageType::JoinOrCreateRoom, m.name, m.options);
+  if (s.app->rooms.count(m.name))
+    joinRoom(s, MessageType::JoinOrCreateRoom, m.name);
+  else
+    createRoom(s, MessageType::JoinOrCreateRoom, m.name, m.options);
 }
 
 void ServerLogic::enterRoom(Session& s, Room& room, bool created) {
@@ -109,8 +111,10 @@ void ServerLogic::leaveRoom(Session& s, bool tellLeaver) {
     if (masterChanged) sendToRoom(room, msg::MasterChanged{room.master()});
   }
   AppSpace& app = *s.app;
-  if (room.empty()) deleteRoom(app, room);
-  else roomChanged(app, room);
+  if (room.empty())
+    deleteRoom(app, room);
+  else
+    roomChanged(app, room);
 
   if (!tellLeaver) return;
   msg::LeftRoom left;

@@ -9,7 +9,8 @@ namespace tb::rooms {
 class TokenBucket {
  public:
   TokenBucket() = default;
-  TokenBucket(double rate, double burst, Clock::time_point now) : rate_(rate), burst_(burst), tokens_(burst), last_(now) {}
+  TokenBucket(double rate, double burst, Clock::time_point now)
+      : rate_(rate), burst_(burst), tokens_(burst), last_(now) {}
 
   bool take(Clock::time_point now) {
     double elapsed = std::chrono::duration<double>(now - last_).count();

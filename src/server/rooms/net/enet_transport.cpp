@@ -270,7 +270,8 @@ void EnetTransport::handleEvent(void* raw) {
       handler_.onDisconnected(id, event.data, wasConnected);
       return;
     }
-    case ENET_EVENT_TYPE_NONE: return;
+    case ENET_EVENT_TYPE_NONE:
+      return;
   }
 }
 

@@ -27,10 +27,10 @@ struct TransportConfig {
   std::string bindAddress;  // empty: an outgoing-only host bound to no fixed port
   std::uint16_t port = 0;   // with a bind address; 0 lets the OS choose
   std::size_t maxPeers = 1;
-  std::size_t duplicatePeers = 0xFFF;  // ENet's cap on peers from one IP address
-  std::uint32_t timeoutMs = 10000;         // silence before a connected peer is dropped
-  std::uint32_t connectTimeoutMs = 5000;   // for outgoing connects
-  std::uint32_t shutdownReason = 0;        // sent to every peer when the transport stops
+  std::size_t duplicatePeers = 0xFFF;     // ENet's cap on peers from one IP address
+  std::uint32_t timeoutMs = 10000;        // silence before a connected peer is dropped
+  std::uint32_t connectTimeoutMs = 5000;  // for outgoing connects
+  std::uint32_t shutdownReason = 0;       // sent to every peer when the transport stops
 };
 
 class TransportHandler {

@@ -24,8 +24,8 @@ std::optional<msgpack::object_handle> unpackOne(std::span<const std::uint8_t> by
                                       wire::kUnpackMaxBin, 0, wire::kUnpackMaxDepth);
     std::size_t offset = 0;
     // No reference function: strings are copied into the handle's zone, never pointing into `bytes`.
-    msgpack::object_handle handle = msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size(),
-                                                    offset, nullptr, nullptr, limit);
+    msgpack::object_handle handle =
+        msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size(), offset, nullptr, nullptr, limit);
     if (offset != bytes.size()) {
       error = "trailing bytes after message";
       return std::nullopt;
@@ -54,8 +54,10 @@ std::optional<ClientMessage> readClient(WireReader& r, MessageType type) {
       m.nickName = r.text("nickName", wire::kMaxNameBytes);
       return finish<msg::Hello, V>(r, std::move(m), "Hello");
     }
-    case MessageType::JoinLobby: return finish<msg::JoinLobby, V>(r, {}, "JoinLobby");
-    case MessageType::LeaveLobby: return finish<msg::LeaveLobby, V>(r, {}, "LeaveLobby");
+    case MessageType::JoinLobby:
+      return finish<msg::JoinLobby, V>(r, {}, "JoinLobby");
+    case MessageType::LeaveLobby:
+      return finish<msg::LeaveLobby, V>(r, {}, "LeaveLobby");
     case MessageType::CreateRoom: {
       msg::CreateRoom m;
       m.name = r.text("name", wire::kMaxNameBytes);
@@ -73,7 +75,8 @@ std::optional<ClientMessage> readClient(WireReader& r, MessageType type) {
       m.options = r.roomOptions("options");
       return finish<msg::JoinOrCreateRoom, V>(r, std::move(m), "JoinOrCreateRoom");
     }
-    case MessageType::LeaveRoom: return finish<msg::LeaveRoom, V>(r, {}, "LeaveRoom");
+    case MessageType::LeaveRoom:
+      return finish<msg::LeaveRoom, V>(r, {}, "LeaveRoom");
     case MessageType::SetNickName: {
       msg::SetNickName m;
       m.nickName = r.text("nickName", wire::kMaxNameBytes);
@@ -124,7 +127,9 @@ std::optional<ClientMessage> readClient(WireReader& r, MessageType type) {
       m.scene = r.text("scene", wire::kMaxNameBytes);
       return finish<msg::LoadScene, V>(r, std::move(m), "LoadScene");
     }
-    default: r.fail("not a client message type"); return std::nullopt;
+    default:
+      r.fail("not a client message type");
+      return std::nullopt;
   }
 }
 
@@ -207,7 +212,8 @@ std::optional<ServerMessage> readServer(WireReader& r, MessageType type) {
       m.message = r.text("message", wire::kMaxMessageText);
       return finish<msg::RoomJoinFailed, V>(r, std::move(m), "RoomJoinFailed");
     }
-    case MessageType::RoomReady: return finish<msg::RoomReady, V>(r, {}, "RoomReady");
+    case MessageType::RoomReady:
+      return finish<msg::RoomReady, V>(r, {}, "RoomReady");
     case MessageType::LeftRoom: {
       msg::LeftRoom m;
       m.inLobby = r.boolean("inLobby");
@@ -282,7 +288,9 @@ std::optional<ServerMessage> readServer(WireReader& r, MessageType type) {
       m.scene = r.text("scene", wire::kMaxNameBytes);
       return finish<msg::SceneLoaded, V>(r, std::move(m), "SceneLoaded");
     }
-    default: r.fail("not a server message type"); return std::nullopt;
+    default:
+      r.fail("not a server message type");
+      return std::nullopt;
   }
 }
 

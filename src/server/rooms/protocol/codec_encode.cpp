@@ -1,6 +1,6 @@
 #include "server/rooms/protocol/codec.h"
-#include "server/rooms/protocol/wire_writer.h"
 #include "server/rooms/protocol/overloaded.h"
+#include "server/rooms/protocol/wire_writer.h"
 
 namespace tb::rooms {
 namespace {
@@ -14,41 +14,76 @@ void writeRoomState(WireWriter& w, const RoomState& r) {
 
 const char* messageTypeName(MessageType type) {
   switch (type) {
-    case MessageType::Hello: return "Hello";
-    case MessageType::JoinLobby: return "JoinLobby";
-    case MessageType::LeaveLobby: return "LeaveLobby";
-    case MessageType::CreateRoom: return "CreateRoom";
-    case MessageType::JoinRoom: return "JoinRoom";
-    case MessageType::JoinOrCreateRoom: return "JoinOrCreateRoom";
-    case MessageType::LeaveRoom: return "LeaveRoom";
-    case MessageType::SetNickName: return "SetNickName";
-    case MessageType::SetRoomProperties: return "SetRoomProperties";
-    case MessageType::SetRoomFlags: return "SetRoomFlags";
-    case MessageType::SetPlayerProperties: return "SetPlayerProperties";
-    case MessageType::CloseConnection: return "CloseConnection";
-    case MessageType::CreateObject: return "CreateObject";
-    case MessageType::RemoveObject: return "RemoveObject";
-    case MessageType::StreamWrite: return "StreamWrite";
-    case MessageType::LoadScene: return "LoadScene";
-    case MessageType::Welcome: return "Welcome";
-    case MessageType::Error: return "Error";
-    case MessageType::RoomList: return "RoomList";
-    case MessageType::Stats: return "Stats";
-    case MessageType::RoomJoined: return "RoomJoined";
-    case MessageType::RoomJoinFailed: return "RoomJoinFailed";
-    case MessageType::RoomReady: return "RoomReady";
-    case MessageType::LeftRoom: return "LeftRoom";
-    case MessageType::PlayerJoined: return "PlayerJoined";
-    case MessageType::PlayerLeft: return "PlayerLeft";
-    case MessageType::MasterChanged: return "MasterChanged";
-    case MessageType::RoomPropertiesChanged: return "RoomPropertiesChanged";
-    case MessageType::RoomFlagsChanged: return "RoomFlagsChanged";
-    case MessageType::PlayerPropertiesChanged: return "PlayerPropertiesChanged";
-    case MessageType::NickNameChanged: return "NickNameChanged";
-    case MessageType::ObjectCreated: return "ObjectCreated";
-    case MessageType::ObjectRemoved: return "ObjectRemoved";
-    case MessageType::StreamRelay: return "StreamRelay";
-    case MessageType::SceneLoaded: return "SceneLoaded";
+    case MessageType::Hello:
+      return "Hello";
+    case MessageType::JoinLobby:
+      return "JoinLobby";
+    case MessageType::LeaveLobby:
+      return "LeaveLobby";
+    case MessageType::CreateRoom:
+      return "CreateRoom";
+    case MessageType::JoinRoom:
+      return "JoinRoom";
+    case MessageType::JoinOrCreateRoom:
+      return "JoinOrCreateRoom";
+    case MessageType::LeaveRoom:
+      return "LeaveRoom";
+    case MessageType::SetNickName:
+      return "SetNickName";
+    case MessageType::SetRoomProperties:
+      return "SetRoomProperties";
+    case MessageType::SetRoomFlags:
+      return "SetRoomFlags";
+    case MessageType::SetPlayerProperties:
+      return "SetPlayerProperties";
+    case MessageType::CloseConnection:
+      return "CloseConnection";
+    case MessageType::CreateObject:
+      return "CreateObject";
+    case MessageType::RemoveObject:
+      return "RemoveObject";
+    case MessageType::StreamWrite:
+      return "StreamWrite";
+    case MessageType::LoadScene:
+      return "LoadScene";
+    case MessageType::Welcome:
+      return "Welcome";
+    case MessageType::Error:
+      return "Error";
+    case MessageType::RoomList:
+      return "RoomList";
+    case MessageType::Stats:
+      return "Stats";
+    case MessageType::RoomJoined:
+      return "RoomJoined";
+    case MessageType::RoomJoinFailed:
+      return "RoomJoinFailed";
+    case MessageType::RoomReady:
+      return "RoomReady";
+    case MessageType::LeftRoom:
+      return "LeftRoom";
+    case MessageType::PlayerJoined:
+      return "PlayerJoined";
+    case MessageType::PlayerLeft:
+      return "PlayerLeft";
+    case MessageType::MasterChanged:
+      return "MasterChanged";
+    case MessageType::RoomPropertiesChanged:
+      return "RoomPropertiesChanged";
+    case MessageType::RoomFlagsChanged:
+      return "RoomFlagsChanged";
+    case MessageType::PlayerPropertiesChanged:
+      return "PlayerPropertiesChanged";
+    case MessageType::NickNameChanged:
+      return "NickNameChanged";
+    case MessageType::ObjectCreated:
+      return "ObjectCreated";
+    case MessageType::ObjectRemoved:
+      return "ObjectRemoved";
+    case MessageType::StreamRelay:
+      return "StreamRelay";
+    case MessageType::SceneLoaded:
+      return "SceneLoaded";
   }
   return "Unknown";
 }
@@ -56,37 +91,40 @@ const char* messageTypeName(MessageType type) {
 Bytes encode(const ClientMessage& message) {
   Bytes out;
   WireWriter w(out);
-  std::visit(
-      Overloaded{
-          [&](const msg::Hello& m) {
-            w.array(4).type(MessageType::Hello).integer(m.protocolVersion).text(m.appVersion).text(m.nickName);
-          },
-          [&](const msg::JoinLobby&) { w.array(1).type(MessageType::JoinLobby); },
-          [&](const msg::LeaveLobby&) { w.array(1).type(MessageType::LeaveLobby); },
-          [&](const msg::CreateRoom& m) { w.array(3).type(MessageType::CreateRoom).text(m.name).roomOptions(m.options); },
-          [&](const msg::JoinRoom& m) { w.array(2).type(MessageType::JoinRoom).text(m.name); },
-          [&](const msg::JoinOrCreateRoom& m) {
-            w.array(3).type(MessageType::JoinOrCreateRoom).text(m.name).roomOptions(m.options);
-          },
-          [&](const msg::LeaveRoom&) { w.array(1).type(MessageType::LeaveRoom); },
-          [&](const msg::SetNickName& m) { w.array(2).type(MessageType::SetNickName).text(m.nickName); },
-          [&](const msg::SetRoomProperties& m) { w.array(2).type(MessageType::SetRoomProperties).properties(m.changes); },
-          [&](const msg::SetRoomFlags& m) {
-            w.array(3).type(MessageType::SetRoomFlags).optionalBoolean(m.open).optionalBoolean(m.visible);
-          },
-          [&](const msg::SetPlayerProperties& m) {
-            w.array(3).type(MessageType::SetPlayerProperties).integer(m.actor).properties(m.changes);
-          },
-          [&](const msg::CloseConnection& m) { w.array(2).type(MessageType::CloseConnection).integer(m.actor); },
-          [&](const msg::CreateObject& m) {
-            w.array(5).type(MessageType::CreateObject).integer(m.request).text(m.templateName);
-            w.vec3(m.position).quat(m.rotation);
-          },
-          [&](const msg::RemoveObject& m) { w.array(2).type(MessageType::RemoveObject).integer(m.id); },
-          [&](const msg::StreamWrite& m) { w.array(2).type(MessageType::StreamWrite).streamEntries(m.entries); },
-          [&](const msg::LoadScene& m) { w.array(2).type(MessageType::LoadScene).text(m.scene); },
-      },
-      message);
+  std::visit(Overloaded{
+                 [&](const msg::Hello& m) {
+                   w.array(4).type(MessageType::Hello).integer(m.protocolVersion).text(m.appVersion).text(m.nickName);
+                 },
+                 [&](const msg::JoinLobby&) { w.array(1).type(MessageType::JoinLobby); },
+                 [&](const msg::LeaveLobby&) { w.array(1).type(MessageType::LeaveLobby); },
+                 [&](const msg::CreateRoom& m) {
+                   w.array(3).type(MessageType::CreateRoom).text(m.name).roomOptions(m.options);
+                 },
+                 [&](const msg::JoinRoom& m) { w.array(2).type(MessageType::JoinRoom).text(m.name); },
+                 [&](const msg::JoinOrCreateRoom& m) {
+                   w.array(3).type(MessageType::JoinOrCreateRoom).text(m.name).roomOptions(m.options);
+                 },
+                 [&](const msg::LeaveRoom&) { w.array(1).type(MessageType::LeaveRoom); },
+                 [&](const msg::SetNickName& m) { w.array(2).type(MessageType::SetNickName).text(m.nickName); },
+                 [&](const msg::SetRoomProperties& m) {
+                   w.array(2).type(MessageType::SetRoomProperties).properties(m.changes);
+                 },
+                 [&](const msg::SetRoomFlags& m) {
+                   w.array(3).type(MessageType::SetRoomFlags).optionalBoolean(m.open).optionalBoolean(m.visible);
+                 },
+                 [&](const msg::SetPlayerProperties& m) {
+                   w.array(3).type(MessageType::SetPlayerProperties).integer(m.actor).properties(m.changes);
+                 },
+                 [&](const msg::CloseConnection& m) { w.array(2).type(MessageType::CloseConnection).integer(m.actor); },
+                 [&](const msg::CreateObject& m) {
+                   w.array(5).type(MessageType::CreateObject).integer(m.request).text(m.templateName);
+                   w.vec3(m.position).quat(m.rotation);
+                 },
+                 [&](const msg::RemoveObject& m) { w.array(2).type(MessageType::RemoveObject).integer(m.id); },
+                 [&](const msg::StreamWrite& m) { w.array(2).type(MessageType::StreamWrite).streamEntries(m.entries); },
+                 [&](const msg::LoadScene& m) { w.array(2).type(MessageType::LoadScene).text(m.scene); },
+             },
+             message);
   return out;
 }
 

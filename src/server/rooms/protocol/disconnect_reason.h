@@ -23,15 +23,23 @@ enum class DisconnectReason : std::uint32_t {
 inline DisconnectCause causeFromReason(std::uint32_t reason) {
   switch (static_cast<DisconnectReason>(reason)) {
     case DisconnectReason::ServerFull:
-    case DisconnectReason::TooManyFromAddress: return DisconnectCause::ServerFull;
+    case DisconnectReason::TooManyFromAddress:
+      return DisconnectCause::ServerFull;
     case DisconnectReason::ProtocolMismatch:
-    case DisconnectReason::HandshakeTimeout: return DisconnectCause::ConnectionRefused;
-    case DisconnectReason::Kicked: return DisconnectCause::Kicked;
-    case DisconnectReason::ProtocolViolation: return DisconnectCause::ProtocolViolation;
-    case DisconnectReason::RateLimited: return DisconnectCause::RateLimited;
-    case DisconnectReason::ServerShutdown: return DisconnectCause::ServerShutdown;
-    case DisconnectReason::ClientRequest: return DisconnectCause::ClientDisconnect;
-    case DisconnectReason::None: break;
+    case DisconnectReason::HandshakeTimeout:
+      return DisconnectCause::ConnectionRefused;
+    case DisconnectReason::Kicked:
+      return DisconnectCause::Kicked;
+    case DisconnectReason::ProtocolViolation:
+      return DisconnectCause::ProtocolViolation;
+    case DisconnectReason::RateLimited:
+      return DisconnectCause::RateLimited;
+    case DisconnectReason::ServerShutdown:
+      return DisconnectCause::ServerShutdown;
+    case DisconnectReason::ClientRequest:
+      return DisconnectCause::ClientDisconnect;
+    case DisconnectReason::None:
+      break;
   }
   return DisconnectCause::Timeout;
 }

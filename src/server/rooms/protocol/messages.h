@@ -148,7 +148,7 @@ struct RoomJoined {
   bool created = false;
   int localActor = 0;
   std::uint64_t roomOrder = 0;  // tags this room's stream relays
-  RoomState room;  // playerCount is not carried: the players follow as PlayerJoined
+  RoomState room;               // playerCount is not carried: the players follow as PlayerJoined
 };
 struct RoomJoinFailed {
   MessageType request = MessageType::JoinRoom;
@@ -219,7 +219,7 @@ using ClientMessage =
 using ServerMessage =
     std::variant<msg::Welcome, msg::Error, msg::RoomList, msg::Stats, msg::RoomJoined, msg::RoomJoinFailed,
                  msg::RoomReady, msg::LeftRoom, msg::PlayerJoined, msg::PlayerLeft, msg::MasterChanged,
-                 msg::RoomPropertiesChanged, msg::RoomFlagsChanged, msg::PlayerPropertiesChanged,
-                 msg::NickNameChanged, msg::ObjectCreated, msg::ObjectRemoved, msg::StreamRelay, msg::SceneLoaded>;
+                 msg::RoomPropertiesChanged, msg::RoomFlagsChanged, msg::PlayerPropertiesChanged, msg::NickNameChanged,
+                 msg::ObjectCreated, msg::ObjectRemoved, msg::StreamRelay, msg::SceneLoaded>;
 
 }  // namespace tb::rooms

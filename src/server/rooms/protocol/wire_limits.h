@@ -7,7 +7,7 @@
 namespace tb::rooms::wire {
 
 inline constexpr int kProtocolVersion = 1;
-inline constexpr std::uint16_t kDefaultPort = 7700;
+inline constexpr std::uint16_t kDefaultPort = 5055;
 
 // ENet channels: everything is reliable and ordered except the state streams.
 inline constexpr std::uint8_t kReliableChannel = 0;
@@ -15,17 +15,17 @@ inline constexpr std::uint8_t kStreamChannel = 1;
 inline constexpr std::size_t kChannelCount = 2;
 
 inline constexpr std::size_t kMaxMessageBytes = 16 * 1024;
-inline constexpr std::size_t kMaxNameBytes = 64;       // room, template, scene, nickname
+inline constexpr std::size_t kMaxNameBytes = 64;  // room, template, scene, nickname
 inline constexpr std::size_t kMaxVersionBytes = 32;
 inline constexpr std::size_t kMaxKeyBytes = 64;
 inline constexpr std::size_t kMaxStringValueBytes = 256;
-inline constexpr std::size_t kMaxMessageText = 256;    // error texts
+inline constexpr std::size_t kMaxMessageText = 256;  // error texts
 inline constexpr std::size_t kMaxPropertiesPerMessage = 64;
 inline constexpr std::size_t kMaxKeyListEntries = 16;  // lobby-visible and shared key lists
 inline constexpr std::size_t kMaxStreamBytes = 1024;
 inline constexpr std::size_t kMaxStreamValues = 64;
-inline constexpr std::size_t kMaxStreamEntries = 64;   // per batch message
-inline constexpr std::size_t kMaxRoomsPerList = 64;    // per room-list message; longer lists come in parts
+inline constexpr std::size_t kMaxStreamEntries = 64;  // per batch message
+inline constexpr std::size_t kMaxRoomsPerList = 64;   // per room-list message; longer lists come in parts
 
 // Server messages may echo a full client message plus a few fields.
 inline constexpr std::size_t kMaxServerMessageBytes = 2 * kMaxMessageBytes;

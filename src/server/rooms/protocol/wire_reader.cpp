@@ -12,9 +12,7 @@ bool isInteger(const msgpack::object& o) {
   return o.type == msgpack::type::POSITIVE_INTEGER || o.type == msgpack::type::NEGATIVE_INTEGER;
 }
 
-bool isReal(const msgpack::object& o) {
-  return o.type == msgpack::type::FLOAT32 || o.type == msgpack::type::FLOAT64;
-}
+bool isReal(const msgpack::object& o) { return o.type == msgpack::type::FLOAT32 || o.type == msgpack::type::FLOAT64; }
 
 }  // namespace
 
@@ -186,8 +184,11 @@ PropertyValue WireReader::propertyValue(const char* what) {
   }
   const msgpack::object& o = items_[pos_];
   switch (o.type) {
-    case msgpack::type::NIL: ++pos_; return std::monostate{};
-    case msgpack::type::BOOLEAN: return boolean(what);
+    case msgpack::type::NIL:
+      ++pos_;
+      return std::monostate{};
+    case msgpack::type::BOOLEAN:
+      return boolean(what);
     case msgpack::type::POSITIVE_INTEGER:
     case msgpack::type::NEGATIVE_INTEGER:
       return integer(what, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
@@ -200,8 +201,11 @@ PropertyValue WireReader::propertyValue(const char* what) {
       }
       return o.via.f64;
     }
-    case msgpack::type::STR: return text(what, wire::kMaxStringValueBytes);
-    default: fail(std::string(what) + ": unsupported value type"); return {};
+    case msgpack::type::STR:
+      return text(what, wire::kMaxStringValueBytes);
+    default:
+      fail(std::string(what) + ": unsupported value type");
+      return {};
   }
 }
 
@@ -282,17 +286,21 @@ StreamValue WireReader::streamValue(const char* what) {
   const msgpack::object& o = items_[pos_];
   switch (o.type) {
     case msgpack::type::FLOAT32:
-    case msgpack::type::FLOAT64: return real(what);
+    case msgpack::type::FLOAT64:
+      return real(what);
     case msgpack::type::POSITIVE_INTEGER:
     case msgpack::type::NEGATIVE_INTEGER:
       return static_cast<std::int32_t>(
           integer(what, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-    case msgpack::type::STR: return text(what, wire::kMaxStringValueBytes);
+    case msgpack::type::STR:
+      return text(what, wire::kMaxStringValueBytes);
     case msgpack::type::ARRAY:
       if (o.via.array.size == 3) return vec3(what);
       if (o.via.array.size == 4) return quat(what);
       [[fallthrough]];
-    default: fail(std::string(what) + ": unsupported stream value"); return 0.0f;
+    default:
+      fail(std::string(what) + ": unsupported stream value");
+      return 0.0f;
   }
 }
 

@@ -3,9 +3,8 @@
 // its limits; the first mismatch records an error, and every later read returns a default, so
 // a decoder reads straight through and checks failed() once at the end.
 #include <cstdint>
-#include <string>
-
 #include <msgpack.hpp>
+#include <string>
 
 #include "platform/services/rooms_service.h"
 #include "server/rooms/protocol/messages.h"

@@ -44,11 +44,16 @@ WireWriter& WireWriter::propertyValue(const PropertyValue& v) {
   std::visit(
       [this](const auto& x) {
         using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, std::monostate>) nil();
-        else if constexpr (std::is_same_v<T, std::int64_t>) integer(x);
-        else if constexpr (std::is_same_v<T, double>) real64(x);
-        else if constexpr (std::is_same_v<T, std::string>) text(x);
-        else boolean(x);
+        if constexpr (std::is_same_v<T, std::monostate>)
+          nil();
+        else if constexpr (std::is_same_v<T, std::int64_t>)
+          integer(x);
+        else if constexpr (std::is_same_v<T, double>)
+          real64(x);
+        else if constexpr (std::is_same_v<T, std::string>)
+          text(x);
+        else
+          boolean(x);
       },
       v);
   return *this;
@@ -80,11 +85,16 @@ WireWriter& WireWriter::streamValue(const StreamValue& v) {
   std::visit(
       [this](const auto& x) {
         using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, float>) real(x);
-        else if constexpr (std::is_same_v<T, std::int32_t>) integer(x);
-        else if constexpr (std::is_same_v<T, std::string>) text(x);
-        else if constexpr (std::is_same_v<T, NetVec3>) vec3(x);
-        else quat(x);
+        if constexpr (std::is_same_v<T, float>)
+          real(x);
+        else if constexpr (std::is_same_v<T, std::int32_t>)
+          integer(x);
+        else if constexpr (std::is_same_v<T, std::string>)
+          text(x);
+        else if constexpr (std::is_same_v<T, NetVec3>)
+          vec3(x);
+        else
+          quat(x);
       },
       v);
   return *this;

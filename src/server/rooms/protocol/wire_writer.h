@@ -1,8 +1,7 @@
 #pragma once
 // msgpack packing of the protocol's field types straight into a byte vector.
-#include <string_view>
-
 #include <msgpack.hpp>
+#include <string_view>
 
 #include "platform/services/rooms_service.h"
 #include "server/rooms/protocol/messages.h"
@@ -13,15 +12,30 @@ class WireWriter {
  public:
   explicit WireWriter(Bytes& out) : sink_{out}, packer_(sink_) {}
 
-  WireWriter& array(std::size_t n) { packer_.pack_array(static_cast<std::uint32_t>(n)); return *this; }
-  WireWriter& type(MessageType t) { packer_.pack_uint8(static_cast<std::uint8_t>(t)); return *this; }
-  WireWriter& integer(std::int64_t v) { packer_.pack_int64(v); return *this; }
-  WireWriter& boolean(bool v) { v ? packer_.pack_true() : packer_.pack_false(); return *this; }
+  WireWriter& array(std::size_t n) {
+    packer_.pack_array(static_cast<std::uint32_t>(n));
+    return *this;
+  }
+  WireWriter& type(MessageType t) {
+    packer_.pack_uint8(static_cast<std::uint8_t>(t));
+    return *this;
+  }
+  WireWriter& integer(std::int64_t v) {
+    packer_.pack_int64(v);
+    return *this;
+  }
+  WireWriter& boolean(bool v) {
+    v ? packer_.pack_true() : packer_.pack_false();
+    return *this;
+  }
   WireWriter& optionalBoolean(const std::optional<bool>& v) {
     v ? boolean(*v) : nil();
     return *this;
   }
-  WireWriter& nil() { packer_.pack_nil(); return *this; }
+  WireWriter& nil() {
+    packer_.pack_nil();
+    return *this;
+  }
   // Always a float32 or float64 on the wire: msgpack's own packer turns whole numbers into
   // integers, which would change a value's type between writer and reader.
   WireWriter& real(float v);
