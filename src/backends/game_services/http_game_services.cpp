@@ -63,9 +63,16 @@ void HttpGameServices::authenticate(AuthenticateCallback callback) {
     return;
   }
   onWorker([this, callback = std::move(callback)](ApiConnection& c) mutable {
-    const bool ok = c.hasSession() || c.resumeSession().ok();
-    toMain([this, callback = std::move(callback), ok, info = c.session()] {
+    bool ok = c.hasSession();
+    bool refused = false;  // nothing stored, or the server no longer accepts it
+    if (!ok) {
+      const ApiResponse r = c.resumeSession();
+      ok = r.ok();
+      refused = r.status == 401;
+    }
+    toMain([this, callback = std::move(callback), ok, refused, info = c.session()]() mutable {
       if (ok) adoptSession(info);
+      if (!ok && refused && signInPrompt_) return signInPrompt_(std::move(callback));
       if (callback) callback(ok);
     });
   });

@@ -18,6 +18,9 @@ namespace tb {
 
 class HttpGameServices : public GameServices {
  public:
+  // Asks the player to sign in (the sign-in screen) and answers whether they did.
+  using SignInPrompt = std::function<void(AuthenticateCallback done)>;
+
   HttpGameServices(GameServicesClientConfig config, MainThreadQueue& queue);
   // Requests still queued are dropped without their callbacks; the one in flight ends within
   // the timeouts.
@@ -30,6 +33,10 @@ class HttpGameServices : public GameServices {
   void registerAccount(const std::string& name, const std::string& password, AccountCallback callback) override;
   void signIn(const std::string& name, const std::string& password, AccountCallback callback) override;
   void signOut() override;
+  // When set, authenticate() without a usable stored sign-in (none kept, or the server refused
+  // it) hands its answer to the prompt instead of answering false. An unreachable server still
+  // answers false at once: the stored sign-in may work next time.
+  void setSignInPrompt(SignInPrompt prompt) { signInPrompt_ = std::move(prompt); }
 
   void openSavedGame(const std::string& name, SavedGameConflictCallback onConflict,
                      SavedGameOpenedCallback onOpened) override;
@@ -80,6 +87,7 @@ class HttpGameServices : public GameServices {
   std::string userId_;
   std::map<std::string, SavedGameVersion> opened_;  // the last opened or committed version per name
   ScreenHandler screenHandler_;
+  SignInPrompt signInPrompt_;
   // Last, so it stops (and joins) before the members its work uses go away.
   std::unique_ptr<RequestWorker> worker_;
 };

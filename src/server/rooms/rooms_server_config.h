@@ -1,6 +1,6 @@
 #pragma once
 // Everything an operator may tune on a rooms server. The defaults suit one machine serving a
-// few thousand players; docs/operations-rooms.md explains each limit.
+// few thousand players; docs/operations.md explains each limit.
 #include <cstdint>
 #include <string>
 

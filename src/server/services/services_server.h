@@ -1,7 +1,7 @@
 #pragma once
 // The game-services server: accounts, cloud saves, the leaderboard and achievements as an HTTP
 // JSON API. It serves plain HTTP on its own threads; off loopback a TLS-terminating proxy sits
-// in front (docs/operations-services.md).
+// in front (docs/operations.md).
 #include <condition_variable>
 #include <memory>
 #include <mutex>
