@@ -48,14 +48,15 @@ void GameRuntime::addEngineSystems() {
 }
 
 void GameRuntime::provideServices() {
-  // Until the desktop has its own ads, notifications and share sheet, the recording ones serve.
+  // Until the desktop has its own notifications and share sheet, the recording ones serve.
   headless_ = std::make_unique<HeadlessServices>(world_.mainThread());
   services_ = headless_->bundle();
   if (config_.headless) {
     world_.provide<AudioOutput>(&headless_->audio);
     world_.clock().setManual(world_.clock().nowLocalSeconds());
   } else {
-    live_ = std::make_unique<LiveServices>(config_.settings, config_.dataDir, world_.mainThread());
+    live_ = std::make_unique<LiveServices>(config_.settings, config_.dataDir, world_);
+    services_.ads = live_->ads.get();
     services_.rooms = live_->rooms.get();
     services_.gameServices = live_->gameServices.get();
   }

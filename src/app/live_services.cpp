@@ -22,7 +22,9 @@ rooms::RoomsClientConfig roomsConfigFrom(const std::string& address, const Setti
 
 }  // namespace
 
-LiveServices::LiveServices(const Settings& settings, const std::filesystem::path& dataDir, MainThreadQueue& queue) {
+LiveServices::LiveServices(const Settings& settings, const std::filesystem::path& dataDir, World& world) {
+  MainThreadQueue& queue = world.mainThread();
+  ads = std::make_unique<DesktopAdsService>(world);
   rooms::RoomsClientConfig roomsConfig;
   if (settings.get("rooms.server").empty()) {
     const int port = settings.getInt("rooms.port", rooms::wire::kDefaultPort);
@@ -53,6 +55,7 @@ LiveServices::LiveServices(const Settings& settings, const std::filesystem::path
 
 // Clients go before the servers they talk to.
 LiveServices::~LiveServices() {
+  ads.reset();
   gameServices.reset();
   rooms.reset();
   embeddedServices.reset();

@@ -1,27 +1,29 @@
 #pragma once
 // The platform services of the game in a window: the rooms client and the game-services
 // client, each against the configured server or, when none is configured, against the same
-// server started inside the game on loopback.
+// server started inside the game on loopback; and the desktop's house ads.
 #include <filesystem>
 #include <memory>
 
 #include "app/settings.h"
+#include "backends/ads/desktop_ads_service.h"
 #include "backends/game_services/embedded_game_services.h"
 #include "backends/game_services/http_game_services.h"
 #include "backends/rooms/embedded_rooms_server.h"
 #include "backends/rooms/rooms_client.h"
-#include "platform/core/main_thread_queue.h"
+#include "platform/core/world.h"
 
 namespace tb {
 
 struct LiveServices {
-  LiveServices(const Settings& settings, const std::filesystem::path& dataDir, MainThreadQueue& queue);
+  LiveServices(const Settings& settings, const std::filesystem::path& dataDir, World& world);
   ~LiveServices();
 
   std::unique_ptr<rooms::EmbeddedRoomsServer> embeddedRooms;
   std::unique_ptr<rooms::RoomsClient> rooms;
   std::unique_ptr<EmbeddedGameServices> embeddedServices;
   std::unique_ptr<HttpGameServices> gameServices;
+  std::unique_ptr<DesktopAdsService> ads;
 };
 
 }  // namespace tb
