@@ -2,6 +2,7 @@
 
 #include "app/headless_services.h"
 #include "app/live_services.h"
+#include "backends/game_services/screens/game_services_screens.h"
 #include "platform/fx/audio_output.h"
 #include "platform/fx/camera_shaker.h"
 #include "platform/physics/physics_system.h"
@@ -37,6 +38,7 @@ GameRuntime::GameRuntime(RuntimeConfig config)
 // the store, destroyed last, flushes.
 GameRuntime::~GameRuntime() {
   world_.shutdown();
+  screens_.reset();
   live_.reset();
 }
 
@@ -59,6 +61,8 @@ void GameRuntime::provideServices() {
     services_.ads = live_->ads.get();
     services_.rooms = live_->rooms.get();
     services_.gameServices = live_->gameServices.get();
+    screens_ = std::make_unique<GameServicesScreens>(world_, *live_->gameServices);
+    live_->gameServices->setSignInPrompt(screens_->signInPrompt());
   }
   const PlatformServices& bundle = services_;
   world_.provide<PlatformServices>(&services_);

@@ -15,6 +15,7 @@ namespace tb {
 class PreferencesStore;
 struct HeadlessServices;
 struct LiveServices;
+class GameServicesScreens;
 
 struct RuntimeConfig {
   bool headless = true;
@@ -50,6 +51,7 @@ class GameRuntime {
   std::unique_ptr<PreferencesStore> prefs_;
   std::unique_ptr<HeadlessServices> headless_;
   std::unique_ptr<LiveServices> live_;
+  std::unique_ptr<GameServicesScreens> screens_;  // the sign-in, leaderboard and achievements screens
   PlatformServices services_;
   World world_;  // last: its teardown still calls components that use the services above
 };

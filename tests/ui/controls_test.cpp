@@ -122,6 +122,23 @@ TEST_F(UiTest, InputFieldFiltersTypedTextByContentAndLimit) {
   }
 }
 
+TEST_F(UiTest, PasswordFieldNeverShowsOrReportsItsText) {
+  GameObject& o = box("Password", Rect{0, 0, 300, 60});
+  o.addComponent<Image>();
+  auto& field = o.addComponent<InputField>();
+  field.contentType = InputField::ContentType::Password;
+  GameObject& shownObject = box("Shown", Rect{0, 0, 300, 60});
+  auto& shown = shownObject.addComponent<Text>();
+  field.textComponent = Ref<Text>(&shown);
+  field.setText("hunter22");
+  frame();
+  EXPECT_EQ(field.text, "hunter22");
+  EXPECT_EQ(shown.text.find("hunter"), std::string::npos);
+  EXPECT_EQ(uiText(o).value_or("hunter22").find("hunter"), std::string::npos);
+  const Value listed = field.typeInfo().field("text")->get(field);
+  EXPECT_EQ(std::get<std::string>(listed).find("hunter"), std::string::npos) << "reflection lists dots";
+}
+
 TEST_F(UiTest, InputFieldEditEndsOnReturnOrAPressElsewhere) {
   GameObject& o = box("Name", Rect{0, 0, 300, 60});
   o.addComponent<Image>();

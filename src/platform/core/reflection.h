@@ -70,11 +70,19 @@ class Reflector {
     return *this;
   }
 
-  // A computed field: getter (and optional setter) of a supported kind.
+  // A computed field: a getter of a supported kind, and optionally a setter taking that kind.
   template <class G>
   Reflector& property(std::string name, G getter) {
     info_.fields.push_back(FieldInfo{
         std::move(name), [getter](const Component& c) { return Value(getter(static_cast<const D&>(c))); }, {}});
+    return *this;
+  }
+  template <class G, class S>
+  Reflector& property(std::string name, G getter, S setter) {
+    using Kind = detail::Plain<decltype(getter(std::declval<const D&>()))>;
+    info_.fields.push_back(FieldInfo{
+        std::move(name), [getter](const Component& c) { return Value(getter(static_cast<const D&>(c))); },
+        [setter](Component& c, const Value& v) { setter(static_cast<D&>(c), std::get<Kind>(v)); }});
     return *this;
   }
 

@@ -26,9 +26,18 @@ std::size_t utf8Length(std::string_view text) {
 
 void InputField::reflect(Reflector<InputField>& r) {
   reflectSelectable(r);
-  r.field("text", &InputField::text)
+  // A password never leaves through reflection (scenario probes, the debug listing).
+  r.property("text", [](const InputField& f) { return f.shownText(); },
+             [](InputField& f, const std::string& v) { f.setText(v); })
       .field("characterLimit", &InputField::characterLimit)
       .property("isFocused", [](const InputField& f) { return f.isFocused(); });
+}
+
+std::string InputField::shownText() const {
+  if (contentType != ContentType::Password) return text;
+  std::string dots;
+  for (std::size_t i = 0, n = utf8Length(text); i < n; ++i) dots += "\u2022";
+  return dots;
 }
 
 bool InputField::accepts(std::string_view current, std::string_view ch) const {
@@ -36,7 +45,8 @@ bool InputField::accepts(std::string_view current, std::string_view ch) const {
   const unsigned char c = static_cast<unsigned char>(ch[0]);
   if (c < 0x20 || c == 0x7F) return false;  // single line: no control characters
   switch (contentType) {
-    case ContentType::Standard: return true;
+    case ContentType::Standard:
+    case ContentType::Password: return true;
     case ContentType::IntegerNumber: return (c >= '0' && c <= '9') || (c == '-' && current.empty());
     case ContentType::Alphanumeric:
       return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -91,7 +101,7 @@ void InputField::onPointerClick(const PointerEvent&) {
 }
 
 void InputField::lateUpdate() {
-  if (Text* shown = textComponent.get()) shown->text = text;
+  if (Text* shown = textComponent.get()) shown->text = shownText();
   if (Component* p = placeholder.get()) {
     const bool show = text.empty() && !isFocused();
     if (p->enabled() != show) p->setEnabled(show);

@@ -19,7 +19,8 @@ class InputField : public Behaviour<InputField>, public Selectable, public Point
   static constexpr std::string_view kTypeName = "InputField";
   static void reflect(Reflector<InputField>& r);
 
-  enum class ContentType { Standard, IntegerNumber, Alphanumeric };
+  // A Password field shows, lists and reports its text as dots; only `text` itself holds it.
+  enum class ContentType { Standard, IntegerNumber, Alphanumeric, Password };
 
   std::string text;
   int characterLimit = 0;  // characters (not bytes); 0 = no limit
@@ -28,6 +29,9 @@ class InputField : public Behaviour<InputField>, public Selectable, public Point
   Ref<Component> placeholder;  // shown while the text is empty and the field not focused
   UiEvent<const std::string&> onValueChanged;
   UiEvent<const std::string&> onEndEdit;
+
+  // The text as it may be shown: dots for a password.
+  std::string shownText() const;
 
   // The event system holds the focus, so a copied field never shares it.
   bool isFocused() const;

@@ -29,7 +29,7 @@ bool invokeButton(GameObject& element) {
 
 std::optional<std::string> uiText(GameObject& element) {
   if (const auto* t = element.getComponent<Text>()) return t->text;
-  if (const auto* f = element.getComponent<InputField>()) return f->text;
+  if (const auto* f = element.getComponent<InputField>()) return f->shownText();
   if (const auto* t = element.getComponentInChildren<Text>(false)) return t->text;
   return std::nullopt;
 }

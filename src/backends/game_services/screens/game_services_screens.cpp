@@ -88,8 +88,9 @@ GameObject& GameServicesScreens::open(Screen screen, float width, float height) 
   fillWith(element(root, "Backdrop"), palette::kBackdrop, "rect");
   GameObject& panel = element(root, "Panel");
   fillWith(panel, palette::kPanel);
+  // A list takes the reference width less a margin, and the screen's whole height.
   if (width > 0.0f) placeCentred(panel, width, height);
-  else placeInset(panel, 24.0f, 48.0f, 24.0f, 48.0f);
+  else placeCentredColumn(panel, 672.0f, 48.0f, 48.0f);
   root_ = root.ref();
   screen_ = screen;
   return panel;

@@ -56,8 +56,8 @@ class GameServicesScreens {
   GameObject* root() const { return root_.get(); }
 
  private:
-  // Opens a fresh overlay for `screen` and returns its panel: centred at that size, or filling
-  // the screen with a margin when the width is 0.
+  // Opens a fresh overlay for `screen` and returns its panel: centred at that size, or the
+  // screen's full height when the width is 0.
   GameObject& open(Screen screen, float width, float height);
   // A full-screen panel with its title and CLOSE button.
   GameObject& listPanel(Screen screen, const std::string& title);

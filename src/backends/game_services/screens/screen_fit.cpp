@@ -1,5 +1,6 @@
 #include "backends/game_services/screens/screen_fit.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/input.h"
 #include "platform/ui/canvas.h"
 

@@ -37,6 +37,8 @@ std::string achievementTitle(const std::string& id) {
 std::string achievementProgress(const AchievementState& a) {
   if (a.unlocked) return "\u2605 Unlocked";
   if (a.incremental && a.totalSteps > 0) return std::to_string(a.currentSteps) + " / " + std::to_string(a.totalSteps);
+  // A service that does not say how many steps there are.
+  if (a.incremental && a.currentSteps > 0) return std::to_string(a.currentSteps) + (a.currentSteps == 1 ? " step" : " steps");
   return "Locked";
 }
 

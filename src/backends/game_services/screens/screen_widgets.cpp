@@ -16,12 +16,6 @@ void anchor(RectTransform& t, Vec2 min, Vec2 max) {
   t.anchorMax = max;
 }
 
-std::string dots(std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < count; ++i) out += "\u2022";
-  return out;
-}
-
 }  // namespace
 
 void placeFromTop(GameObject& element, float top, float height, float left, float right) {
@@ -60,6 +54,12 @@ void placeCentred(GameObject& element, float width, float height) {
   t.pivot = Vec2(0.5f);
   t.anchoredPosition = Vec2(0.0f);
   t.sizeDelta = {width, height};
+}
+
+void placeCentredColumn(GameObject& element, float width, float top, float bottom) {
+  RectTransform& t = rectOf(element);
+  anchor(t, {0.5f, 0.0f}, {0.5f, 1.0f});
+  t.setOffsets({-width * 0.5f, bottom}, {width * 0.5f, -top});
 }
 
 GameObject& element(GameObject& parent, std::string name) {
@@ -117,15 +117,9 @@ FieldParts inputField(GameObject& parent, std::string name, std::string placehol
   placeInset(hint.gameObject(), 24.0f, 0.0f, 24.0f, 0.0f);
   field.placeholder = Ref<Component>(&hint);
 
-  if (secret) {
-    // Not bound as the field's text component, so the shown text never holds the secret.
-    field.onValueChanged.addListener(
-        [shownRef = Ref<Text>(&shown)](const std::string& text) {
-          if (Text* t = shownRef.get()) t->text = dots(utf8Length(text));
-        });
-  } else {
-    field.textComponent = Ref<Text>(&shown);
-  }
+  // A password field shows dots and never reports its text to probes or listings.
+  if (secret) field.contentType = InputField::ContentType::Password;
+  field.textComponent = Ref<Text>(&shown);
   return {field, shown};
 }
 

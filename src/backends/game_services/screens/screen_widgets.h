@@ -37,6 +37,8 @@ void placeColumnLeft(GameObject& element, float left, float width);
 void placeColumnRight(GameObject& element, float right, float width);
 // A centred box of fixed size.
 void placeCentred(GameObject& element, float width, float height);
+// A centred column of fixed width, inset from the top and bottom edges.
+void placeCentredColumn(GameObject& element, float width, float top, float bottom);
 
 // An element filling its parent (place it afterwards).
 GameObject& element(GameObject& parent, std::string name);

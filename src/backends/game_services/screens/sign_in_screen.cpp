@@ -31,10 +31,12 @@ void caption(GameObject& panel, const std::string& name, const std::string& text
 void GameServicesScreens::buildSignIn() {
   GameObject& panel = open(Screen::SignIn, kPanelWidth, kPanelHeight);
   placeFromTop(label(panel, "Title", "Sign in", 54, TextAnchor::MiddleCenter).gameObject(), 36.0f, 80.0f);
-  placeFromTop(label(panel, "Hint", "Sign in to post your runs, unlock achievements and keep your progress in the cloud.",
-                     28, TextAnchor::UpperCenter, palette::kMuted)
-                   .gameObject(),
-               124.0f, 84.0f, kFieldInset, kFieldInset);
+  Text& hint = label(panel, "Hint", "Sign in to post your runs, unlock achievements and keep your progress in the cloud.",
+                     28, TextAnchor::MiddleCenter, palette::kMuted);
+  hint.bestFit = true;
+  hint.minSize = 20;
+  hint.maxSize = 28;
+  placeFromTop(hint.gameObject(), 120.0f, 96.0f, kFieldInset, kFieldInset);
 
   caption(panel, "NameLabel", "Name", 226.0f);
   FieldParts name = inputField(panel, "Name", "Your player name", 24, false);
