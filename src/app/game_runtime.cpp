@@ -66,6 +66,10 @@ void GameRuntime::provideServices() {
   }
   const PlatformServices& bundle = services_;
   world_.provide<PlatformServices>(&services_);
+  adUnits_.banner = config_.settings.get("ads.banner_unit");
+  adUnits_.interstitial = config_.settings.get("ads.interstitial_unit");
+  adUnits_.rewarded = config_.settings.get("ads.rewarded_unit");
+  world_.provide<AdUnits>(&adUnits_);
   world_.provide<AdsService>(bundle.ads);
   world_.provide<GameServices>(bundle.gameServices);
   world_.provide<RoomsService>(bundle.rooms);

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/services/platform_services.h"
+#include "run/ad_initiator.h"
 
 namespace tb {
 
@@ -53,6 +54,7 @@ class GameRuntime {
   std::unique_ptr<LiveServices> live_;
   std::unique_ptr<GameServicesScreens> screens_;  // the sign-in, leaderboard and achievements screens
   PlatformServices services_;
+  AdUnits adUnits_;
   World world_;  // last: its teardown still calls components that use the services above
 };
 

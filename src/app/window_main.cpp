@@ -1,13 +1,128 @@
+// The game in a window: the front end drives the runtime one frame per display refresh, or
+// renders a fixed number of frames (optionally under a scenario) and saves the last as PNG.
 #include "app/window_main.h"
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <iostream>
+#include <random>
+#include <vector>
+
+#include "app/game_runtime.h"
+#include "app/scenario/scenario_runner.h"
+#include "platform/services/screen_capture.h"
+
+#ifdef TB_HAS_FRONTEND
+#include "frontend/frontend.h"
+#endif
 
 namespace tb {
 
-// The windowed front end lands separately; until then the game runs headless only.
+#ifndef TB_HAS_FRONTEND
 int runWindow(AppOptions&) {
-  std::cerr << "tottlebear: this build has no window yet; use --headless --scenario FILE\n";
+  std::cerr << "tottlebear: built without the front end; use --headless --scenario FILE\n";
   return 2;
 }
+#else
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+std::filesystem::path scratchDir() {
+  std::random_device rd;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    auto dir = std::filesystem::temp_directory_path() / ("tottlebear-shot-" + std::to_string(rd()));
+    std::error_code ec;
+    if (std::filesystem::create_directories(dir, ec)) return dir;
+  }
+  return std::filesystem::temp_directory_path() / "tottlebear-shot";
+}
+
+// --stats: the time to the first shown frame, and frame times over the last 600 frames.
+void printStats(const Frontend& frontend, double firstFrameMillis, std::ostream& out) {
+  out << "first frame: " << firstFrameMillis << " ms after start\n";
+  const auto& all = frontend.frameMillis();
+  if (all.empty()) return;
+  std::vector<double> last(all.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(all.size(), 600)), all.end());
+  std::sort(last.begin(), last.end());
+  auto at = [&](double q) { return last[std::min(last.size() - 1, static_cast<std::size_t>(q * static_cast<double>(last.size())))]; };
+  out << "frames: " << last.size() << ", frame time median " << at(0.5) << " ms, 99th percentile " << at(0.99) << " ms\n";
+}
+
+int playLoop(Frontend& frontend, GameRuntime& runtime) {
+  World& world = runtime.world();
+  auto last = Clock::now();
+  while (frontend.pumpEvents(world) && !world.quitRequested()) {
+    const auto now = Clock::now();
+    const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
+    last = now;
+    runtime.frame(dt);
+    // Without a display that waits for vsync, keep to about 60 frames per second.
+    const double spent = millisSince(now);
+    if (spent < 15.5) SDL_Delay(static_cast<Uint32>(16.6 - spent));
+  }
+  return 0;
+}
+
+int screenshotRun(Frontend& frontend, GameRuntime& runtime, const AppOptions& options) {
+  int status = 0;
+  if (!options.scenario.empty()) status = scenario::runScenarioFile(runtime, options.scenario, false, std::cout);
+  const int frames = std::max(options.frames, frontend.framesRendered() > 0 ? 0 : 1);
+  for (int i = 0; i < frames && !runtime.world().quitRequested(); ++i) {
+    // Under a scenario the screen keeps the scenario's size; otherwise it is the window's.
+    if (options.scenario.empty()) frontend.pumpEvents(runtime.world());
+    runtime.frame(1.0f / 60.0f);
+  }
+  const RgbaImage image = frontend.capture().captureFrame();
+  if (!writePng(options.screenshot, image)) return status ? status : 1;
+  std::cout << "screenshot: " << options.screenshot << " (" << image.width << "x" << image.height << ")\n";
+  return status;
+}
+
+}  // namespace
+
+int runWindow(AppOptions& options) {
+  const auto started = Clock::now();
+  const bool screenshot = !options.screenshot.empty();
+  Frontend frontend;
+  Frontend::Options fo;
+  fo.vsync = !screenshot;
+  fo.audio = !screenshot;  // a screenshot has no use for a sound device
+  std::string error;
+  if (!frontend.open(fo, error)) {
+    std::cerr << "tottlebear: " << error << "\n";
+    return 1;
+  }
+  // A screenshot run never touches the player's own profile unless told to.
+  const bool temporary = screenshot && !options.dataDir;
+  RuntimeConfig config;
+  config.headless = false;
+  config.dataDir = options.dataDir ? *options.dataDir : (temporary ? scratchDir() : defaultDataDir());
+  config.cacheDir = temporary ? config.dataDir / "cache" : defaultCacheDir();
+  config.settings = options.settings;
+  int status = 0;
+  double firstFrame = -1.0;
+  {
+    GameRuntime runtime(config);
+    frontend.attach(runtime.world());
+    runtime.start(options.startScene);
+    runtime.frame(0.0f);  // the first frame, drawn before anything else happens
+    firstFrame = millisSince(started);
+    status = screenshot ? screenshotRun(frontend, runtime, options) : playLoop(frontend, runtime);
+    frontend.detach(runtime.world());
+  }
+  if (options.stats) printStats(frontend, firstFrame, std::cout);
+  if (temporary) {
+    std::error_code ec;
+    std::filesystem::remove_all(config.dataDir, ec);
+  }
+  return status;
+}
+
+#endif
 
 }  // namespace tb

@@ -1,10 +1,11 @@
 #include "scenes/scene_catalog.h"
 
 #include "platform/core/world.h"
+#include "scenes/run/run_scene.h"
 
 namespace tb::scenes {
 
-void registerScenes(World& world) { (void)world; }
+void registerScenes(World& world) { world.scenes().add(kRunScene, kRunSceneName, buildRunScene); }
 
 // Until the start scene and the menus exist, the game opens on the run scene.
 int firstScene() { return kRunScene; }

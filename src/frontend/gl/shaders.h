@@ -1,0 +1,27 @@
+#pragma once
+// The renderer's GLSL sources (bodies without the version line; see shader.h).
+#include <string>
+
+namespace tb::gl::shaders {
+
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+// Camera-facing and flat quads: particles, blob shadows, 3D text and its bubbles.
+extern const char* const kBillboardVertex;
+extern const char* const kBillboardFragment;
+// The interface: shapes drawn from distance functions, images with fills, text glyphs.
+extern const char* const kUiVertex;
+// The fragment shader with the shape ids below defined in it.
+std::string uiFragment();
+
+// Shape ids shared by the interface batcher and kUiFragment.
+enum UiShape {
+  kShapeRect = 0, kShapeRounded, kShapeButton, kShapeCircle, kShapeCoin, kShapeHeart, kShapeStar,
+  kShapeArrowLeft, kShapeArrowRight, kShapePause, kShapePlay, kShapeLock, kShapeChest, kShapeRing,
+  kShapePill, kShapeBubble, kShapeTrophy, kShapeGear, kShapeShare,
+  kShapeGlyph = 100,
+};
+// Billboard modes shared by the billboard batcher and kBillboardFragment.
+enum BillboardMode { kModeParticle = 0, kModeShadow = 1, kModeGlyph = 2, kModeBubble = 3 };
+
+}  // namespace tb::gl::shaders

@@ -1,0 +1,47 @@
+#pragma once
+// Every preferences key the game uses, spelled once. Global keys are used as they stand;
+// per-user suffixes follow the current user name directly (see Profile::userKey).
+#include <string_view>
+
+namespace tb::keys {
+
+inline constexpr std::string_view username = "username";
+// Mode of the next run scene: 0 single run, 1 online battle, 2 battle against bots.
+inline constexpr std::string_view exeBattle = "_exeBattle";
+inline constexpr std::string_view tutor = "tutor";
+// One-time hint flags (the in-run hint panel sets them when it closes).
+inline constexpr std::string_view firstRun = "1stRun";
+inline constexpr std::string_view firstJump = "1stJump";
+inline constexpr std::string_view firstHitCross = "1stHitCross";
+inline constexpr std::string_view firstChase = "1stChase";
+// 1 while the free tape of the first run is on loan.
+inline constexpr std::string_view firstTape = "1stTape";
+// 1 once the whale achievement report has been answered.
+inline constexpr std::string_view meetWhale = "MeetWhale";
+
+}  // namespace tb::keys
+
+namespace tb::suffix {
+
+inline constexpr std::string_view coinAmount = "_coinAmount";
+inline constexpr std::string_view newScore = "_newScore";
+inline constexpr std::string_view multiScore = "_MultiScore";
+inline constexpr std::string_view dieX = "_DieX";
+inline constexpr std::string_view dieY = "_DieY";
+inline constexpr std::string_view dieZ = "_DieZ";
+inline constexpr std::string_view dieCount = "_DieCount";
+inline constexpr std::string_view showTutLead = "_showTutLead";
+inline constexpr std::string_view bearMaterial = "_BearMaterial";
+inline constexpr std::string_view tape = "_Tape";
+inline constexpr std::string_view vitamin = "_Vitamin";
+inline constexpr std::string_view potion = "_Potion";
+inline constexpr std::string_view soundCoinSetting = "_SoundCoinSetting";
+inline constexpr std::string_view soundStepSetting = "_SoundStepSetting";
+inline constexpr std::string_view vibrationSetting = "_VibrationSetting";
+// Best time in seconds to reach a milestone ("_Records" + metres: 100 ... 42000); 0 = none.
+inline constexpr std::string_view recordsPrefix = "_Records";
+// Non-zero once a milestone's scenery sign was shown: "Records" + metres, no underscore.
+inline constexpr std::string_view sceneryShownPrefix = "Records";
+inline constexpr std::string_view longestDuration = "_longestDuration";
+
+}  // namespace tb::suffix

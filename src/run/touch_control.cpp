@@ -1,0 +1,263 @@
+#include "run/touch_control.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/services/game_services.h"
+
+namespace tb {
+
+void TouchControl::reflect(Reflector<TouchControl>& r) {
+  // Gait.
+  r.field("speedContainer", &TouchControl::speedContainer)
+      .field("touchTimer", &TouchControl::touchTimer)
+      .field("totalTouchCount", &TouchControl::totalTouchCount)
+      .field("lastTouchB", &TouchControl::lastTouchB)
+      .field("slipTime", &TouchControl::slipTime)
+      .field("RunTriger", &TouchControl::RunTriger)
+      .field("IsRunning", &TouchControl::IsRunning)
+      .field("MoveMultiplier", &TouchControl::MoveMultiplier)
+      .field("resetSpeedCountainer", &TouchControl::resetSpeedCountainer)
+      .field("slowRun", &TouchControl::slowRun)
+      .field("IsSlowRun", &TouchControl::IsSlowRun)
+      .field("SlowRunTime", &TouchControl::SlowRunTime)
+      .field("dovibrateOnce", &TouchControl::dovibrateOnce)
+      .field("StepSound", &TouchControl::StepSound)
+      .field("vibration", &TouchControl::vibration)
+      .field("lastKeypress", &TouchControl::lastKeypress)
+      .field("startcount", &TouchControl::startcount)
+      .field("isOnComplain", &TouchControl::isOnComplain)
+      .field("IsTired", &TouchControl::IsTired)
+      .field("simulatedRun", &TouchControl::simulatedRun)
+      .field("startPos", &TouchControl::startPos)
+      .field("direction", &TouchControl::direction)
+      .field("directionChosen", &TouchControl::directionChosen);
+  // Run lifecycle.
+  r.field("namePlayer", &TouchControl::namePlayer)
+      .field("IsInGame", &TouchControl::IsInGame)
+      .field("isWaiting", &TouchControl::isWaiting)
+      .field("isCompleteloading", &TouchControl::isCompleteloading)
+      .field("startKm", &TouchControl::startKm)
+      .field("distance", &TouchControl::distance)
+      .field("TimeStart", &TouchControl::TimeStart)
+      .field("coinAmount", &TouchControl::coinAmount)
+      .field("DieCount", &TouchControl::DieCount)
+      .field("DieLoc", &TouchControl::DieLoc)
+      .field("exeDie", &TouchControl::exeDie)
+      .field("isPaused", &TouchControl::isPaused)
+      .field("inStartpoint", &TouchControl::inStartpoint)
+      .field("lastReviveAt", &TouchControl::lastReviveAt)
+      .field("reviveCount", &TouchControl::reviveCount)
+      .field("waitAdToExitGame", &TouchControl::waitAdToExitGame)
+      .field("lastDistance", &TouchControl::lastDistance)
+      .field("lastCoinUpdateDistance", &TouchControl::lastCoinUpdateDistance)
+      .field("ac1", &TouchControl::ac1)
+      .field("ac2", &TouchControl::ac2)
+      .field("ac3", &TouchControl::ac3)
+      .field("ac4", &TouchControl::ac4)
+      .field("spawnTips", &TouchControl::spawnTips)
+      .field("TipsTime", &TouchControl::TipsTime)
+      .field("cnTips", &TouchControl::cnTips)
+      .field("lastTips", &TouchControl::lastTips)
+      .field("tipsShowd", &TouchControl::tipsShowd)
+      .field("tipsTImer", &TouchControl::tipsTImer)
+      .field("spawnEnemyRndm", &TouchControl::spawnEnemyRndm)
+      .field("runOnceDetectEnemy", &TouchControl::runOnceDetectEnemy)
+      .field("overideCamShootEnemy", &TouchControl::overideCamShootEnemy)
+      .field("enemyChase", &TouchControl::enemyChase)
+      .field("isEnemyNear", &TouchControl::isEnemyNear)
+      .field("timeShootEnemy", &TouchControl::timeShootEnemy)
+      .field("tocyoo", &TouchControl::tocyoo)
+      .field("cantDie", &TouchControl::cantDie)
+      .property("EnemySpawnMinMax",
+                [](const TouchControl& t) { return Vec3(t.EnemySpawnMinMax.x, t.EnemySpawnMinMax.y, 0.0f); })
+      .field("enemySpeed", &TouchControl::enemySpeed)
+      .field("CameraDropForce", &TouchControl::CameraDropForce);
+  // Jumps, boost, consumables.
+  r.field("jumping", &TouchControl::jumping)
+      .field("jumping2", &TouchControl::jumping2)
+      .field("JumpCount", &TouchControl::JumpCount)
+      .field("isJumping", &TouchControl::isJumping)
+      .field("afterJump", &TouchControl::afterJump)
+      .field("jumpDrop", &TouchControl::jumpDrop)
+      .field("yDir", &TouchControl::yDir)
+      .field("JumpForceZ", &TouchControl::JumpForceZ)
+      .field("JumpSpeed", &TouchControl::JumpSpeed)
+      .field("Gravity", &TouchControl::Gravity)
+      .field("isJumps", &TouchControl::isJumps)
+      .field("canJump", &TouchControl::canJump)
+      .field("canJumpPressTime", &TouchControl::canJumpPressTime)
+      .field("Supersonic", &TouchControl::Supersonic)
+      .field("SupersonicCounter", &TouchControl::SupersonicCounter)
+      .field("SupersonicTriggerTime", &TouchControl::SupersonicTriggerTime)
+      .field("SupersonicDuration", &TouchControl::SupersonicDuration)
+      .field("SupersonicDurationOri", &TouchControl::SupersonicDurationOri)
+      .field("SupersonicBoost", &TouchControl::SupersonicBoost)
+      .field("canSupersonic", &TouchControl::canSupersonic)
+      .field("isTurbo", &TouchControl::isTurbo)
+      .field("AntiSlip", &TouchControl::AntiSlip)
+      .field("Vitamin", &TouchControl::Vitamin)
+      .field("EnergyD", &TouchControl::EnergyD)
+      .field("inTunnel", &TouchControl::inTunnel);
+  // Camera and effects.
+  r.field("offset", &TouchControl::offset)
+      .field("offsetCamPlayer", &TouchControl::offsetCamPlayer)
+      .field("camSpeed", &TouchControl::camSpeed)
+      .field("doSlideCam", &TouchControl::doSlideCam)
+      .field("doSlideCamBack", &TouchControl::doSlideCamBack)
+      .field("doSlideDir", &TouchControl::doSlideDir)
+      .field("istalk", &TouchControl::istalk);
+  // Battle state.
+  r.field("isMultiplayerMode", &TouchControl::isMultiplayerMode)
+      .field("isBattleMode", &TouchControl::isBattleMode)
+      .field("isBattleWaiting", &TouchControl::isBattleWaiting)
+      .field("isBattleStart", &TouchControl::isBattleStart)
+      .field("isBattleDie", &TouchControl::isBattleDie)
+      .field("isBattleAllDie", &TouchControl::isBattleAllDie)
+      .field("isBattleRestart", &TouchControl::isBattleRestart)
+      .field("isBattleMaster", &TouchControl::isBattleMaster)
+      .field("isBattleAllInStartPoint", &TouchControl::isBattleAllInStartPoint)
+      .field("StartBattle", &TouchControl::StartBattle)
+      .field("BattleWinnerName", &TouchControl::BattleWinnerName)
+      .field("BattleBet", &TouchControl::BattleBet)
+      .field("BattlePrize", &TouchControl::BattlePrize)
+      .field("BattlePlayerCount", &TouchControl::BattlePlayerCount)
+      .field("BattleMaxPlayer", &TouchControl::BattleMaxPlayer)
+      .field("finnishKM", &TouchControl::finnishKM)
+      .field("startBattleTimer", &TouchControl::startBattleTimer)
+      .field("BattleDieTime", &TouchControl::BattleDieTime)
+      .field("countBackDiePos", &TouchControl::countBackDiePos)
+      .field("BattleWinGivePrice", &TouchControl::BattleWinGivePrice)
+      .field("FinSoundPlay", &TouchControl::FinSoundPlay)
+      .field("BattleChangeDistance", &TouchControl::BattleChangeDistance)
+      .field("BattleChangeUser", &TouchControl::BattleChangeUser)
+      .field("BattleChangeBet", &TouchControl::BattleChangeBet)
+      .field("bombed", &TouchControl::bombed)
+      .field("trapped", &TouchControl::trapped)
+      .field("shielded", &TouchControl::shielded);
+  // Operations.
+  r.op("TouchLeft", &TouchControl::TouchLeft)
+      .op("TouchRight", &TouchControl::TouchRight)
+      .op("showSpeedBar", &TouchControl::showSpeedBar)
+      .op("mainStart", &TouchControl::mainStart)
+      .op("StartRunning", &TouchControl::StartRunning)
+      .op("PauseGame", &TouchControl::PauseGame)
+      .op("UnPaused", &TouchControl::UnPaused)
+      .op("ContinueGame", &TouchControl::ContinueGame)
+      .op("RestartGame", &TouchControl::RestartGame)
+      .op("ExitGame", &TouchControl::ExitGame)
+      .op("ShowLeaderboards", &TouchControl::ShowLeaderboards)
+      .op("DontShowTutLead", &TouchControl::DontShowTutLead)
+      .op("ShowAchievements", &TouchControl::ShowAchievements)
+      .op("ShowPersonalRecords", &TouchControl::ShowPersonalRecords)
+      .op("HidePersonalRecords", &TouchControl::HidePersonalRecords)
+      .op("OpenShop", &TouchControl::OpenShop)
+      .op("CloseShop", &TouchControl::CloseShop)
+      .op("addCoinyoo", &TouchControl::addCoinyoo)
+      .op("addCoinyoo2", &TouchControl::addCoinyoo2)
+      .op("OnConnectionResponse", &TouchControl::OnConnectionResponse)
+      .op("PreventDie", &TouchControl::PreventDie)
+      .op("cannotDie", &TouchControl::cannotDie)
+      .op("doJump", &TouchControl::doJump)
+      .op("doJump2", &TouchControl::doJump2)
+      .op("doJumps", &TouchControl::doJumps)
+      .op("doBreak", &TouchControl::doBreak)
+      .op("ProcessItem", &TouchControl::ProcessItem)
+      .op("TalkComment", &TouchControl::TalkComment)
+      .op("GoshakeCameras", &TouchControl::GoshakeCameras)
+      .op("playImpactSound", &TouchControl::playImpactSound)
+      .op("ScoreAnim", &TouchControl::ScoreAnim);
+}
+
+void TouchControl::start() { mainStart(); }
+
+// One frame of the run. The order matters: the fall is judged before the bear moves, the
+// bear moves with last frame's multiplier before the speed decays, and the input section may
+// end the frame early (a new touch, a landing), which also skips the camera offsets.
+void TouchControl::update() {
+  if (isWaiting) return;
+  housekeeping();
+  if (waitAdToExitGame > 0.0f) {
+    waitAdToExitGame -= time().deltaTime;
+    if (waitAdToExitGame <= 0.5f) {
+      waitAdToExitGame = 0.0f;
+      world().quit();
+    }
+  }
+  if (simulatedRun) {
+    setBool("Run", true);
+    transform().translate({0.0f, 0.0f, 54.000004f * time().deltaTime});
+    return;
+  }
+
+  distance = transform().position().z - startKm;
+  if (!isBattleStart) updateEnemy();
+  updateBoost();
+  if (slipTime >= 1) {
+    if (Supersonic && !isBattleStart) {
+      slipTime = 0;
+      return;
+    }
+    if (!IsTired && !isBattleStart) {
+      updateFall();
+      return;
+    }
+  }
+
+  updateCountdown();
+  moveForward();
+  updateSpeedBands();
+  updateTurtle();
+
+  // Input section.
+  if (anim) {
+    const float stride = lerp(1.0f, 2.0f, clamp01(speedContainer / 40.0f));
+    anim->setFloat("SpeedL", stride);
+    anim->setFloat("SpeedR", stride);
+  }
+  if (updateJump() == Flow::EndFrame) return;
+  if (keyboardSteps() == Flow::EndFrame) return;
+  if (touchMarkers() == Flow::EndFrame) return;
+  updateCameraOffsets();
+  updateStreaks();
+}
+
+void TouchControl::fixedUpdate() {
+  if (isWaiting) return;
+  showSpeedBar(static_cast<int>(std::ceil(speedContainer * 8.0f / 45.0f)));
+  updateDistanceFixed();
+  reportDistanceAchievements();
+  takeBackFreeTape();
+  updateTips();
+  housekeepingFixed();
+}
+
+void TouchControl::lateUpdate() {
+  if (isWaiting) return;
+  followCamera();
+}
+
+bool TouchControl::onGround() const { return transform().position().y <= kGroundHeight; }
+
+Profile TouchControl::profile() const { return Profile(Profile::storeOf(world()), namePlayer); }
+
+GameServices* TouchControl::signedInServices() const {
+  GameServices* services = world().service<GameServices>();
+  return services && services->isAuthenticated() ? services : nullptr;
+}
+
+void TouchControl::reportAchievement(const char* id) {
+  if (GameServices* services = signedInServices())
+    services->reportProgress(id, 100.0, [name = std::string(id)](bool ok) {
+      log(name + (ok ? " unlocked" : " unlock failed"));
+    });
+}
+
+void TouchControl::incrementAchievement(const char* id) {
+  if (GameServices* services = signedInServices())
+    services->incrementAchievement(id, 1, [name = std::string(id)](bool ok) {
+      log(name + (ok ? " incremented" : " increment failed"));
+    });
+}
+
+}  // namespace tb

@@ -1,0 +1,345 @@
+#pragma once
+// TouchControl: the run controller on the bear. It turns the player's taps into steps and speed,
+// owns the run from the start point to the fall, the jumps, the supersonic boost and the
+// consumables, and gives the run its camera, effects and messages. Other components find it on
+// the object tagged "Player" and read or write its public fields directly.
+//
+// One class, split by concern:
+//   touch_control.cpp            registration of fields and operations, per-frame order
+//   touch_control_gait.cpp       steps, speed bands, forward motion, speed bar, keys, turtle
+//   touch_control_lifecycle.cpp  scene start, start point and countdown, distance and scoring
+//   touch_control_fall.cpp       the chasing enemy and the fall sequence
+//   touch_control_menus.cpp      pause, continue, restart, exit and the run-screen buttons
+//   touch_control_jump_boost.cpp jumps, supersonic boost, consumables
+//   touch_control_effects.cpp    camera, particles, talk bubbles, label pop, shakes, sounds
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/anim/animator.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/fx/audio_source.h"
+#include "platform/fx/particle_system.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "profile/profile.h"
+
+namespace tb {
+
+struct AdUnits;
+class FullScreenAd;
+class GameServices;
+
+class TouchControl : public Behaviour<TouchControl> {
+ public:
+  static constexpr std::string_view kTypeName = "TouchControl";
+  static void reflect(Reflector<TouchControl>& r);
+
+  // ---- Gait -------------------------------------------------------------------------------
+  float speedContainer = 0.0f;  // stored speed; 0 = standing
+  float touchTimer = 0.0f;      // seconds since the last counted step
+  int totalTouchCount = 0;      // steps since the bear last came to rest
+  int lastTouchB = 0;           // side of the last counted step: 1 left, 2 right, 0 none
+  int slipTime = 0;             // slips not forgiven; 1 or more = falling
+  int RunTriger = 0;            // consecutive frames above the run threshold
+  bool IsRunning = false;
+  float MoveMultiplier = 0.0f;
+  float resetSpeedCountainer = 0.0f;  // seconds standing
+  float slowRun = 0.0f;               // seconds of slow walking, for the turtle race
+  bool IsSlowRun = false;
+  float SlowRunTime = 20.0f;
+  bool dovibrateOnce = false;  // from the start of a run to the end of its countdown: no slip
+  bool StepSound = false;
+  bool vibration = false;
+  int lastKeypress = 0;     // side of the last keyboard step: 0 left, 1 right
+  float startcount = 0.0f;  // start countdown; the bear stands while above 0
+  bool isOnComplain = false;  // stumbling in the first 50 m
+  bool IsTired = false;       // out of battle energy
+  bool simulatedRun = false;  // demonstration mode: runs on its own
+  Vec3 startPos{0.0f};
+  Vec3 direction{0.0f};
+  bool directionChosen = false;
+
+  // ---- Run lifecycle ----------------------------------------------------------------------
+  std::string namePlayer;
+  bool IsInGame = false;
+  bool isWaiting = false;
+  bool isCompleteloading = false;
+  float startKm = 0.0f;
+  float distance = 0.0f;
+  float TimeStart = 0.0f;
+  int coinAmount = 0;
+  int DieCount = 0;
+  Vec3 DieLoc{0.0f};
+  int exeDie = 0;
+  bool isPaused = false;
+  bool inStartpoint = false;
+  float lastReviveAt = 0.0f;
+  float reviveCount = 0.0f;
+  float waitAdToExitGame = 0.0f;
+  int lastDistance = 0;
+  int lastCoinUpdateDistance = 0;
+  bool ac1 = false, ac2 = false, ac3 = false, ac4 = false;
+  float spawnTips = 0.0f;
+  float TipsTime = 0.0f;
+  int cnTips = 0;
+  int lastTips = 0;
+  bool tipsShowd = false;
+  float tipsTImer = 0.0f;
+  float spawnEnemyRndm = 0.0f;
+  bool runOnceDetectEnemy = false;
+  bool overideCamShootEnemy = false;
+  bool enemyChase = false;
+  bool isEnemyNear = false;
+  int timeShootEnemy = 0;
+  int tocyoo = 0;
+  bool cantDie = false;
+  Vec2 EnemySpawnMinMax{500.0f, 1000.0f};
+  float enemySpeed = 0.1f;  // per-frame advance of the chasing enemy
+  float CameraDropForce = 50.0f;
+
+  // ---- Jumps, boost, consumables ----------------------------------------------------------
+  bool jumping = false, jumping2 = false;
+  float JumpCount = 0.0f;
+  bool isJumping = false;
+  bool afterJump = false;
+  bool jumpDrop = false;
+  float yDir = 0.0f;
+  float JumpForceZ = 0.0f;
+  float JumpSpeed = 0.0f;  // scene value
+  float Gravity = 0.0f;    // scene value
+  bool isJumps = false;
+  bool canJump = false;
+  float canJumpPressTime = 1.0f;
+  bool Supersonic = false;
+  float SupersonicCounter = 0.0f;
+  float SupersonicTriggerTime = 10.0f;
+  float SupersonicDuration = 10.0f;
+  float SupersonicDurationOri = 10.0f;
+  float SupersonicBoost = 10.0f;
+  bool canSupersonic = true;
+  bool isTurbo = false;
+  bool AntiSlip = false;
+  bool Vitamin = false;
+  bool EnergyD = false;
+  bool inTunnel = false;
+
+  // ---- Camera and effects -----------------------------------------------------------------
+  Vec3 offset{0.0f, 7.0f, -9.5f};
+  Vec3 offsetCamPlayer{0.0f};
+  float camSpeed = 0.1f;
+  bool doSlideCam = false, doSlideCamBack = false;
+  int doSlideDir = 0;
+  bool istalk = false;
+
+  // ---- Battle state (driven by the battle components) ------------------------------------
+  bool isMultiplayerMode = false;
+  bool isBattleMode = false;
+  bool isBattleWaiting = false;
+  bool isBattleStart = false;
+  bool isBattleDie = false;
+  bool isBattleAllDie = false;
+  bool isBattleRestart = false;
+  bool isBattleMaster = false;
+  bool isBattleAllInStartPoint = false;
+  bool StartBattle = false;
+  std::string BattleWinnerName;
+  int BattleBet = 0;
+  int BattlePrize = 0;
+  int BattlePlayerCount = 0;
+  int BattleMaxPlayer = 0;
+  float finnishKM = 0.0f;
+  float startBattleTimer = 3.0f;
+  float BattleDieTime = 0.0f;
+  float countBackDiePos = 0.0f;
+  bool BattleWinGivePrice = false;
+  bool FinSoundPlay = false;
+  std::string BattleChangeDistance, BattleChangeUser, BattleChangeBet;
+  bool bombed = false;
+  bool trapped = false;
+  bool shielded = false;
+
+  // ---- Scene references -------------------------------------------------------------------
+  Ref<Animator> anim;
+  Ref<AudioSource> audioSource;
+  AudioClipRef impact, tiredSound, HurtSound, CrackSound, die, ExplosionSound, JumpSound, SupersonicClip,
+      SupersonicClip2, WinSound, LoseSound, StartSound, beepSound, playBtn;
+  Ref<ParticleSystem> runLeftParticle, runRightParticle, snowParticle, FireLeftParticle, FireRightParticle;
+  // Interface elements (objects carrying the widget).
+  Ref<GameObject> SpeedBar, stepText, SpeedText, SupersonicBar, FingerLeftIcon, FingerRightIcon, LogText;
+  Ref<GameObject> Score, scoreShare, scoreShareLabel, DurationLabel, cointext, cointextShop, TipsText;
+  Ref<GameObject> AntiSlipImage, VitaminImage, EnergyDImage, AntislipCount, VitaminCount, EnergyCount;
+  Ref<GameObject> StartPointPanel, pausePanel, playPanel, RestartPanel, ExitPanel, MainMenuPanel, SharePanel,
+      logoPanel, BackScorePanel, HowToPanel, NameInputPanel, leaderPanel, leadTutPanel, AchPanel,
+      personalRecordPanel, DurationPanel, StartMenu, ShopCanvas, ContinueButton, countStart;
+  Ref<GameObject> settingsButton, backToCustomButton, ReviveBar, TrackBar, BattleUIPanel, BattleUIDiePanel,
+      PlayerList;
+  // Templates copied during the run.
+  Ref<GameObject> TurtleTransform, talkBubble, jumDust, jumDustAfter, AntiSlipEffect, VitaminEffect, EnergyDEffect,
+      HitEffectBlood, ExplosionEffect, inGameTutorialPanel, reviveDIePrevab;
+  std::string InGameTutorialIcon;  // sprite of the first-run hint
+  // World objects.
+  Ref<GameObject> enemy, AttentionBuble, EnemyBehindText, RipBuble, ShadowTransform, chatBaloon, networkControl;
+  Ref<GameObject> cameras;  // the camera rig: parent of the main camera
+  std::vector<Material> material;  // bear skins by index
+  Ref<MeshRenderer> skinRenderer;  // the bear's body, which wears the skin
+
+  // ---- Operations -------------------------------------------------------------------------
+  // Gait.
+  void TouchLeft();
+  void TouchRight();
+  void showSpeedBar(int level);
+  // Lifecycle and run screen.
+  void mainStart();
+  void StartRunning(float startPoint);
+  void PauseGame();
+  void UnPaused();
+  void ContinueGame();
+  void RestartGame();
+  void ExitGame();
+  void ShowLeaderboards();
+  void DontShowTutLead();
+  void ShowAchievements();
+  void ShowPersonalRecords();
+  void HidePersonalRecords();
+  void OpenShop();
+  void CloseShop();
+  void addCoinyoo();
+  void addCoinyoo2();
+  void OnConnectionResponse(bool authenticate);
+  void PreventDie();
+  void cannotDie();
+  // Jumps and consumables.
+  void doJump();
+  void doJump2();
+  void doJumps();
+  void doBreak();
+  void ProcessItem();
+  // Effects.
+  void TalkComment(std::string text);
+  void GoshakeCameras();
+  void playImpactSound();
+  void ScoreAnim(float duration, float delay);  // the distance label pop
+
+  // ---- Engine callbacks -------------------------------------------------------------------
+  void start() override;
+  void update() override;
+  void fixedUpdate() override;
+  void lateUpdate() override;
+
+  static constexpr float kGroundHeight = 1.25f;
+
+  // Whether any battle state is on (lobby, waiting, race or knock-down).
+  bool inBattleState() const { return isBattleMode || isBattleStart || isBattleWaiting || isBattleDie; }
+  bool onGround() const;
+
+ private:
+  enum class Side { Left = 1, Right = 2 };
+  enum class Flow { Continue, EndFrame };
+
+  // Gait.
+  void step(Side side);
+  void slip(Side side, float s);
+  void showRunLabels();
+  void useVitaminAtSecondStep();
+  void useTape();
+  void moveForward();
+  void updateSpeedBands();
+  void setDustRate(float singleRun, float battleRace);
+  Flow keyboardSteps();
+  void keyStep(Side side);
+  void startTurtleRace();
+  void updateTurtle();
+  Flow touchMarkers();
+  Routine stumble();
+  // Lifecycle.
+  int wholeMetres() const;
+  void applySkin(int index);
+  void restartCountdownAnimation();
+  void showFirstRunHint();
+  void updateCountdown();
+  void updateDistanceFixed();
+  void reportDistanceAchievements();
+  void takeBackFreeTape();
+  void updateTips();
+  std::string pickTip();
+  void housekeeping();
+  void housekeepingFixed();
+  Routine waitForLoading();
+  const AdUnits& adUnits() const;
+  // Enemy and fall.
+  void updateEnemy();
+  void updateFall();
+  void fallFirstFrame();
+  void fallImpact();
+  void fallTwelfthFrame();
+  void fallEnd();
+  void showBackScore();
+  void showInterstitial();
+  Routine interstitialWhenLoaded();
+  // Menus.
+  void saveAll();
+  void openLeaderboard();
+  Routine leaderboardHint();
+  // Jumps and boost.
+  Flow updateJump();
+  bool canTakeOff() const;
+  void takeOff(const Vec3& cameraOffset);
+  Routine scriptedSteps(bool jump);
+  void startBoost();
+  void updateBoost();
+  void endBoost();
+  void updateBoostGauge();
+  void refreshItem(std::string_view itemSuffix, const Ref<GameObject>& icon, const Ref<GameObject>& count, bool& held);
+  void spawnAboveBear(const Ref<GameObject>& effect);
+  Routine noFallWindow();
+  // Effects.
+  void followCamera();
+  void updateCameraOffsets();
+  bool slideNow();
+  void slideCameraX();
+  void updateStreaks();
+  void spark(Side slipSide);
+  Routine sparkRoutine(Ref<ParticleSystem> sparks);
+  Routine talkRoutine(std::string text);
+  Routine scoreAnimRoutine(float duration);
+  void shake(float duration, float magnitude, float delay);
+  void vibrate(int milliseconds);
+  void vibrateIfSetting();
+  void playOneShot(const AudioClipRef& clip, float volume);
+  bool audioPlaying() const;
+  GameObject* spawn(const Ref<GameObject>& effect, const Vec3& position, const Quat& rotation, GameObject* parent,
+                    float lifetime);
+  void setTrigger(const char* name);
+  void resetTrigger(const char* name);
+  void setBool(const char* name, bool value);
+
+  // The profile of `namePlayer`, and the game services while signed in (null otherwise).
+  Profile profile() const;
+  GameServices* signedInServices() const;
+  void reportAchievement(const char* id);
+  void incrementAchievement(const char* id);
+
+  // What a copy of the controller does not carry over.
+  struct AdState {
+    AdState() = default;
+    AdState(const AdState&) {}
+    AdState& operator=(const AdState&) = delete;
+    std::shared_ptr<FullScreenAd> interstitial;
+    bool interstitialWaiting = false;
+    std::shared_ptr<bool> interstitialFailed;  // shared with the load's failure callback
+  };
+
+  AdState runState_;
+  Ref<GameObject> turtle_;
+  Ref<GameObject> hintPanel_;  // the first-run hint while it is open
+  Ref<GameObject> shadowParent_;
+  Vec3 shadowLocalPosition_{0.0f};
+  Vec3 shadowLocalAngles_{0.0f};
+  bool runStarted_ = false;        // StartRunning was called
+  bool countdownPending_ = false;  // the end of the countdown is still to be handled
+  int noFallOpenings_ = 0;
+};
+
+}  // namespace tb

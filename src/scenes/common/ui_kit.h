@@ -1,0 +1,48 @@
+#pragma once
+// Building blocks for interface layouts. Positions are written as the layouts are designed on
+// the 720x1280 reference canvas: from the parent's top-left corner, x to the right and y
+// downwards as negative values, for the element's centre.
+#include <functional>
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/core/object_ref.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/text.h"
+
+namespace tb {
+class GameObject;
+class World;
+}  // namespace tb
+
+namespace tb::scenes::ui {
+
+inline const Colour kClear{0.0f, 0.0f, 0.0f, 0.0f};
+inline const Colour kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+inline const Colour kPanel{0.13f, 0.16f, 0.24f, 0.92f};
+inline const Colour kButton{0.98f, 0.72f, 0.20f, 1.0f};
+inline const Colour kDark{0.10f, 0.10f, 0.12f, 1.0f};
+
+// A screen-space interface root.
+GameObject& canvas(World& world, const std::string& name, int sortOrder = 0);
+// A bare element (a RectTransform) at a place.
+GameObject& element(World& world, GameObject& parent, const std::string& name, Vec2 at, Vec2 size);
+// An element stretched over its parent, or over a share of it (anchors from min to max).
+GameObject& stretched(World& world, GameObject& parent, const std::string& name, Vec2 anchorMin = Vec2(0.0f),
+                      Vec2 anchorMax = Vec2(1.0f));
+// A drawn picture; `catchesTaps` makes it a raycast target (panels swallow taps meant for the run).
+GameObject& image(World& world, GameObject& parent, const std::string& name, Vec2 at, Vec2 size,
+                  const std::string& sprite, Colour colour, bool catchesTaps = false);
+GameObject& panel(World& world, GameObject& parent, const std::string& name, Vec2 at, Vec2 size,
+                  Colour colour = kPanel);
+GameObject& label(World& world, GameObject& parent, const std::string& name, const std::string& text, Vec2 at,
+                  Vec2 size, int fontSize, TextAnchor alignment = TextAnchor::MiddleCenter, Colour colour = kWhite);
+// A button with a caption ("Text" child); `onClick` may be empty and be bound later.
+GameObject& button(World& world, GameObject& parent, const std::string& name, const std::string& caption, Vec2 at,
+                   Vec2 size, std::function<void()> onClick, Colour colour = kButton,
+                   const std::string& sprite = "button");
+
+// Hides an element built for later and hands back the reference its owner keeps.
+Ref<GameObject> hidden(GameObject& element);
+
+}  // namespace tb::scenes::ui

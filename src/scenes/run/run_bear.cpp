@@ -1,0 +1,87 @@
+// The bear of the run scene: model, animator, sounds, collider, the children the run controller
+// reaches by name, and the run controller itself.
+#include "platform/anim/animator.h"
+#include "platform/core/layers.h"
+#include "platform/core/world.h"
+#include "platform/fx/audio_source.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/text_label_3d.h"
+#include "run/touch_control.h"
+#include "scenes/art/art.h"
+#include "scenes/run/bear_animator.h"
+#include "scenes/run/run_parts.h"
+#include "scenes/run/run_tuning.h"
+
+namespace tb::scenes::run {
+
+namespace {
+
+// The potion's aura: a faint sphere around the bear while a potion is held.
+void buildShockWave(World& world, GameObject& bear) {
+  GameObject& aura = world.createObject("ShockWave", &bear);
+  Material glow = Material::solid({0.45f, 0.85f, 1.0f, 0.25f});
+  glow.emissive = Vec3(0.2f, 0.4f, 0.5f);
+  auto& r = aura.addComponent<MeshRenderer>("sphere", glow);
+  r.meshScale = Vec3(2.6f);
+  aura.setActive(false);
+}
+
+// The speech balloon of a stumble in the first metres.
+GameObject& buildBalloon(World& world, GameObject& bear) {
+  GameObject& balloon = world.createObject("chatBaloon", &bear);
+  balloon.transform().setLocalPosition({0.0f, 2.4f, 0.0f});
+  auto& label = balloon.addComponent<TextLabel3D>();
+  label.text = "Oops!";
+  label.background = Vec4(1.0f, 1.0f, 1.0f, 0.9f);
+  label.color = Vec4(0.1f, 0.1f, 0.12f, 1.0f);
+  balloon.setActive(false);
+  return balloon;
+}
+
+}  // namespace
+
+TouchControl& buildBear(World& world) {
+  GameObject& bear = world.createObject("Bear");
+  bear.setTag("Player");
+  bear.setLayer(layerFromName("Player"));
+  bear.transform().setPosition({0.0f, TouchControl::kGroundHeight, kPlainStartPoint});
+
+  auto& animator = bear.addComponent<Animator>(bearController());
+  auto& audio = bear.addComponent<AudioSource>();
+  audio.playOnAwake = false;
+  // Moved by its transform; the body lets trigger volumes of the track see it.
+  bear.addComponent<Rigidbody>().isKinematic = true;
+  auto& box = bear.addComponent<BoxCollider>();
+  box.center = {0.0f, 0.0f, 0.0f};
+  box.size = {1.2f, 2.4f, 1.0f};
+
+  const art::BearModel model = art::buildBearModel(world, bear);
+  GameObject& camerax = world.createObject("Camerax", &bear);
+  camerax.transform().setLocalPosition({0.0f, 1.0f, 4.0f});
+  camerax.setActive(false);
+  buildShockWave(world, bear);
+  GameObject& balloon = buildBalloon(world, bear);
+
+  auto& c = bear.addComponent<TouchControl>();
+  c.anim = Ref<Animator>(&animator);
+  c.audioSource = Ref<AudioSource>(&audio);
+  c.runLeftParticle = model.dustL;
+  c.runRightParticle = model.dustR;
+  c.FireLeftParticle = model.fireL;
+  c.FireRightParticle = model.fireR;
+  c.ShadowTransform = model.shadow1;
+  c.chatBaloon = balloon.ref();
+  c.JumpSpeed = kJumpSpeed;
+  c.Gravity = kGravity;
+  c.EnemySpawnMinMax = {kEnemySpawnMin, kEnemySpawnMax};
+  c.offset = kCameraOffset;
+  c.offsetCamPlayer = kCameraPlayerOffset;
+  c.skinRenderer = model.skin;
+  for (const art::BearSkin& skin : art::bearSkins()) c.material.push_back(skin.material);
+  return c;
+}
+
+}  // namespace tb::scenes::run

@@ -1,0 +1,33 @@
+#pragma once
+// The pieces the run scene is built from, each filling the run controller's references.
+#include <functional>
+
+namespace tb {
+class GameObject;
+class TouchControl;
+class World;
+}  // namespace tb
+
+namespace tb::scenes::run {
+
+// The bear tagged "Player" with its model, animator, sounds, children and run controller.
+TouchControl& buildBear(World& world);
+// The camera rig (with its rigid body) around the main camera, and the speed streaks.
+void buildCamera(World& world, TouchControl& control);
+// Flat ground on the "Ground" layer, the sun, the enemy and the ads pacing object.
+void buildSurroundings(World& world, TouchControl& control);
+// The run screen: "Canvas" with the tap areas, jump buttons, labels, bars and every panel.
+// Returns the plain start button.
+GameObject& buildInterface(World& world, TouchControl& control);
+// Parts of it: what shows during the run, and the menus and panels over it.
+void buildHud(World& world, GameObject& canvas, TouchControl& control);
+GameObject& buildPanels(World& world, GameObject& canvas, TouchControl& control);
+// The templates the run copies: turtle, talk bubble, effects, the hint panel.
+void buildTemplates(World& world, TouchControl& control);
+// The clips of the bear's sounds.
+void assignClips(TouchControl& control);
+
+// A button listener calling one of the controller's operations while the controller lives.
+std::function<void()> callOnControl(TouchControl& control, void (TouchControl::*operation)());
+
+}  // namespace tb::scenes::run

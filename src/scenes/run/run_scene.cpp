@@ -1,0 +1,37 @@
+#include "scenes/run/run_scene.h"
+
+#include "platform/core/world.h"
+#include "run/touch_control.h"
+#include "scenes/run/run_parts.h"
+#include "scenes/run/run_tuning.h"
+#include "scenes/world/world_scene.h"
+
+namespace tb::scenes {
+
+namespace {
+
+TouchControl& buildStage(World& world, GameObject*& startButton) {
+  TouchControl& control = run::buildBear(world);
+  run::assignClips(control);
+  run::buildCamera(world, control);
+  run::buildSurroundings(world, control);
+  startButton = &run::buildInterface(world, control);
+  run::buildTemplates(world, control);
+  return control;
+}
+
+}  // namespace
+
+void buildRunStage(World& world) {
+  GameObject* startButton = nullptr;
+  buildStage(world, startButton);
+}
+
+void buildRunScene(World& world) {
+  GameObject* startButton = nullptr;
+  TouchControl& control = buildStage(world, startButton);
+  RunSceneRefs worldRefs{&control.gameObject(), world.find("Canvas"), startButton, run::kPlainStartPoint};
+  buildWorld(world, worldRefs);
+}
+
+}  // namespace tb::scenes

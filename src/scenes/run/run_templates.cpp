@@ -1,0 +1,104 @@
+// What the run copies while it goes: the turtle of a slow walk, the talk bubble, the dust, item,
+// hit and explosion effects, and the one-time hint panel.
+#include "platform/core/world.h"
+#include "platform/fx/particle_system.h"
+#include "platform/render/text_label_3d.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "run/in_game_tutorial.h"
+#include "run/touch_control.h"
+#include "scenes/art/art.h"
+#include "scenes/common/ui_kit.h"
+#include "scenes/run/run_parts.h"
+#include "scenes/run/run_tuning.h"
+
+namespace tb::scenes::run {
+
+namespace {
+
+struct Burst {
+  int count;
+  float lifetime;
+  float speed;
+  float size;
+  Vec4 colour;
+  float gravity;
+};
+
+// A one-off burst: plays as the copy wakes, once.
+Ref<GameObject> effect(World& world, const char* name, const Burst& b) {
+  GameObject& t = world.createTemplate(name);
+  auto& p = t.addComponent<ParticleSystem>();
+  p.looping = false;
+  p.duration = b.lifetime;
+  p.rateOverTime = 0.0f;
+  p.bursts = {{0.0f, b.count}};
+  p.startLifetime = b.lifetime;
+  p.startSpeed = b.speed;
+  p.startSize = b.size;
+  p.startColor = b.colour;
+  p.gravityModifier = b.gravity;
+  p.shapeRadius = 0.4f;
+  return t.ref();
+}
+
+Ref<GameObject> talkBubble(World& world) {
+  GameObject& t = world.createTemplate("TalkBubble");
+  GameObject& energy = world.createObject("energy", &t);
+  GameObject& text = world.createObject("New Text", &energy);
+  auto& label = text.addComponent<TextLabel3D>();
+  label.size = 0.5f;
+  label.color = {0.1f, 0.1f, 0.12f, 1.0f};
+  label.background = {1.0f, 1.0f, 1.0f, 0.92f};
+  return t.ref();
+}
+
+Ref<GameObject> turtle(World& world) {
+  GameObject& t = world.createTemplate("Turtle");
+  GameObject& model = art::buildTurtle(world, t);
+  model.transform().setLocalPosition({0.0f, -TouchControl::kGroundHeight, 0.0f});
+  return t.ref();
+}
+
+// The hint panel: a dimmed screen with a card of text, an icon and a close button.
+Ref<GameObject> hintPanel(World& world) {
+  GameObject& t = world.createTemplate("InGameTutorialPanel");
+  auto& rect = t.addComponent<RectTransform>();
+  rect.anchorMin = Vec2(0.0f);
+  rect.anchorMax = Vec2(1.0f);
+  rect.sizeDelta = Vec2(0.0f);
+  auto& dim = t.addComponent<Image>();
+  dim.color = {0.0f, 0.0f, 0.0f, 0.45f};  // and it keeps taps off the run while open
+  GameObject& card = ui::panel(world, t, "Image", {360.0f, -640.0f}, {640.0f, 560.0f});
+  ui::label(world, card, "Text", "", {320.0f, -190.0f}, {580.0f, 300.0f}, 30);
+  ui::image(world, card, "Image", {320.0f, -400.0f}, {110.0f, 110.0f}, "star", ui::kWhite);
+  ui::image(world, card, "ImageH", {440.0f, -400.0f}, {90.0f, 90.0f}, "finger", ui::kWhite);
+  GameObject& close = ui::button(world, card, "Close", "OK", {320.0f, -500.0f}, {220.0f, 80.0f}, {});
+  auto& hint = t.addComponent<inGameTutorial>();
+  hint.closeButton = Ref<Button>(close.getComponent<Button>());
+  return t.ref();
+}
+
+}  // namespace
+
+void buildTemplates(World& world, TouchControl& c) {
+  const Vec4 dust{0.86f, 0.78f, 0.64f, 0.8f};
+  c.jumDust = effect(world, "JumpDust", {kJumpDustCount, kDustLifetime, 2.0f, 0.45f, dust, -0.05f});
+  c.jumDustAfter = effect(world, "JumpDustAfter", {kJumpDustCount * 2, kDustLifetime, 3.0f, 0.5f, dust, -0.05f});
+  c.AntiSlipEffect =
+      effect(world, "AntiSlipEffect", {kItemEffectCount, 1.2f, 1.5f, 0.25f, {0.95f, 0.95f, 0.85f, 1.0f}, -0.2f});
+  c.VitaminEffect =
+      effect(world, "VitaminEffect", {kItemEffectCount, 1.2f, 1.5f, 0.25f, {1.0f, 0.65f, 0.15f, 1.0f}, -0.2f});
+  c.EnergyDEffect =
+      effect(world, "EnergyDEffect", {kItemEffectCount, 1.2f, 1.5f, 0.25f, {0.45f, 0.55f, 1.0f, 1.0f}, -0.2f});
+  c.HitEffectBlood = effect(world, "HitEffectBlood", {kItemEffectCount, 0.8f, 3.0f, 0.2f, {0.8f, 0.1f, 0.1f, 1.0f}, 1.0f});
+  c.ExplosionEffect =
+      effect(world, "ExplosionEffect", {kExplosionCount, 1.0f, 6.0f, 0.5f, {1.0f, 0.55f, 0.15f, 1.0f}, 0.3f});
+  c.talkBubble = talkBubble(world);
+  c.TurtleTransform = turtle(world);
+  c.inGameTutorialPanel = hintPanel(world);
+  c.InGameTutorialIcon = "star";
+}
+
+}  // namespace tb::scenes::run

@@ -1,0 +1,200 @@
+// The world's part of the run screen: the jump prompt with its time ring, the blocking layer and
+// praise text, the records table and start-point buttons, the next-goal banner, the run timer,
+// the coin texts and the signs shown in front of the camera.
+#include "platform/anim/animator.h"
+#include "platform/anim/animator_controller.h"
+#include "platform/core/layers.h"
+#include "platform/core/world.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/text_label_3d.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "run/touch_control.h"
+#include "scenes/common/ui_kit.h"
+#include "scenes/world/world_parts.h"
+#include "scenes/world/world_tuning.h"
+#include "world/coin_popup.h"
+#include "world/personal_records.h"
+#include "world/touch_button_script.h"
+
+namespace tb::scenes::world {
+
+namespace {
+
+// A template of the interface: a rect transform the copy is placed by.
+GameObject& uiTemplate(World& world, const char* name, Vec2 size) {
+  GameObject& t = world.createTemplate(name);
+  t.setLayer(layers::UI);
+  auto& rect = t.addComponent<RectTransform>();
+  rect.anchorMin = rect.anchorMax = Vec2(0.0f);
+  rect.sizeDelta = size;
+  return t;
+}
+
+Ref<GameObject> jumpPrompt(World& world) {
+  GameObject& t = uiTemplate(world, "JumpPrompt", Vec2(kPromptSize));
+  auto& face = t.addComponent<Image>();
+  face.sprite = "circle";
+  face.color = {1.0f, 1.0f, 1.0f, 0.95f};
+  t.addComponent<Button>();
+  t.addComponent<touchButtonScript>();
+  const Vec2 centre = Vec2(kPromptSize) * Vec2(0.5f, -0.5f);
+  GameObject& holder = ui::element(world, t, "Image", centre, Vec2(kPromptSize));
+  GameObject& ring = ui::image(world, holder, "Fill", centre, Vec2(kPromptSize), "circle", {1.0f, 0.45f, 0.15f, 0.85f});
+  auto* fill = ring.getComponent<Image>();
+  fill->fillMethod = Image::FillMethod::Radial360;
+  fill->fillOrigin = 2;  // from the top, like a clock
+  fill->setFillAmount(0.0f);
+  ui::label(world, t, "Label", "JUMP", centre, Vec2(kPromptSize), 40, TextAnchor::MiddleCenter, ui::kDark);
+  return t.ref();
+}
+
+// Over the whole screen, under the prompts: taps meant for the tap areas go nowhere.
+Ref<GameObject> touchBlock(World& world) {
+  GameObject& t = world.createTemplate("TouchBlock");
+  t.setLayer(layers::UI);
+  t.addComponent<RectTransform>().stretchToParent();
+  auto& dim = t.addComponent<Image>();
+  dim.color = {0.0f, 0.0f, 0.0f, 0.18f};
+  return t.ref();
+}
+
+TextLabel3D& label3d(World& world, GameObject& parent, const char* name, const std::string& text, Vec3 at,
+                     float size, Vec4 colour) {
+  GameObject& o = world.createObject(name, &parent);
+  o.transform().setLocalPosition(at);
+  auto& l = o.addComponent<TextLabel3D>();
+  l.text = text;
+  l.size = size;
+  l.color = colour;
+  return l;
+}
+
+Ref<GameObject> praise(World& world) {
+  GameObject& t = world.createTemplate("JumpInfo");
+  GameObject& energy = world.createObject("energy", &t);
+  label3d(world, energy, "New Text", "", Vec3(0.0f), 0.7f, {1.0f, 0.85f, 0.2f, 1.0f});
+  return t.ref();
+}
+
+std::shared_ptr<const AnimatorController> bannerController() {
+  AnimatorController c("Banner");
+  c.addTrigger("show");
+  AnimatorLayer& base = c.addLayer("Base");
+  base.addState({.name = "Idle"}).addState({.name = "show", .length = 0.6f, .loop = false});
+  base.addTransition({.to = "show", .conditions = {AnimatorCondition::trigger("show")}, .canTransitionToSelf = true});
+  base.addTransition({.from = "show", .to = "Idle", .exitTime = 1.0f});
+  return compileController(std::move(c));
+}
+
+GameObject& panelOr(World& world, GameObject& canvas, Ref<GameObject>& slot, const char* name, Vec2 size) {
+  if (GameObject* existing = slot.get()) return *existing;
+  GameObject& made = ui::panel(world, canvas, name, {360.0f, -640.0f}, size);
+  made.setActive(false);
+  slot = made.ref();
+  return made;
+}
+
+void recordsTable(World& world, GameObject& panel, personalRecords& r) {
+  ui::label(world, panel, "Title", "PERSONAL RECORDS", {320.0f, -60.0f}, {600.0f, 60.0f}, 44);
+  struct Row {
+    const char* caption;
+    Ref<GameObject> personalRecords::*text;
+  };
+  static constexpr Row kRows[] = {
+      {"100 m", &personalRecords::Records100},     {"500 m", &personalRecords::Records500},
+      {"1 km", &personalRecords::Records1000},     {"3 km", &personalRecords::Records3000},
+      {"5 km", &personalRecords::Records5000},     {"10 km", &personalRecords::Records10000},
+      {"21 km", &personalRecords::Records21000},   {"42 km", &personalRecords::Records42000},
+      {"Longest run", &personalRecords::longestDur}, {"Farthest", &personalRecords::FartestDistance},
+  };
+  float y = -140.0f;
+  for (const Row& row : kRows) {
+    ui::label(world, panel, std::string("Caption ") + row.caption, row.caption, {170.0f, y}, {260.0f, 54.0f}, 32,
+              TextAnchor::MiddleLeft);
+    const std::string name = std::string("Value ") + row.caption;
+    r.*row.text = ui::label(world, panel, name, "-", {470.0f, y}, {260.0f, 54.0f}, 32, TextAnchor::MiddleRight).ref();
+    y -= 64.0f;
+  }
+}
+
+void startPointButtons(World& world, GameObject& panel, personalRecords& r) {
+  const float mid = 697.05f * 0.5f;
+  ui::label(world, panel, "StartPointTitle", "CHOOSE YOUR START", {mid, -300.0f}, {620.0f, 60.0f}, 40);
+  struct Slot {
+    const char* name;
+    Ref<GameObject> personalRecords::*button;
+  };
+  static constexpr Slot kSlots[] = {
+      {"Button1000", &personalRecords::Button1000},   {"Button3000", &personalRecords::Button3000},
+      {"Button5000", &personalRecords::Button5000},   {"Button10000", &personalRecords::Button10000},
+      {"Button21000", &personalRecords::Button21000}, {"Button42000", &personalRecords::Button42000},
+  };
+  const Vec2 size{300.0f, 110.0f};
+  for (int i = 0; i < 6; ++i) {
+    const Vec2 at{mid + (i % 2 == 0 ? -165.0f : 165.0f), -420.0f - 135.0f * static_cast<float>(i / 2)};
+    GameObject& b = ui::button(world, panel, kSlots[i].name, "run", at, size, {});
+    // Drawn first, under the caption: the unlocked look.
+    GameObject& back = ui::image(world, b, "back", size * Vec2(0.5f, -0.5f), size - Vec2(12.0f), "panel",
+                                 {0.25f, 0.6f, 0.35f, 1.0f});
+    back.setSiblingIndex(0);
+    ui::image(world, b, "lock", {size.x - 36.0f, -size.y * 0.5f}, {44.0f, 44.0f}, "lock", ui::kDark);
+    r.*kSlots[i].button = b.ref();
+  }
+  // The 42 km start point is left as it stands here: locked until its record says otherwise.
+  GameObject& last = *(r.Button42000.get());
+  last.getComponent<Button>()->interactable = false;
+  if (GameObject* back = last.find("back")) back->setActive(false);
+  if (GameObject* caption = last.find("Text")) caption->getComponent<Text>()->text = "run 42km";
+}
+
+}  // namespace
+
+Prompts buildPrompts(World& world) { return {jumpPrompt(world), touchBlock(world), praise(world)}; }
+
+Ref<GameObject> buildSignTemplate(World& world, const std::string& name, const std::string& title) {
+  GameObject& t = world.createTemplate(name);
+  Material board = Material::rgb(0.98f, 0.75f, 0.2f);
+  board.unlit = true;
+  t.addComponent<MeshRenderer>("sign_board", board).meshScale = {2.2f, 1.4f, 1.0f};
+  label3d(world, t, "Title", title, {0.0f, 0.45f, -0.1f}, 0.45f, {0.3f, 0.15f, 0.05f, 1.0f}).billboard = false;
+  GameObject& energy = world.createObject("energy", &t);
+  energy.transform().setLocalPosition({0.0f, -0.2f, -0.1f});
+  return t.ref();
+}
+
+void buildRecordsInterface(World& world, GameObject& canvas, TouchControl& control, GameObject& generator) {
+  personalRecords& r = *generator.getComponent<personalRecords>();
+  recordsTable(world, panelOr(world, canvas, control.personalRecordPanel, "personalRecordPanel", {640.0f, 900.0f}), r);
+  startPointButtons(world, panelOr(world, canvas, control.StartPointPanel, "StartPointPanel", {697.05f, 1308.7f}), r);
+
+  GameObject& banner = ui::element(world, canvas, "QuestBanner", {360.0f, -300.0f}, {560.0f, 64.0f});
+  r.QuestText = ui::label(world, banner, "QuestText", "", {300.0f, -32.0f}, {460.0f, 60.0f}, 34).ref();
+  GameObject& check = ui::image(world, banner, "check", {36.0f, -32.0f}, {56.0f, 56.0f}, "star", {1.0f, 0.85f, 0.3f, 1.0f});
+  check.addComponent<Animator>(bannerController());
+  r.check = check.ref();
+
+  r.durationLabel = ui::label(world, canvas, "RunTimerCaption", "TIME", {360.0f, -520.0f}, {300.0f, 44.0f}, 30).ref();
+  r.duration = ui::label(world, canvas, "RunTimer", "00:00:00", {360.0f, -570.0f}, {400.0f, 60.0f}, 48).ref();
+
+  r.newrecord = buildSignTemplate(world, "NewRecordSign", "NEW RECORD!");
+  GameObject& energy = *r.newrecord->find("energy");
+  label3d(world, energy, "TextRecord", "", {0.0f, 0.0f, 0.0f}, 0.4f, {0.2f, 0.1f, 0.05f, 1.0f}).billboard = false;
+  label3d(world, energy, "TextDur", "", {0.0f, -0.4f, 0.0f}, 0.32f, {0.2f, 0.1f, 0.05f, 1.0f}).billboard = false;
+  r.sceneUnlock = buildSignTemplate(world, "SceneryUnlockedSign", "NEW SCENERY UNLOCKED");
+  r.sceneUnlock->find("energy")->addComponent<Image>();
+  r.sceneForestIcon = "forest";
+  r.sceneDesertIcon = "desert";
+  r.sceneDarkForestIcon = "darkForest";
+  r.sceneSnowIcon = "snow";
+
+  // The coin pop-up ("+25") and the value just collected.
+  GameObject& popup = ui::element(world, canvas, "flyCoin", {560.0f, -110.0f}, {200.0f, 60.0f});
+  ui::label(world, popup, "Text", "", {100.0f, -30.0f}, {200.0f, 60.0f}, 40, TextAnchor::MiddleCenter,
+            {1.0f, 0.85f, 0.2f, 1.0f});
+  popup.addComponent<CoinPopup>();
+}
+
+}  // namespace tb::scenes::world

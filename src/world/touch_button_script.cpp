@@ -1,0 +1,12 @@
+#include "world/touch_button_script.h"
+
+#include "platform/core/game_object.h"
+#include "platform/ui/button.h"
+
+namespace tb {
+
+void touchButtonScript::awake() {
+  if (Button* button = getComponent<Button>()) button->onClick.addListener([this] { presed(); });
+}
+
+}  // namespace tb

@@ -1,0 +1,128 @@
+// The run scene in the window: the bear and the track show in their colours once the start panel
+// is gone, and a click on each half of the screen steps the bear with that foot.
+#include <filesystem>
+
+#include "app/game_runtime.h"
+#include "frontend_fixture.h"
+#include "platform/render/camera.h"
+#include "platform/prefs/preferences_store.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/rect_transform.h"
+#include "run/touch_control.h"
+#include "scenes/scene_catalog.h"
+
+namespace tb::test {
+namespace {
+
+class RunSceneTest : public FrontendTest {
+ protected:
+  void SetUp() override {
+    FrontendTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    dir_ = std::filesystem::temp_directory_path() / ("tb_run_scene_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    RuntimeConfig config;
+    config.headless = false;
+    config.dataDir = dir_;
+    config.cacheDir = dir_ / "cache";
+    runtime_ = std::make_unique<GameRuntime>(config);
+    // A returning player: the one-time hint cards stay closed.
+    for (const char* seen : {"1stRun", "1stJump", "1stHitCross", "1stChase"}) runtime_->prefs()->setInt(seen, 1);
+    frontend_->attach(runtime_->world());
+    runtime_->start(scenes::kRunScene);
+  }
+  void TearDown() override {
+    if (runtime_) frontend_->detach(runtime_->world());
+    runtime_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  World& world() { return runtime_->world(); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      world().input().setScreenSize(kWidth, kHeight);
+      runtime_->frame(1.0f / 60.0f);
+    }
+  }
+  // A left click at a screen pixel (origin bottom-left), through the window's input mapping.
+  void click(Vec2 p) {
+    const ScreenGeometry screen{kWidth, kHeight, kWidth, kHeight};
+    InputMapper mapper;
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(p.x);
+    e.button.y = kHeight - static_cast<int>(p.y);
+    mapper.handle(e, screen, world().input());
+    frames(1);
+    e.type = SDL_MOUSEBUTTONUP;
+    mapper.handle(e, screen, world().input());
+    frames(1);
+  }
+  void pressStart() {
+    GameObject* start = world().find("Canvas/StartPointPanel/StartButton");
+    ASSERT_TRUE(start) << "the run scene's start button";
+    frames(2);
+    click(start->getComponent<RectTransform>()->screenRect().center());
+    frames(4 * 60);  // the start countdown
+  }
+  GameObject& bear() { return *world().findWithTag("Player"); }
+  Rgb at(const RgbaImage& image, Vec3 worldPoint) {
+    const Vec3 p = Camera::main(world())->worldToScreenPoint(worldPoint, {float(image.width), float(image.height)});
+    return pixel(image, static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+
+  static constexpr int kWidth = 540, kHeight = 960;
+  std::filesystem::path dir_;
+  std::unique_ptr<GameRuntime> runtime_;
+};
+
+TEST_F(RunSceneTest, BearAndTrackShowInTheirColours) {
+  pressStart();
+  ASSERT_FALSE(world().find("Canvas/StartPointPanel")->activeInHierarchy()) << "the start panel is gone";
+  frames(1);
+  const RgbaImage image = frontend_->capture().captureFrame();
+  saveForInspection(image);
+  ASSERT_EQ(image.width, kWidth);
+
+  // The body wears the skin: its lit colour is a shade of the material's colour.
+  auto* body = bear().find("Cilindro")->getComponent<MeshRenderer>();
+  const Vec4 skin = body->effectiveMaterial().color;
+  const Rgb fur = at(image, body->bounds().center + Vec3(0.2f, 0.0f, -0.45f));
+  const float brightness = (fur.r + fur.g + fur.b) / (255.0f * (skin.r + skin.g + skin.b));
+  EXPECT_GT(brightness, 0.45f);
+  EXPECT_LT(brightness, 1.3f);
+  EXPECT_LE(std::abs(fur.r - fur.b * skin.r / std::max(skin.b, 0.05f)), 60) << "the skin's hue";
+
+  // The track's lane ahead of the bear shows in the lane's colour, wherever the generator put it.
+  const MeshRenderer* lane = nullptr;
+  const float bearZ = bear().transform().position().z;
+  for (MeshRenderer* r : world().findObjectsOfType<MeshRenderer>())
+    if (r->mesh == "tile_lane" && r->bounds().max().z > bearZ + 8.0f && r->bounds().min().z < bearZ + 8.0f) lane = r;
+  ASSERT_TRUE(lane) << "a lane tile ahead of the bear";
+  const Vec3 onLane(0.0f, lane->bounds().max().y, bearZ + 8.0f);
+  const Rgb seen = at(image, onLane);
+  const Vec4 dirt = lane->effectiveMaterial().color;
+  EXPECT_GT(seen.r, seen.b + 30) << "dirt is warm";
+  EXPECT_LE(std::abs(seen.r * dirt.g - seen.g * dirt.r) * 255.0f / std::max(1, seen.r), 40.0f) << "the lane's hue";
+}
+
+TEST_F(RunSceneTest, AClickOnEachHalfStepsTheBearWithThatFoot) {
+  pressStart();
+  auto* control = bear().getComponent<TouchControl>();
+  ASSERT_TRUE(control);
+  // Alternate feet, starting with the one that did not make the last step (a repeat slips).
+  bool right = control->lastTouchB == 1;
+  for (int step = 0; step < 4; ++step, right = !right) {
+    const int before = control->totalTouchCount;
+    click({kWidth * (right ? 0.75f : 0.25f), kHeight * 0.4f});
+    EXPECT_EQ(control->lastTouchB, right ? 2 : 1) << "step " << step;
+    EXPECT_EQ(control->totalTouchCount, before + 1) << "step " << step;
+    EXPECT_EQ(control->slipTime, 0);
+    frames(12);
+  }
+}
+
+}  // namespace
+}  // namespace tb::test

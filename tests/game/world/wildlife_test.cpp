@@ -1,0 +1,286 @@
+// Animals on the track (jumped over, run into with and without a potion or the boost, removed
+// near tunnels), the penguin (appearance, catch, escape, its fast phase), the whale's report, the
+// point of interest and the wanderers.
+#include <cmath>
+
+#include "game/world/world_fixture.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/animator_controller.h"
+#include "platform/services/game_service_ids.h"
+#include "platform/ui/text.h"
+#include "profile/profile.h"
+#include "world/catchme.h"
+#include "world/enemy_crossing.h"
+#include "world/enemy_detection.h"
+#include "world/in_tunnel_script.h"
+#include "world/look_at_me.h"
+#include "world/look_at_player.h"
+#include "world/move_aroun.h"
+#include "world/personal_records.h"
+#include "world/show_near_player.h"
+#include "world/spawn_bonus.h"
+
+namespace tb::testing {
+namespace {
+
+class WildlifeTest : public WorldFixture {
+ protected:
+  void SetUp() override {
+    WorldFixture::SetUp();
+    prefs().setInt(keys::firstJump, 1);
+    prefs().setInt(keys::firstChase, 1);
+  }
+  void begin() {
+    startRun();
+    clearTrack();
+    quiet<SpawnBonus, personalRecords, EnemyDetection>();
+  }
+  EnemyDetection& spawner() { return *world().findObjectOfType<EnemyDetection>(true); }
+  catchme& penguins() { return *world().findObjectOfType<catchme>(); }
+};
+
+TEST_F(WildlifeTest, AnimalTouchedAtTheBearsHeightOrNot) {
+  struct Case {
+    const char* what;
+    float bearY;
+    bool supersonic, simulated;
+    int potions;
+    int slipTime;
+    bool flies;
+    bool removed;
+    int potionsLeft;
+  };
+  const Case cases[] = {
+      {"jumped over", 2.0f, false, false, 0, 0, false, true, 0},
+      {"run into", 1.25f, false, false, 0, 1, false, false, 0},
+      {"run into, supersonic", 1.25f, true, false, 0, 0, false, false, 0},
+      {"run into in the demonstration", 1.25f, false, true, 0, 0, false, false, 0},
+      {"run into with an energy drink", 1.25f, false, false, 3, 0, true, true, 2},
+      {"energy drink while supersonic", 1.25f, true, false, 1, 0, true, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    begin();
+    prefs().setInt(userKey(suffix::potion), c.potions);
+    bear().ProcessItem();
+    bear().Supersonic = c.supersonic;
+    bear().simulatedRun = c.simulated;
+    Vec3 at = bear().transform().position();
+    bear().transform().setPosition({at.x, c.bearY, at.z});
+    EXPECT_NE(world().findObjectOfType<EnemyDetection>(false), nullptr);
+    EXPECT_NE(world().findObjectOfType<EnemyDetection>(true), nullptr);
+    EXPECT_NE(world().findObjectOfType<MapGenerator>(true), nullptr);
+    EXPECT_NE(world().findWithComponent("EnemyDetection"), nullptr);
+    GameObject& animal = copyAt(spawner().enemyTemplate, {0.0f, 1.25f, at.z + 1.0f});
+    const Ref<GameObject> ref = animal.ref();
+    auto& crossing = *animal.getComponent<enemyCrossing>();
+    crossing.isObstacle = true;
+    frames(2);
+    EXPECT_EQ(bear().slipTime, c.slipTime);
+    EXPECT_EQ(crossing.hit, c.flies);
+    EXPECT_EQ(prefs().getInt(userKey(suffix::potion)), c.potionsLeft);
+    if (c.flies) {
+      EXPECT_FALSE(bear().gameObject().find("ShockWave")->activeSelf() && c.potionsLeft == 0);
+      EXPECT_GT(animal.transform().position().y, 1.25f) << "flung up and away";
+    }
+    seconds(1.1f);
+    EXPECT_EQ(!ref, c.removed);
+  }
+}
+
+TEST_F(WildlifeTest, StandingAnimalMakesWayForATunnel) {
+  for (bool tunnel : {false, true}) {
+    SCOPED_TRACE(tunnel);
+    begin();
+    const float z = bear().transform().position().z;
+    if (tunnel) {
+      GameObject& zone = world().createObject("TunnelZone");
+      zone.transform().setPosition({0.0f, 2.0f, z + 60.0f});
+      auto& box = zone.addComponent<BoxCollider>();
+      box.isTrigger = true;
+      box.size = {6.0f, 4.0f, 20.0f};
+      zone.addComponent<inTunnelScript>();
+    }
+    GameObject& animal = copyAt(spawner().enemyTemplate, {0.0f, 1.25f, z + 90.0f});
+    animal.getComponent<enemyCrossing>()->isObstacle = true;
+    const Ref<GameObject> ref = animal.ref();
+    frames(2);
+    EXPECT_EQ(!ref, tunnel);
+  }
+}
+
+TEST_F(WildlifeTest, FirstPenguinAppearsBesideTheTrackSomewhereFromThreeFiftyToFourFifty) {
+  begin();
+  const float due = penguins().spawn;
+  EXPECT_GE(due, 350.0f);
+  EXPECT_LE(due, 450.0f);
+  moveTo(due - 2.0f);
+  EXPECT_EQ(world().findByName("Penguin", false), nullptr);
+  moveTo(due);
+  GameObject* p = world().findByName("Penguin", false);
+  ASSERT_NE(p, nullptr);
+  const Vec3 bearAt = bear().transform().position();
+  EXPECT_NEAR(p->transform().position().x, bearAt.x + 3.0f, 1e-3f);
+  EXPECT_NEAR(p->transform().position().z, bearAt.z + 70.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(p->transform().position().y, 4.0f);
+  EXPECT_EQ(p->getComponent<Animator>()->speed, 0.0f) << "frozen until the bear comes near";
+  EXPECT_FALSE(p->find("GameObject/chatBaloon")->activeSelf());
+  EXPECT_NEAR(penguins().JumpPos.z, bearAt.z + 75.0f, 1e-3f);
+}
+
+TEST_F(WildlifeTest, PenguinOutrunBeforeItMetTheBearEscapesSoTheNextCanCome) {
+  begin();
+  moveTo(penguins().spawn);
+  const Ref<GameObject> p = world().findByName("Penguin", false)->ref();
+  const float spawnBefore = penguins().spawn;
+  placeBear(p->transform().position().z + 300.0f);
+  frames(1);
+  EXPECT_FALSE(p);
+  EXPECT_GE(penguins().spawn - spawnBefore, 400.0f);
+  moveTo(penguins().spawn);
+  EXPECT_NE(world().findByName("Penguin", false), nullptr);
+}
+
+class PenguinChaseTest : public WildlifeTest {
+ protected:
+  // Brings the penguin onto the track, with the chase on.
+  GameObject& penguinOnTrack() {
+    begin();
+    moveTo(penguins().spawn);
+    GameObject* p = world().findByName("Penguin", false);
+    EXPECT_NE(p, nullptr);
+    placeBear(p->transform().position().z - 12.0f);
+    for (int i = 0; i < 60 && !penguins().jumpToTrack; ++i) frames(1);
+    EXPECT_TRUE(penguins().jumpToTrack);
+    EXPECT_TRUE(penguins().firstMeetPlayer);
+    EXPECT_TRUE(p->find("GameObject/chatBaloon")->activeSelf());
+    return *p;
+  }
+};
+
+TEST_F(PenguinChaseTest, CaughtPenguinPaysFifteenHundredAtOnce) {
+  GameObject& p = penguinOnTrack();
+  const Ref<GameObject> ref = p.ref();
+  const int before = coins();
+  const float spawnBefore = penguins().spawn;
+  placeBear(p.transform().position().z - 1.5f);
+  frames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(coins(), before + 1500);
+  EXPECT_EQ(world().find("Canvas/cointext")->getComponent<Text>()->text, std::to_string(before + 1500));
+  EXPECT_EQ(world().find("Canvas/flyCoin/Text")->getComponent<Text>()->text, "+1500");
+  // After a catch the next one comes 750 to 1150 m further on.
+  EXPECT_GE(penguins().spawn - spawnBefore, 750.0f - 1e-3f);
+  EXPECT_LE(penguins().spawn - spawnBefore, 1150.0f + 1e-3f);
+  EXPECT_FALSE(bear().isEnemyNear);
+}
+
+TEST_F(PenguinChaseTest, PenguinThatRunsAwayPaysNothing) {
+  GameObject& p = penguinOnTrack();
+  const Ref<GameObject> ref = p.ref();
+  const int before = coins();
+  const float spawnBefore = penguins().spawn;
+  seconds(9.9f);
+  EXPECT_TRUE(ref);
+  EXPECT_GT(ref->transform().position().z, bear().transform().position().z + 100.0f) << "it runs off at 16 m/s";
+  seconds(0.2f);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(coins(), before);
+  EXPECT_GE(penguins().spawn - spawnBefore, 400.0f);
+  EXPECT_LT(penguins().spawn - spawnBefore, 700.0f);
+  EXPECT_NEAR(penguins().RunningTime, 10.0f, 1e-4f) << "restored for the next";
+}
+
+TEST_F(PenguinChaseTest, OnlyTheFirstPenguinRunsFast) {
+  GameObject& p = penguinOnTrack();
+  // Within 5 m: the fast phase starts and lasts 2 s.
+  placeBear(p.transform().position().z - 4.0f);
+  frames(1);
+  EXPECT_TRUE(penguins().doBoost);
+  EXPECT_TRUE(bear().isEnemyNear);
+  const float z0 = p.transform().position().z;
+  frames(30);
+  EXPECT_NEAR(p.transform().position().z - z0, 20.0f * 0.5f, 0.5f);
+  seconds(1.6f);
+  EXPECT_EQ(penguins().timeBoost, 0.0f);
+  // Then it no longer heads down the track: it turns to the bear, which soon has it.
+  const Ref<GameObject> ref = p.ref();
+  const int before = coins();
+  const float gap = p.transform().position().z - bear().transform().position().z;
+  frames(10);
+  ASSERT_TRUE(ref);
+  EXPECT_LT(p.transform().position().z - bear().transform().position().z, gap);
+  seconds(3.0f);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(coins(), before + 1500);
+  EXPECT_EQ(penguins().timeBoost, 0.0f) << "never restored";
+}
+
+TEST_F(WildlifeTest, WhaleReportsItsEncounterOnceAnswered) {
+  for (bool signedIn : {false, true}) {
+    SCOPED_TRACE(signedIn);
+    prefs().deleteKey(keys::meetWhale);
+    services().gameServices.setSignedIn(signedIn);
+    begin();
+    GameObject& whale = world().createObject("Whale");
+    auto& a = whale.addComponent<Animator>();
+    AnimatorController c("Whale");
+    c.addLayer("Base").addState({.name = "whaleAnim", .length = 3.0f});
+    a.setController(compileController(std::move(c)));
+    auto& show = whale.addComponent<ShowNearPlayer>();
+    whale.transform().setPosition(bear().transform().position() + Vec3(20.0f, 0.0f, 80.0f));
+    frames(2);
+    EXPECT_FALSE(a.enabled()) << "dormant beyond 50 m";
+    placeBear(whale.transform().position().z - 30.0f);
+    frames(3);
+    EXPECT_EQ(a.enabled(), true);
+    EXPECT_EQ(prefs().getInt(keys::meetWhale), signedIn ? 1 : 0);
+    const int reports = services().gameServices.reports(GameServiceIds::achievement_whale_encounter);
+    EXPECT_EQ(reports > 0, signedIn);
+    frames(5);
+    EXPECT_EQ(services().gameServices.reports(GameServiceIds::achievement_whale_encounter), reports)
+        << "no more reports once answered";
+    (void)show;
+  }
+}
+
+TEST_F(WildlifeTest, PointOfInterestTurnsTheCameraOnceThenEasesBack) {
+  begin();
+  GameObject& balloon = world().createObject("Balloon");
+  auto& look = balloon.addComponent<lookAtMe>();
+  balloon.transform().setPosition(bear().transform().position() + Vec3(-6.0f, 8.0f, 20.0f));
+  frames(2);
+  EXPECT_TRUE(look.doTrigerDistance);
+  EXPECT_EQ(bear().offsetCamPlayer.y, 1.0f);
+  EXPECT_EQ(bear().offsetCamPlayer.z, -10.0f);
+  EXPECT_LT(bear().audioSource->pitch, 1.0f);
+  seconds(1.0f);
+  EXPECT_EQ(look.lookDuration, 0.0f);
+  EXPECT_EQ(bear().offsetCamPlayer.y, 0.0f);
+  EXPECT_EQ(bear().offsetCamPlayer.z, 0.0f);
+  seconds(1.0f);
+  EXPECT_NEAR(bear().audioSource->pitch, 1.0f, 0.051f);
+}
+
+TEST_F(WildlifeTest, WandererPicksAFreshDestinationEveryHalfSecondUntilItNoticesTheBear) {
+  begin();
+  GameObject& rabbit = world().createObject("Wanderer");
+  rabbit.transform().setPosition({8.0f, 0.3f, bear().transform().position().z + 30.0f});
+  auto& companion = rabbit.addComponent<LookAtPlayer>();
+  auto& wander = rabbit.addComponent<MoveAroun>();
+  frames(2);
+  ASSERT_TRUE(wander.inGround);
+  EXPECT_NEAR(wander.maxX, 10.0f, 0.1f);
+  const Vec3 first = wander.destination;
+  seconds(0.55f);
+  EXPECT_NE(wander.destination, first);
+  EXPECT_GE(wander.destination.x, 0.0f);
+  EXPECT_LE(wander.destination.x, wander.maxX);
+  companion.islookAt = true;
+  const Vec3 held = rabbit.transform().position();
+  seconds(0.5f);
+  EXPECT_EQ(rabbit.transform().position(), held);
+}
+
+}  // namespace
+}  // namespace tb::testing
