@@ -18,11 +18,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$build" "${flags[@]}"
 cmake --build "$build" -j"$jobs"
 
-run_tests() { ctest --test-dir "$build" --output-on-failure -j"$jobs"; }
+tests=(ctest --test-dir "$build" --output-on-failure -j"$jobs")
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  export -f run_tests
-  export build jobs
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c run_tests
+  xvfb-run -a -s "-screen 0 1280x1024x24" "${tests[@]}"
 else
-  run_tests
+  "${tests[@]}"
 fi
