@@ -28,9 +28,9 @@ function(tb_library name)
   endif()
 endfunction()
 
-# tb_test(name DIR dir DEPS ...): one GoogleTest executable for a folder of tests.
+# tb_test(name DIR dir DEPS ... [ENV VAR=VALUE...]): one GoogleTest executable for a folder of tests.
 function(tb_test name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;ENV" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -38,7 +38,7 @@ function(tb_test name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT "${ARG_ENV}")
 endfunction()
 
 # tb_bench(name DIR dir DEPS ...): one Google Benchmark executable for a folder of benchmarks.

@@ -1,7 +1,6 @@
 // tottlebear: the game in a window, or headless under a scenario script.
 #include <filesystem>
 #include <iostream>
-#include <random>
 
 #include "app/app_options.h"
 #include "app/debug_listing.h"
@@ -11,21 +10,11 @@
 
 namespace {
 
-std::filesystem::path freshTempDir() {
-  std::random_device rd;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    auto dir = std::filesystem::temp_directory_path() / ("tottlebear-" + std::to_string(rd()));
-    std::error_code ec;
-    if (std::filesystem::create_directories(dir, ec)) return dir;
-  }
-  return std::filesystem::temp_directory_path() / "tottlebear-run";
-}
-
 int runHeadless(tb::AppOptions& options) {
   const bool temporary = !options.dataDir;
   tb::RuntimeConfig config;
   config.headless = true;
-  config.dataDir = temporary ? freshTempDir() : *options.dataDir;
+  config.dataDir = temporary ? tb::freshTempDir("tottlebear-") : *options.dataDir;
   config.cacheDir = config.dataDir / "cache";
   config.settings = options.settings;
   int status = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
 
 #include "platform/core/log.h"
 
@@ -91,5 +92,15 @@ int Settings::getInt(const std::string& key, int fallback) const {
 std::filesystem::path defaultConfigFile() { return xdg("XDG_CONFIG_HOME", ".config") / "settings.ini"; }
 std::filesystem::path defaultDataDir() { return xdg("XDG_DATA_HOME", ".local/share"); }
 std::filesystem::path defaultCacheDir() { return xdg("XDG_CACHE_HOME", ".cache"); }
+
+std::filesystem::path freshTempDir(const std::string& prefix) {
+  std::random_device rd;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    auto dir = std::filesystem::temp_directory_path() / (prefix + std::to_string(rd()));
+    std::error_code ec;
+    if (std::filesystem::create_directories(dir, ec)) return dir;
+  }
+  return std::filesystem::temp_directory_path() / (prefix + "run");
+}
 
 }  // namespace tb

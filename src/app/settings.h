@@ -40,5 +40,7 @@ class Settings {
 std::filesystem::path defaultConfigFile();
 std::filesystem::path defaultDataDir();
 std::filesystem::path defaultCacheDir();
+// A new empty folder under the system's temporary folder, named "<prefix><random>".
+std::filesystem::path freshTempDir(const std::string& prefix);
 
 }  // namespace tb

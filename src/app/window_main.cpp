@@ -32,16 +32,6 @@ using Clock = std::chrono::steady_clock;
 
 double millisSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-std::filesystem::path scratchDir() {
-  std::random_device rd;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    auto dir = std::filesystem::temp_directory_path() / ("tottlebear-shot-" + std::to_string(rd()));
-    std::error_code ec;
-    if (std::filesystem::create_directories(dir, ec)) return dir;
-  }
-  return std::filesystem::temp_directory_path() / "tottlebear-shot";
-}
-
 // --stats: the time to the first shown frame, and frame times over the last 600 frames.
 void printStats(const Frontend& frontend, double firstFrameMillis, std::ostream& out) {
   out << "first frame: " << firstFrameMillis << " ms after start\n";
@@ -101,7 +91,7 @@ int runWindow(AppOptions& options) {
   const bool temporary = screenshot && !options.dataDir;
   RuntimeConfig config;
   config.headless = false;
-  config.dataDir = options.dataDir ? *options.dataDir : (temporary ? scratchDir() : defaultDataDir());
+  config.dataDir = options.dataDir ? *options.dataDir : (temporary ? freshTempDir("tottlebear-shot-") : defaultDataDir());
   config.cacheDir = temporary ? config.dataDir / "cache" : defaultCacheDir();
   config.settings = options.settings;
   int status = 0;

@@ -43,8 +43,8 @@ bool Frontend::open(const Options& options, std::string& error) {
   w.vsync = options.vsync;
   if (!window_->open(w, error)) return false;
   renderer_ = std::make_unique<render::Renderer>();
-  renderer_->setSamples(options.samples);
   if (!renderer_->init(window_->dialect(), error)) return false;
+  renderer_->setSamples(options.samples);
   capture_ = std::make_unique<FrameCapture>(*renderer_);
   audio_ = std::make_unique<audio::SdlAudioOutput>();
   std::string why;

@@ -29,7 +29,7 @@ class Frontend {
     int height = 960;
     bool hidden = false;
     bool vsync = true;
-    int samples = 0;
+    int samples = 4;
     bool audio = true;
   };
 

@@ -70,6 +70,21 @@ TEST(Input, TouchPhasesAndKeyEdges) {
   EXPECT_EQ(keyFromName("F13"), Key::Count);
 }
 
+TEST(Input, AFingerLiftedAndPressedAgainInOneFrameIsSeenBothTimes) {
+  Input in;
+  in.queueTouchDown(1, {10, 10});
+  in.beginFrame();
+  in.queueTouchUp(1, {10, 10});
+  in.queueTouchDown(1, {50, 50});
+  in.beginFrame();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Ended);
+  in.beginFrame();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(in.touch(0).position, Vec2(50, 50));
+}
+
 TEST(Reflection, FieldsAndOperationsByName) {
   World w;
   auto& j = w.createObject("O").addComponent<Journal>();

@@ -102,7 +102,8 @@ void main() {
 }
 )";
 
-const char* const kBillboardFragment = R"(
+namespace {
+const char* const kBillboardFragmentBody = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vExtra;
@@ -120,7 +121,7 @@ float roundBox(vec2 p, vec2 b, float r) {
 }
 
 void main() {
-  int mode = int(vExtra.x + 0.5);
+  const int mode = FIXED_MODE;  // one program per mode, as for the interface shapes
   vec4 color = vColor;
   if (mode == 0) {
     float r = length(vUv - 0.5) * 2.0;
@@ -153,6 +154,8 @@ void main() {
   fragColor = color;
 }
 )";
+}  // namespace
+
 
 const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
@@ -319,7 +322,9 @@ bool filled(vec2 uv) {
 }
 
 void main() {
-  int id = int(vShape.x + 0.5);
+  // One program per shape: a constant id lets the compiler drop every other shape's code, which
+  // matters on software rasterisers that would otherwise run all of them for every pixel.
+  const int id = FIXED_SHAPE;
   if (id >= SHAPE_GLYPH) {
     float d = texture(uAtlas, vUv2).r;
     float w = max(fwidth(d) * 0.7, 0.02);
@@ -339,8 +344,12 @@ void main() {
 
 }  // namespace
 
-std::string uiFragment() {
-  std::string defines;
+std::string billboardFragment(int mode) {
+  return "#define FIXED_MODE " + std::to_string(mode) + "\n" + kBillboardFragmentBody;
+}
+
+std::string uiFragment(int shapeId) {
+  std::string defines = "#define FIXED_SHAPE " + std::to_string(shapeId) + "\n";
   const std::pair<const char*, int> shapes[] = {
       {"RECT", kShapeRect},   {"ROUNDED", kShapeRounded}, {"BUTTON", kShapeButton},         {"CIRCLE", kShapeCircle},
       {"COIN", kShapeCoin},   {"HEART", kShapeHeart},     {"STAR", kShapeStar},             {"ARROW_LEFT", kShapeArrowLeft},

@@ -8,11 +8,12 @@ extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // Camera-facing and flat quads: particles, blob shadows, 3D text and its bubbles.
 extern const char* const kBillboardVertex;
-extern const char* const kBillboardFragment;
+// The fragment shader for one BillboardMode.
+std::string billboardFragment(int mode);
 // The interface: shapes drawn from distance functions, images with fills, text glyphs.
 extern const char* const kUiVertex;
-// The fragment shader with the shape ids below defined in it.
-std::string uiFragment();
+// The fragment shader of one UiShape (the ids below are defined in it too).
+std::string uiFragment(int shapeId);
 
 // Shape ids shared by the interface batcher and kUiFragment.
 enum UiShape {

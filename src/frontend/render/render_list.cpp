@@ -53,6 +53,8 @@ void collectRenderList(const World& world, RenderList& out) {
         }
       },
       false);
+  // Opaque ones near to far, so the depth test spares the shading of hidden pixels.
+  std::sort(out.opaque.begin(), out.opaque.end(), [](const MeshItem& a, const MeshItem& b) { return a.viewDepth < b.viewDepth; });
   std::sort(out.blended.begin(), out.blended.end(), [](const MeshItem& a, const MeshItem& b) { return a.viewDepth > b.viewDepth; });
 }
 

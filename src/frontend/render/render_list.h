@@ -43,7 +43,7 @@ struct LabelItem {
 struct RenderList {
   const Camera* camera = nullptr;
   const Light* light = nullptr;
-  std::vector<MeshItem> opaque;
+  std::vector<MeshItem> opaque;   // near to far
   std::vector<MeshItem> blended;  // back to front
   std::vector<ShadowItem> shadows;
   std::vector<const ParticleSystem*> particles;

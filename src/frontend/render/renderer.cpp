@@ -1,6 +1,7 @@
 #include "frontend/render/renderer.h"
 
 #include "frontend/gl/shaders.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -21,9 +22,22 @@ Renderer::~Renderer() {
 
 bool Renderer::init(gl::Dialect dialect, std::string& error) {
   namespace s = gl::shaders;
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string rendererName = name ? name : "";
+  softwareRasteriser_ = rendererName.find("llvmpipe") != std::string::npos ||
+                        rendererName.find("softpipe") != std::string::npos ||
+                        rendererName.find("SwiftShader") != std::string::npos;
+  if (softwareRasteriser_) samples_ = 0;
+  dialect_ = dialect;
   if (!mesh_.build(s::kMeshVertex, s::kMeshFragment, dialect, error)) return false;
-  if (!billboard_.build(s::kBillboardVertex, s::kBillboardFragment, dialect, error)) return false;
-  if (!ui_.build(s::kUiVertex, s::uiFragment(), dialect, error)) return false;
+  for (int mode = 0; mode < 4; ++mode)
+    if (!billboardModes_[mode].build(s::kBillboardVertex, s::billboardFragment(mode), dialect, error)) return false;
+  // The shapes every screen has are compiled now; icons when first seen.
+  for (int shape : {s::kShapeRect, s::kShapeRounded, s::kShapeButton, s::kShapeGlyph})
+    if (!uiProgram(shape)) {
+      error = "the interface shaders do not compile";
+      return false;
+    }
   if (!fonts_.loadDefault(error)) return false;
 
   glGenTextures(1, &atlasTexture_);
@@ -86,6 +100,20 @@ void Renderer::render(World& world, int width, int height) {
   drawInterface(world, width, height);
   glDisable(GL_BLEND);
   target_.resolve();
+}
+
+const gl::Program* Renderer::uiProgram(int shape) {
+  auto it = uiShapes_.find(shape);
+  if (it == uiShapes_.end()) {
+    auto program = std::make_unique<gl::Program>();
+    std::string error;
+    if (!program->build(gl::shaders::kUiVertex, gl::shaders::uiFragment(shape), dialect_, error)) {
+      log("render: interface shape " + std::to_string(shape) + ": " + error);
+      program.reset();
+    }
+    it = uiShapes_.emplace(shape, std::move(program)).first;
+  }
+  return it->second.get();
 }
 
 void Renderer::drawMeshes(const SceneView& view, const std::vector<MeshItem>& items) {

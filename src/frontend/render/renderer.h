@@ -2,8 +2,10 @@
 // Draws the world into the frame target: the active scene through its main camera (lit meshes
 // with distance fog, blob shadows, particle billboards, 3D labels), then every canvas of the
 // interface on top. Needs a current GL 3.3 core or GLES 3.0 context.
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontend/gl/shader.h"
 #include "frontend/render/font_atlas.h"
@@ -34,8 +36,10 @@ class Renderer {
 
   // Compiles the shaders and builds the font atlas; false with a reason.
   bool init(gl::Dialect dialect, std::string& error);
-  // Multisampling of the frame (0 for none).
-  void setSamples(int samples) { samples_ = samples; }
+  // Multisampling of the frame (0 for none). A software rasteriser never multisamples: there it
+  // costs more than it shows.
+  void setSamples(int samples) { samples_ = softwareRasteriser_ ? 0 : samples; }
+  bool softwareRasteriser() const { return softwareRasteriser_; }
 
   // One frame at `width` x `height` pixels; the result stays in the frame target.
   void render(World& world, int width, int height);
@@ -56,8 +60,21 @@ class Renderer {
   void addLabel(const SceneView& view, const LabelItem& item);
   void drawBillboards(const SceneView& view);
   void drawInterface(World& world, int width, int height);
+  // The interface program of a shape, compiled the first time it is drawn; null if it fails.
+  const gl::Program* uiProgram(int shape);
 
-  gl::Program mesh_, billboard_, ui_;
+  // Consecutive quads of one billboard mode (shadows need their own depth offset).
+  struct BillboardRun {
+    std::size_t first = 0, count = 0;
+    int mode = 0;
+  };
+  void beginBillboardRun(int mode);
+
+  gl::Dialect dialect_ = gl::Dialect::Desktop330;
+  gl::Program mesh_;
+  gl::Program billboardModes_[4];
+  std::map<int, std::unique_ptr<gl::Program>> uiShapes_;
+  std::vector<BillboardRun> billboardRuns_;
   FontAtlas fonts_;
   GLuint atlasTexture_ = 0;
   std::unique_ptr<QuadBatch> billboards_, ui_quads_;
@@ -66,6 +83,7 @@ class Renderer {
   RenderList list_;
   FrameStats stats_;
   int samples_ = 4;
+  bool softwareRasteriser_ = false;
   // Uniform locations of the mesh program, looked up once.
   struct {
     GLint model, viewProj, normalMatrix, base, second, patternColor, pattern, patternScale, emissive, unlit, sunDir,

@@ -1,6 +1,5 @@
 // The interface: every graphic of every canvas in draw order, images as shapes with their fill,
 // texts laid out in their rectangles, clipped where a scroll view or mask asks.
-#include <cstdlib>
 #include <optional>
 
 #include "frontend/gl/shaders.h"
@@ -57,33 +56,35 @@ Vec4 fillOf(const Image& image) {
 }  // namespace
 
 void Renderer::drawInterface(World& world, int width, int height) {
-  if (getenv("TB_NOUI")) return;
   using namespace gl::shaders;
+  // Consecutive quads of one shape under one clip: one draw each.
   struct Run {
     std::size_t first = 0, count = 0;
     std::optional<Rect> clip;
+    int shape = kShapeRect;
   };
   std::vector<Run> runs(1);
   ui_quads_->clear();
-  auto beginItem = [&](const std::optional<Rect>& clip) {
-    if (runs.back().clip != clip) {
-      if (runs.back().count == 0) runs.back().clip = clip;
-      else runs.push_back({ui_quads_->quadCount(), 0, clip});
-    }
+  auto beginItem = [&](const std::optional<Rect>& clip, int shape) {
+    Run& last = runs.back();
+    if (last.clip == clip && last.shape == shape) return;
+    if (last.count == 0) last = {ui_quads_->quadCount(), 0, clip, shape};
+    else runs.push_back({ui_quads_->quadCount(), 0, clip, shape});
   };
   auto endItem = [&] { runs.back().count = ui_quads_->quadCount() - runs.back().first; };
 
   forEachGraphic(world, [&](const UiDrawItem& item) {
     if (item.color.a <= 0.002f) return;
     const Rect& r = item.screenRect;
-    beginItem(item.screenClip);
     ++stats_.uiItems;
     if (item.image) {
       const Image& image = *item.image;
-      if (image.fillMethod != Image::FillMethod::None && image.fillAmount() <= 0.0f) return endItem();
-      const float shape = static_cast<float>(shapeForSprite(image.sprite));
-      uiQuad(*ui_quads_, r.min(), r.max(), item.color, shape, fillOf(image));
+      if (image.fillMethod != Image::FillMethod::None && image.fillAmount() <= 0.0f) return;
+      const int shape = shapeForSprite(image.sprite);
+      beginItem(item.screenClip, shape);
+      uiQuad(*ui_quads_, r.min(), r.max(), item.color, static_cast<float>(shape), fillOf(image));
     } else if (item.text && !item.text->text.empty()) {
+      beginItem(item.screenClip, kShapeGlyph);
       const Text& text = *item.text;
       TextStyle style;
       style.pixelSize = item.fontPixels > 0.0f ? item.fontPixels : static_cast<float>(text.fontSize);
@@ -105,9 +106,6 @@ void Renderer::drawInterface(World& world, int width, int height) {
   });
   if (ui_quads_->quadCount() == 0) return;
   ui_quads_->upload();
-  ui_.use();
-  glUniform2f(ui_.uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
-  glUniform1i(ui_.uniform("uAtlas"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glDisable(GL_DEPTH_TEST);
@@ -115,6 +113,11 @@ void Renderer::drawInterface(World& world, int width, int height) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   for (const Run& run : runs) {
+    const gl::Program* program = run.count ? uiProgram(run.shape) : nullptr;
+    if (!program) continue;
+    program->use();
+    glUniform2f(program->uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(program->uniform("uAtlas"), 0);
     if (run.clip) {
       glEnable(GL_SCISSOR_TEST);
       glScissor(static_cast<GLint>(run.clip->x), static_cast<GLint>(run.clip->y),

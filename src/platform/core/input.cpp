@@ -43,6 +43,11 @@ void Input::beginFrame() {
     switch (e.kind) {
       case Event::TouchDown:
         if (t && t->phase == TouchPhase::Began) break;
+        // The same finger lifted this frame: it goes down again on the next one.
+        if (t && (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled)) {
+          later.push_back(e);
+          break;
+        }
         if (t) {
           t->position = e.position;
         } else {
