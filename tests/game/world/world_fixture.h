@@ -5,22 +5,9 @@
 #include <functional>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-
-#include <unistd.h>
-
-#include "app/game_runtime.h"
-#include "app/headless_services.h"
-#include "platform/core/game_object.h"
-#include "platform/core/world.h"
-#include "platform/prefs/preferences_store.h"
-#include "profile/profile_keys.h"
-#include "run/touch_control.h"
-#include "scenes/scene_catalog.h"
+#include "game/game_fixture.h"
 #include "platform/core/layers.h"
+#include "scenes/scene_catalog.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
@@ -29,47 +16,11 @@
 
 namespace tb::testing {
 
-class WorldFixture : public ::testing::Test {
+class WorldFixture : public GameFixture {
  protected:
-  static constexpr float kFrame = 1.0f / 60.0f;
-
-  void SetUp() override {
-    static int serial = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tb_world_test_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-    std::filesystem::create_directories(dir_);
-    RuntimeConfig config;
-    config.headless = true;
-    config.dataDir = dir_;
-    config.cacheDir = dir_ / "cache";
-    runtime_ = std::make_unique<GameRuntime>(std::move(config));
-    world().random().setForcedSeed(1234u);
-    prefs().setInt(keys::firstRun, 1);  // past the first-run hint
-  }
-  void TearDown() override {
-    runtime_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  World& world() { return runtime_->world(); }
-  PreferencesStore& prefs() { return *runtime_->prefs(); }
-  HeadlessServices& services() { return *runtime_->headless(); }
-  TouchControl& bear() {
-    GameObject* player = world().findWithTag("Player");
-    EXPECT_NE(player, nullptr);
-    return *player->getComponent<TouchControl>();
-  }
-  std::string userKey(std::string_view suffix) { return prefs().getString(keys::username) + std::string(suffix); }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) runtime_->frame(kFrame);
-  }
-  void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
-
   // Loads the run scene and runs its first frame.
   void openScene() {
-    runtime_->start(scenes::kRunScene);
+    runtime().start(scenes::kRunScene);
     frames(1);
   }
   // Opens the run scene, starts a run from `startPoint` as the start-point panel does (which lays
@@ -182,10 +133,6 @@ class WorldFixture : public ::testing::Test {
     p.z = z;
     c.transform().setPosition(p);
   }
-
- private:
-  std::filesystem::path dir_;
-  std::unique_ptr<GameRuntime> runtime_;
 };
 
 inline void WorldFixture::startRun(float startPoint) {
