@@ -182,3 +182,26 @@ TEST(Bounds, ContainsIntersectsAndEncapsulates) {
 
 }  // namespace
 }  // namespace tb::test
+
+namespace tb::test {
+namespace {
+
+// A run's flat ground is kilometres long: a short ray just above it must still find it.
+TEST(LongGround, ShortRaysJustAboveItFindIt) {
+  for (float length : {200.0f, 2000.0f, 100000.0f}) {
+    World w;
+    w.addSystem<PhysicsSystem>();
+    auto& ground = w.createObject("Ground");
+    ground.setLayer(layers::Ground);
+    ground.transform().setPosition({0.0f, -0.5f, length / 2.0f - 100.0f});
+    ground.addComponent<BoxCollider>().size = {60.0f, 1.0f, length};
+    w.step(0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(physicsOf(w)->raycast({0.0f, 0.3f, 40.0f}, {0.0f, -1.0f, 0.0f}, 1.0f, layerBit(layers::Ground), &hit))
+        << "ground " << length << " m long";
+    EXPECT_NEAR(hit.distance, 0.3f, 0.01f) << "ground " << length << " m long";
+  }
+}
+
+}  // namespace
+}  // namespace tb::test
