@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -DTB_TESTS=OFF -DTB_BENCH=OFF
+cmake -S . -B build
 cmake --build build -j"$(nproc 2>/dev/null || echo 2)" --target tottlebear tottlebear-server
 exec build/src/tottlebear "$@"

@@ -7,10 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build
-flags=()
+flags=(-DTB_TESTS=ON -DTB_BENCH=ON -DTB_SANITIZE=OFF)
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-sanitize
-  flags+=(-DTB_SANITIZE=ON -DTB_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+  flags=(-DTB_TESTS=ON -DTB_BENCH=OFF -DTB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
 fi
 
 scripts/install-deps.sh
