@@ -83,14 +83,22 @@ void ScenarioRunner::failCheck(const Command& c, const std::string& what) {
 }
 
 void ScenarioRunner::exec(const Command& c) {
+  if (c.verb == "repeat") {
+    for (int i = 0; i < c.count; ++i) execAll(c.body);
+    return;
+  }
+  std::string failure;
+  if (execSetup(c) || execInput(c)) return;
+  if (c.verb == "click" || c.verb == "invoke" || c.verb == "call" || c.verb == "set") return execOnObject(c);
+  if (c.verb == "expect" || c.verb == "print") return execCheck(c);
+  if (!controlService(c, failure)) failCheck(c, c.verb + ": " + failure);
+}
+
+bool ScenarioRunner::execSetup(const Command& c) {
   const auto& a = c.args;
   const std::string& v = c.verb;
-  auto* prefs = runtime_.prefs();
-  std::string failure;
-
-  if (v == "repeat") {
-    for (int i = 0; i < c.count; ++i) execAll(c.body);
-  } else if (v == "screen") {
+  PreferencesStore& prefs = *runtime_.prefs();
+  if (v == "screen") {
     world_.input().setScreenSize(std::stoi(a[0]), std::stoi(a[1]));
   } else if (v == "seed") {
     world_.random().setForcedSeed(static_cast<std::uint32_t>(std::stoull(a[0])));
@@ -103,15 +111,15 @@ void ScenarioRunner::exec(const Command& c) {
   } else if (v == "dt") {
     dt_ = std::stof(a[0]);
   } else if (v == "prefs.int") {
-    prefs->setInt(a[0], std::stoi(a[1]));
+    prefs.setInt(a[0], std::stoi(a[1]));
   } else if (v == "prefs.float") {
-    prefs->setFloat(a[0], std::stof(a[1]));
+    prefs.setFloat(a[0], std::stof(a[1]));
   } else if (v == "prefs.string") {
-    prefs->setString(a[0], a[1]);
+    prefs.setString(a[0], a[1]);
   } else if (v == "prefs.delete") {
-    prefs->deleteKey(a[0]);
+    prefs.deleteKey(a[0]);
   } else if (v == "prefs.clear") {
-    prefs->deleteAll();
+    prefs.deleteAll();
   } else if (v == "scene") {
     const bool isIndex = !a[0].empty() && a[0].find_first_not_of("0123456789") == std::string::npos;
     const bool ok = isIndex ? world_.loadScene(std::stoi(a[0])) : world_.loadScene(a[0]);
@@ -120,98 +128,101 @@ void ScenarioRunner::exec(const Command& c) {
   } else if (v == "frames") {
     frames(std::stoll(a[0]));
   } else if (v == "wait") {
-    const double until = world_.time().time + std::stod(a[0]);
-    // A stopped clock never lets game time pass: give up after the real time it would take.
-    const long long cap = static_cast<long long>(std::stod(a[0]) / dt_) * 20 + 10;
-    long long n = 0;
-    while (world_.time().time + 1e-9 < until && n++ < cap) frame();
-    if (world_.time().time + 1e-9 < until) failCheck(c, "wait: game time did not advance (time scale 0?)");
-  } else if (v == "touch.down") {
-    world_.input().queueTouchDown(std::stoi(a[0]), {std::stof(a[1]), std::stof(a[2])});
+    waitGameSeconds(c, std::stod(a[0]));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void ScenarioRunner::waitGameSeconds(const Command& c, double seconds) {
+  const double until = world_.time().time + seconds;
+  // A stopped clock never lets game time pass: give up after the real time it would take.
+  const long long cap = static_cast<long long>(seconds / dt_) * 20 + 10;
+  long long n = 0;
+  while (world_.time().time + 1e-9 < until && n++ < cap) frame();
+  if (world_.time().time + 1e-9 < until) failCheck(c, "wait: game time did not advance (time scale 0?)");
+}
+
+bool ScenarioRunner::execInput(const Command& c) {
+  const auto& a = c.args;
+  const std::string& v = c.verb;
+  Input& input = world_.input();
+  if (v == "touch.down") {
+    input.queueTouchDown(std::stoi(a[0]), {std::stof(a[1]), std::stof(a[2])});
   } else if (v == "touch.move") {
-    world_.input().queueTouchMove(std::stoi(a[0]), {std::stof(a[1]), std::stof(a[2])});
+    input.queueTouchMove(std::stoi(a[0]), {std::stof(a[1]), std::stof(a[2])});
   } else if (v == "touch.up") {
-    world_.input().queueTouchUp(std::stoi(a[0]), {std::stof(a[1]), std::stof(a[2])});
+    input.queueTouchUp(std::stoi(a[0]), {std::stof(a[1]), std::stof(a[2])});
   } else if (v == "tap") {
     tapAt(std::stof(a[0]), std::stof(a[1]));
   } else if (v == "key.down" || v == "key.up" || v == "key.tap") {
     const Key key = keyFromName(a[0]);
-    if (v == "key.up") world_.input().queueKeyUp(key);
-    else world_.input().queueKeyDown(key);
+    if (v == "key.up") input.queueKeyUp(key);
+    else input.queueKeyDown(key);
     if (v == "key.tap") deferred_.push_back({1, [this, key] { world_.input().queueKeyUp(key); }});
-  } else if (v == "click" || v == "invoke") {
-    GameObject* o = resolve(a[0]);
-    if (!o) failCheck(c, v + " " + a[0] + ": nothing found");
-    else if (!(v == "click" ? clickElement(*o, failure) : invokeButton(*o, failure))) failCheck(c, v + " " + a[0] + ": " + failure);
-  } else if (v == "call" || v == "set") {
-    GameObject* o = resolve(a[0]);
-    Component* comp = o ? o->getComponentByTypeName(a[1]) : nullptr;
-    if (!o) {
-      failCheck(c, v + " " + a[0] + ": nothing found");
-      return;
-    }
-    if (!comp) {
-      failCheck(c, v + " " + a[0] + ": no component " + a[1]);
-      return;
-    }
-    std::vector<std::string> rest(a.begin() + 3, a.end());
-    if (v == "set") {
-      const FieldInfo* f = comp->typeInfo().field(a[2]);
-      Value value;
-      if (!f || !f->set) failCheck(c, "set: " + a[1] + " has no writable field " + a[2]);
-      else if (!parseValueLike(f->get(*comp), rest, value, failure)) failCheck(c, "set " + a[2] + ": " + failure);
-      else f->set(*comp, value);
-      return;
-    }
-    const OperationInfo* op = comp->typeInfo().operation(a[2]);
-    if (!op) {
-      failCheck(c, "call: " + a[1] + " has no operation " + a[2]);
-      return;
-    }
-    std::vector<Value> args;
-    std::size_t at = 0;
-    for (const Value& kind : op->parameterKinds) {
-      const std::size_t n = std::holds_alternative<Vec3>(kind) ? 3 : 1;
-      if (at + n > rest.size()) {
-        failCheck(c, "call " + a[2] + ": takes " + std::to_string(op->parameterKinds.size()) + " argument(s)");
-        return;
-      }
-      Value parsed;
-      if (!parseValueLike(kind, {rest.begin() + static_cast<std::ptrdiff_t>(at), rest.begin() + static_cast<std::ptrdiff_t>(at + n)}, parsed, failure)) {
-        failCheck(c, "call " + a[2] + ": " + failure);
-        return;
-      }
-      args.push_back(std::move(parsed));
-      at += n;
-    }
-    if (at != rest.size()) {
-      failCheck(c, "call " + a[2] + ": too many arguments");
-      return;
-    }
-    op->invoke(*comp, args);
-  } else if (v == "expect" || v == "print") {
-    auto value = read(c.probe, failure);
-    if (!value) {
-      failCheck(c, c.probe.text() + ": " + failure);
-      return;
-    }
-    if (v == "print") {
-      out_ << "{\"line\":" << c.line << ",\"probe\":" << jsonEscape(c.probe.text()) << ",\"value\":" << toJson(*value)
-           << "}\n";
-      return;
-    }
-    bool holds = false;
-    if (!compare(*value, c.op, c.value, c.tolerance, holds, failure)) {
-      failCheck(c, c.probe.text() + ": " + failure + " (actual " + toText(*value) + ")");
-      return;
-    }
-    if (!holds) {
-      std::string expected;
-      for (const auto& e : c.value) expected += (expected.empty() ? "" : " ") + e;
-      failCheck(c, "expect " + c.probe.text() + " " + c.op + " " + expected + ", actual " + toText(*value));
-    }
-  } else if (!controlService(c, failure)) {
-    failCheck(c, v + ": " + failure);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void ScenarioRunner::execOnObject(const Command& c) {
+  const auto& a = c.args;
+  const std::string& v = c.verb;
+  std::string failure;
+  GameObject* o = resolve(a[0]);
+  if (!o) return failCheck(c, v + " " + a[0] + ": nothing found");
+  if (v == "click" || v == "invoke") {
+    if (!(v == "click" ? clickElement(*o, failure) : invokeButton(*o, failure))) failCheck(c, v + " " + a[0] + ": " + failure);
+    return;
+  }
+  Component* comp = o->getComponentByTypeName(a[1]);
+  if (!comp) return failCheck(c, v + " " + a[0] + ": no component " + a[1]);
+  const std::vector<std::string> rest(a.begin() + 3, a.end());
+  if (v == "set") {
+    const FieldInfo* f = comp->typeInfo().field(a[2]);
+    Value value;
+    if (!f || !f->set) failCheck(c, "set: " + a[1] + " has no writable field " + a[2]);
+    else if (!parseValueLike(f->get(*comp), rest, value, failure)) failCheck(c, "set " + a[2] + ": " + failure);
+    else f->set(*comp, value);
+    return;
+  }
+  const OperationInfo* op = comp->typeInfo().operation(a[2]);
+  if (!op) return failCheck(c, "call: " + a[1] + " has no operation " + a[2]);
+  std::vector<Value> args;
+  std::size_t at = 0;
+  for (const Value& kind : op->parameterKinds) {
+    const std::size_t n = std::holds_alternative<Vec3>(kind) ? 3 : 1;
+    if (at + n > rest.size())
+      return failCheck(c, "call " + a[2] + ": takes " + std::to_string(op->parameterKinds.size()) + " argument(s)");
+    Value parsed;
+    const auto first = rest.begin() + static_cast<std::ptrdiff_t>(at);
+    if (!parseValueLike(kind, {first, first + static_cast<std::ptrdiff_t>(n)}, parsed, failure))
+      return failCheck(c, "call " + a[2] + ": " + failure);
+    args.push_back(std::move(parsed));
+    at += n;
+  }
+  if (at != rest.size()) return failCheck(c, "call " + a[2] + ": too many arguments");
+  op->invoke(*comp, args);
+}
+
+void ScenarioRunner::execCheck(const Command& c) {
+  std::string failure;
+  auto value = read(c.probe, failure);
+  if (!value) return failCheck(c, c.probe.text() + ": " + failure);
+  if (c.verb == "print") {
+    out_ << "{\"line\":" << c.line << ",\"probe\":" << jsonEscape(c.probe.text()) << ",\"value\":" << toJson(*value)
+         << "}\n";
+    return;
+  }
+  bool holds = false;
+  if (!compare(*value, c.op, c.value, c.tolerance, holds, failure))
+    return failCheck(c, c.probe.text() + ": " + failure + " (actual " + toText(*value) + ")");
+  if (!holds) {
+    std::string expected;
+    for (const auto& e : c.value) expected += (expected.empty() ? "" : " ") + e;
+    failCheck(c, "expect " + c.probe.text() + " " + c.op + " " + expected + ", actual " + toText(*value));
   }
 }
 

@@ -39,6 +39,12 @@ class ScenarioRunner {
   };
 
   void exec(const Command& c);
+  // Each returns false when the command is not of its family.
+  bool execSetup(const Command& c);
+  bool execInput(const Command& c);
+  void execOnObject(const Command& c);
+  void execCheck(const Command& c);
+  void waitGameSeconds(const Command& c, double seconds);
   void execAll(const std::vector<Command>& commands);
   void frame();
   void frames(long long n);
