@@ -49,8 +49,8 @@ Text& label(GameObject& parent, std::string name, std::string text, int fontSize
 Button& button(GameObject& parent, std::string name, std::string caption, const Colour& colour,
                std::function<void()> onClick);
 
-// A single-line entry with a placeholder. A secret field shows one dot per character and keeps
-// the text only in the field itself.
+// A single-line entry with a hint shown while it is empty. A secret field is a password field:
+// it shows one dot per character and never reports its text.
 struct FieldParts {
   InputField& field;
   Text& shown;
