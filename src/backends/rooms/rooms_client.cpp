@@ -149,7 +149,7 @@ bool RoomsClient::leaveRoom() {
 }
 
 Properties RoomsClient::unsentChanges(const Properties& current, SentValues& sent, const Properties& changes) {
-  Properties todo;
+  Properties unsent;
   for (const auto& [key, value] : changes) {
     auto have = current.find(key);
     const bool confirmed = isNull(value) ? have == current.end() : (have != current.end() && have->second == value);
@@ -157,17 +157,17 @@ Properties RoomsClient::unsentChanges(const Properties& current, SentValues& sen
     const bool alreadySent = last != sent.end() && last->second == value;
     // Skipped only when the server's view already holds it and it came from us: a value that
     // someone else overwrote since is sent again.
-    if (!(confirmed && alreadySent)) todo.emplace(key, value);
+    if (!(confirmed && alreadySent)) unsent.emplace(key, value);
   }
-  return todo;
+  return unsent;
 }
 
 bool RoomsClient::setRoomProperties(const Properties& changes) {
   if (!inRoom()) return false;
-  Properties todo = unsentChanges(room_.customProperties, sentRoom_, changes);
-  if (todo.empty()) return true;
-  if (!send(msg::SetRoomProperties{todo})) return false;
-  for (auto& [key, value] : todo) sentRoom_.insert_or_assign(key, value);
+  Properties unsent = unsentChanges(room_.customProperties, sentRoom_, changes);
+  if (unsent.empty()) return true;
+  if (!send(msg::SetRoomProperties{unsent})) return false;
+  for (auto& [key, value] : unsent) sentRoom_.insert_or_assign(key, value);
   return true;
 }
 
@@ -192,10 +192,10 @@ bool RoomsClient::setPlayerProperties(int actorNumber, const Properties& changes
   RoomPlayer* target = player(actorNumber);
   if (!target) return false;
   SentValues& sent = sentPlayers_[actorNumber];
-  Properties todo = unsentChanges(target->customProperties, sent, changes);
-  if (todo.empty()) return true;
-  if (!send(msg::SetPlayerProperties{actorNumber, todo})) return false;
-  for (auto& [key, value] : todo) sent.insert_or_assign(key, value);
+  Properties unsent = unsentChanges(target->customProperties, sent, changes);
+  if (unsent.empty()) return true;
+  if (!send(msg::SetPlayerProperties{actorNumber, unsent})) return false;
+  for (auto& [key, value] : unsent) sent.insert_or_assign(key, value);
   return true;
 }
 

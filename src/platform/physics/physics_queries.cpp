@@ -32,29 +32,20 @@ struct Filter {
   }
 };
 
-struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-  ClosestRay(const Filter& filter, const Vec3& from, const Vec3& to)
-      : ClosestRayResultCallback(toBt(from), toBt(to)), filter(filter), origin(from) {}
+// A ray callback of Bullet's that skips the colliders the ray starts inside.
+template <class Base>
+struct RayFrom : Base {
+  RayFrom(const Filter& filter, const Vec3& from, const Vec3& to) : Base(toBt(from), toBt(to)), filter(filter), origin(from) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    if (boxContains(filter.impl.proxyOf(r.m_collisionObject), origin)) return m_closestHitFraction;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    if (boxContains(filter.impl.proxyOf(r.m_collisionObject), origin)) return this->m_closestHitFraction;
+    return Base::addSingleResult(r, normalInWorldSpace);
   }
   Filter filter;
   Vec3 origin;
 };
-
-struct AllRays : btCollisionWorld::AllHitsRayResultCallback {
-  AllRays(const Filter& filter, const Vec3& from, const Vec3& to)
-      : AllHitsRayResultCallback(toBt(from), toBt(to)), filter(filter), origin(from) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter(proxy); }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    if (boxContains(filter.impl.proxyOf(r.m_collisionObject), origin)) return m_closestHitFraction;
-    return AllHitsRayResultCallback::addSingleResult(r, normalInWorldSpace);
-  }
-  Filter filter;
-  Vec3 origin;
-};
+using ClosestRay = RayFrom<btCollisionWorld::ClosestRayResultCallback>;
+using AllRays = RayFrom<btCollisionWorld::AllHitsRayResultCallback>;
 
 struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
   ClosestSweep(const Filter& filter, const Vec3& from, const Vec3& to, float radius)
