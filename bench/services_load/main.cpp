@@ -41,10 +41,14 @@ Options parse(int argc, char** argv) {
   Options o;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i], value = argv[i + 1];
-    if (flag == "--players") o.players = std::max(1, std::atoi(value.c_str()));
-    else if (flag == "--clients") o.clients = std::clamp(std::atoi(value.c_str()), 1, 64);
-    else if (flag == "--seconds") o.seconds = std::clamp(std::atof(value.c_str()), 0.5, 120.0);
-    else if (flag == "--sync") o.syncFull = value != "normal";
+    if (flag == "--players")
+      o.players = std::max(1, std::atoi(value.c_str()));
+    else if (flag == "--clients")
+      o.clients = std::clamp(std::atoi(value.c_str()), 1, 64);
+    else if (flag == "--seconds")
+      o.seconds = std::clamp(std::atof(value.c_str()), 0.5, 120.0);
+    else if (flag == "--sync")
+      o.syncFull = value != "normal";
   }
   return o;
 }
@@ -155,9 +159,8 @@ int main(int argc, char** argv) {
   // Queries first, while the clients' own scores sit anywhere in the table (their own rank is
   // part of every answer and costs more the lower they stand).
   const std::string scorePath = std::string("/v1/leaderboards/") + board + "/scores";
-  const Result top = drive(server.port(), tokens, o, [&](httplib::Client& c, std::mt19937&) {
-    return c.Get(scorePath + "?limit=25");
-  });
+  const Result top = drive(server.port(), tokens, o,
+                           [&](httplib::Client& c, std::mt19937&) { return c.Get(scorePath + "?limit=25"); });
   report("leaderboard top 25", top);
 
   const Result deep = drive(server.port(), tokens, o, [&](httplib::Client& c, std::mt19937& rng) {

@@ -42,10 +42,14 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       return true;
     };
     std::string v;
-    if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--headless") o.headless = true;
-    else if (a == "--stats") o.stats = true;
-    else if (a == "--inspect") o.inspect = true;
+    if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--headless")
+      o.headless = true;
+    else if (a == "--stats")
+      o.stats = true;
+    else if (a == "--inspect")
+      o.inspect = true;
     else if (a == "--scenario") {
       if (!value(o.scenario)) return false;
     } else if (a == "--data-dir") {

@@ -13,8 +13,10 @@ rooms::RoomsClientConfig roomsConfigFrom(const std::string& address, const Setti
   config.host = address.substr(0, colon);
   if (colon != std::string::npos) {
     const int port = std::atoi(address.c_str() + colon + 1);
-    if (port > 0 && port < 65536) config.port = static_cast<std::uint16_t>(port);
-    else log("settings: rooms.server has no valid port, using " + std::to_string(config.port));
+    if (port > 0 && port < 65536)
+      config.port = static_cast<std::uint16_t>(port);
+    else
+      log("settings: rooms.server has no valid port, using " + std::to_string(config.port));
   }
   config.sendRateHz = settings.getInt("rooms.send_rate", config.sendRateHz);
   return config;

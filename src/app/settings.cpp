@@ -57,7 +57,8 @@ void Settings::loadFile(const std::filesystem::path& path) {
     const std::string t = trim(line);
     if (t.empty() || t[0] == '#') continue;
     std::string error;
-    if (!apply(t, error)) log("settings: " + path.string() + " line " + std::to_string(n) + ": " + error + " (skipped)");
+    if (!apply(t, error))
+      log("settings: " + path.string() + " line " + std::to_string(n) + ": " + error + " (skipped)");
   }
 }
 

@@ -39,8 +39,11 @@ void printStats(const Frontend& frontend, double firstFrameMillis, std::ostream&
   if (all.empty()) return;
   std::vector<double> last(all.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(all.size(), 600)), all.end());
   std::sort(last.begin(), last.end());
-  auto at = [&](double q) { return last[std::min(last.size() - 1, static_cast<std::size_t>(q * static_cast<double>(last.size())))]; };
-  out << "frames: " << last.size() << ", frame time median " << at(0.5) << " ms, 99th percentile " << at(0.99) << " ms\n";
+  auto at = [&](double q) {
+    return last[std::min(last.size() - 1, static_cast<std::size_t>(q * static_cast<double>(last.size())))];
+  };
+  out << "frames: " << last.size() << ", frame time median " << at(0.5) << " ms, 99th percentile " << at(0.99)
+      << " ms\n";
 }
 
 int playLoop(Frontend& frontend, GameRuntime& runtime) {
@@ -91,7 +94,8 @@ int runWindow(AppOptions& options) {
   const bool temporary = screenshot && !options.dataDir;
   RuntimeConfig config;
   config.headless = false;
-  config.dataDir = options.dataDir ? *options.dataDir : (temporary ? freshTempDir("tottlebear-shot-") : defaultDataDir());
+  config.dataDir =
+      options.dataDir ? *options.dataDir : (temporary ? freshTempDir("tottlebear-shot-") : defaultDataDir());
   config.cacheDir = temporary ? config.dataDir / "cache" : defaultCacheDir();
   config.settings = options.settings;
   int status = 0;

@@ -10,11 +10,16 @@ namespace tb {
 
 std::string_view inGameTutorial::flagKey(int i) {
   switch (i) {
-    case 0: return keys::firstRun;
-    case 1: return keys::firstJump;
-    case 2: return keys::firstHitCross;
-    case 3: return keys::firstChase;
-    default: return {};
+    case 0:
+      return keys::firstRun;
+    case 1:
+      return keys::firstJump;
+    case 2:
+      return keys::firstHitCross;
+    case 3:
+      return keys::firstChase;
+    default:
+      return {};
   }
 }
 

@@ -8,7 +8,6 @@
 
 namespace tb {
 
-
 class inGameTutorial : public Behaviour<inGameTutorial> {
  public:
   static constexpr std::string_view kTypeName = "inGameTutorial";
@@ -16,8 +15,8 @@ class inGameTutorial : public Behaviour<inGameTutorial> {
     r.field("index", &inGameTutorial::index).op("DestroySelf", &inGameTutorial::DestroySelf);
   }
 
-  int index = 0;             // which hint: 0 first run, 1 first jump, 2 first missed obstacle, 3 first chase
-  Ref<Button> closeButton;   // bound to DestroySelf on every copy
+  int index = 0;            // which hint: 0 first run, 1 first jump, 2 first missed obstacle, 3 first chase
+  Ref<Button> closeButton;  // bound to DestroySelf on every copy
 
   // Sets the hint's flag (none for an unknown index), flushes and removes the panel.
   void DestroySelf();

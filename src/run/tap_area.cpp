@@ -7,8 +7,10 @@ namespace tb {
 void TapArea::onPointerDown(const PointerEvent&) {
   TouchControl* c = control.get();
   if (!c || !isActiveAndEnabled()) return;
-  if (rightFoot) c->TouchRight();
-  else c->TouchLeft();
+  if (rightFoot)
+    c->TouchRight();
+  else
+    c->TouchLeft();
 }
 
 }  // namespace tb

@@ -248,16 +248,14 @@ GameServices* TouchControl::signedInServices() const {
 
 void TouchControl::reportAchievement(const char* id) {
   if (GameServices* services = signedInServices())
-    services->reportProgress(id, 100.0, [name = std::string(id)](bool ok) {
-      log(name + (ok ? " unlocked" : " unlock failed"));
-    });
+    services->reportProgress(id, 100.0,
+                             [name = std::string(id)](bool ok) { log(name + (ok ? " unlocked" : " unlock failed")); });
 }
 
 void TouchControl::incrementAchievement(const char* id) {
   if (GameServices* services = signedInServices())
-    services->incrementAchievement(id, 1, [name = std::string(id)](bool ok) {
-      log(name + (ok ? " incremented" : " increment failed"));
-    });
+    services->incrementAchievement(
+        id, 1, [name = std::string(id)](bool ok) { log(name + (ok ? " incremented" : " increment failed")); });
 }
 
 }  // namespace tb

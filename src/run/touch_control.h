@@ -52,8 +52,8 @@ class TouchControl : public Behaviour<TouchControl> {
   bool dovibrateOnce = false;  // from the start of a run to the end of its countdown: no slip
   bool StepSound = false;
   bool vibration = false;
-  int lastKeypress = 0;     // side of the last keyboard step: 0 left, 1 right
-  float startcount = 0.0f;  // start countdown; the bear stands while above 0
+  int lastKeypress = 0;       // side of the last keyboard step: 0 left, 1 right
+  float startcount = 0.0f;    // start countdown; the bear stands while above 0
   bool isOnComplain = false;  // stumbling in the first 50 m
   bool IsTired = false;       // out of battle energy
   bool simulatedRun = false;  // demonstration mode: runs on its own
@@ -170,18 +170,17 @@ class TouchControl : public Behaviour<TouchControl> {
   Ref<GameObject> SpeedBar, stepText, SpeedText, SupersonicBar, FingerLeftIcon, FingerRightIcon, LogText;
   Ref<GameObject> Score, scoreShare, scoreShareLabel, DurationLabel, cointext, cointextShop, TipsText;
   Ref<GameObject> AntiSlipImage, VitaminImage, EnergyDImage, AntislipCount, VitaminCount, EnergyCount;
-  Ref<GameObject> StartPointPanel, pausePanel, playPanel, RestartPanel, ExitPanel, MainMenuPanel, SharePanel,
-      logoPanel, BackScorePanel, HowToPanel, NameInputPanel, leaderPanel, leadTutPanel, AchPanel,
-      personalRecordPanel, DurationPanel, StartMenu, ShopCanvas, ContinueButton, countStart;
-  Ref<GameObject> settingsButton, backToCustomButton, ReviveBar, TrackBar, BattleUIPanel, BattleUIDiePanel,
-      PlayerList;
+  Ref<GameObject> StartPointPanel, pausePanel, playPanel, RestartPanel, ExitPanel, MainMenuPanel, SharePanel, logoPanel,
+      BackScorePanel, HowToPanel, NameInputPanel, leaderPanel, leadTutPanel, AchPanel, personalRecordPanel,
+      DurationPanel, StartMenu, ShopCanvas, ContinueButton, countStart;
+  Ref<GameObject> settingsButton, backToCustomButton, ReviveBar, TrackBar, BattleUIPanel, BattleUIDiePanel, PlayerList;
   // Templates copied during the run.
   Ref<GameObject> TurtleTransform, talkBubble, jumDust, jumDustAfter, AntiSlipEffect, VitaminEffect, EnergyDEffect,
       HitEffectBlood, ExplosionEffect, inGameTutorialPanel, reviveDIePrevab;
   std::string InGameTutorialIcon;  // sprite of the first-run hint
   // World objects.
   Ref<GameObject> enemy, AttentionBuble, EnemyBehindText, RipBuble, ShadowTransform, chatBaloon, networkControl;
-  Ref<GameObject> cameras;  // the camera rig: parent of the main camera
+  Ref<GameObject> cameras;         // the camera rig: parent of the main camera
   std::vector<Material> material;  // bear skins by index
   Ref<MeshRenderer> skinRenderer;  // the bear's body, which wears the skin
 

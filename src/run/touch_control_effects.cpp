@@ -97,8 +97,10 @@ void TouchControl::updateStreaks() {
   ParticleSystem* streaks = snowParticle.get();
   if (!streaks) return;
   int burst = 0;
-  if (Supersonic) burst = isBattleStart ? 4 : 10;
-  else burst = static_cast<int>(std::floor(lerp(0.0f, 4.0f, clamp01((speedContainer - 25.0f) / 25.0f))));
+  if (Supersonic)
+    burst = isBattleStart ? 4 : 10;
+  else
+    burst = static_cast<int>(std::floor(lerp(0.0f, 4.0f, clamp01((speedContainer - 25.0f) / 25.0f))));
   streaks->setBurstCount(0, burst);
 }
 

@@ -41,9 +41,12 @@ void TouchControl::step(Side side) {
   if (right && totalTouchCount % 5 == 0) incrementAchievement(GameServiceIds::achievement_muscular_fingers);
 
   if (StepSound) {
-    if (IsTired) playOneShot(tiredSound, 0.7f);
-    else if (!isBattleDie) playOneShot(impact, 0.7f);
-    else if (!audioPlaying()) playOneShot(HurtSound, 0.7f);
+    if (IsTired)
+      playOneShot(tiredSound, 0.7f);
+    else if (!isBattleDie)
+      playOneShot(impact, 0.7f);
+    else if (!audioPlaying())
+      playOneShot(HurtSound, 0.7f);
   }
   useVitaminAtSecondStep();
   if (!isBattleStart) showRunLabels();

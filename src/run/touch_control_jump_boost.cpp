@@ -27,9 +27,7 @@ constexpr float kNoFallWindow = 2.0f;
 void TouchControl::doJump() { jumping = true; }
 void TouchControl::doJump2() { jumping2 = true; }
 
-bool TouchControl::canTakeOff() const {
-  return JumpCount == 0.0f && startcount <= 0.0f && !inTunnel && !Supersonic;
-}
+bool TouchControl::canTakeOff() const { return JumpCount == 0.0f && startcount <= 0.0f && !inTunnel && !Supersonic; }
 
 void TouchControl::takeOff(const Vec3& cameraOffset) {
   spawn(jumDust, transform().position(), identityRotation(), nullptr, 2.0f);

@@ -62,9 +62,10 @@ void TouchControl::mainStart() {
   widgets::show(settingsButton, true);
   widgets::show(StartPointPanel, mode == 0);
   for (const Ref<GameObject>* hidden :
-       {&BackScorePanel, &leadTutPanel, &logoPanel, &ShopCanvas, &AttentionBuble, &EnemyBehindText, &StartMenu,
-        &SharePanel, &MainMenuPanel, &ReviveBar, &TrackBar, &pausePanel, &personalRecordPanel, &RestartPanel,
-        &ExitPanel, &RipBuble, &Score, &scoreShare, &scoreShareLabel, &stepText, &SpeedText, &SpeedBar})
+       {&BackScorePanel,      &leadTutPanel, &logoPanel,     &ShopCanvas, &AttentionBuble, &EnemyBehindText,
+        &StartMenu,           &SharePanel,   &MainMenuPanel, &ReviveBar,  &TrackBar,       &pausePanel,
+        &personalRecordPanel, &RestartPanel, &ExitPanel,     &RipBuble,   &Score,          &scoreShare,
+        &scoreShareLabel,     &stepText,     &SpeedText,     &SpeedBar})
     widgets::show(*hidden, false);
   if (FireLeftParticle) FireLeftParticle->stop();
   if (FireRightParticle) FireRightParticle->stop();
@@ -262,11 +263,15 @@ std::string TouchControl::pickTip() {
   };
   if (cnTips > 5) cnTips = 5;
   switch (cnTips) {
-    case 1: return kGetCoins;
+    case 1:
+      return kGetCoins;
     case 2:
-    case 3: return kStore;
-    case 4: return kScenery;
-    default: break;
+    case 3:
+      return kStore;
+    case 4:
+      return kScenery;
+    default:
+      break;
   }
   int n = random().range(1, 11);
   if (n == lastTips) ++n;

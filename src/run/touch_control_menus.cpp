@@ -66,8 +66,8 @@ void TouchControl::UnPaused() {
   if (slipTime >= 1) return;
   widgets::show(BackScorePanel, false);
   isPaused = false;
-  showAll({&MainMenuPanel, &RestartPanel, &personalRecordPanel, &logoPanel, &SharePanel, &scoreShare,
-           &scoreShareLabel, &HowToPanel, &DurationLabel, &DurationPanel},
+  showAll({&MainMenuPanel, &RestartPanel, &personalRecordPanel, &logoPanel, &SharePanel, &scoreShare, &scoreShareLabel,
+           &HowToPanel, &DurationLabel, &DurationPanel},
           false);
   if (inStartpoint) {
     widgets::show(StartPointPanel, true);
@@ -106,9 +106,8 @@ void TouchControl::RestartGame() {
   // A battle restarts in place: the room and its players stay.
   enemyChase = false;
   widgets::show(StartPointPanel, true);
-  showAll({&SpeedText, &MainMenuPanel, &DurationLabel, &personalRecordPanel, &SharePanel, &BackScorePanel,
-           &scoreShare, &scoreShareLabel, &RestartPanel, &logoPanel, &ExitPanel, &Score, &FingerLeftIcon,
-           &FingerRightIcon},
+  showAll({&SpeedText, &MainMenuPanel, &DurationLabel, &personalRecordPanel, &SharePanel, &BackScorePanel, &scoreShare,
+           &scoreShareLabel, &RestartPanel, &logoPanel, &ExitPanel, &Score, &FingerLeftIcon, &FingerRightIcon},
           false);
   if (GameObject* rig = cameras.get())
     if (Rigidbody* body = rig->getComponent<Rigidbody>()) world().destroy(*body);
@@ -131,8 +130,10 @@ void TouchControl::ShowLeaderboards() {
 }
 
 void TouchControl::openLeaderboard() {
-  if (GameServices* services = signedInServices()) services->showLeaderboardsUI();
-  else log("Cannot show leaderboard: not authenticated");
+  if (GameServices* services = signedInServices())
+    services->showLeaderboardsUI();
+  else
+    log("Cannot show leaderboard: not authenticated");
 }
 
 Routine TouchControl::leaderboardHint() {
@@ -149,8 +150,10 @@ void TouchControl::DontShowTutLead() {
 }
 
 void TouchControl::ShowAchievements() {
-  if (GameServices* services = signedInServices()) services->showAchievementsUI();
-  else log("Cannot show Achievements, not logged in");
+  if (GameServices* services = signedInServices())
+    services->showAchievementsUI();
+  else
+    log("Cannot show Achievements, not logged in");
 }
 
 void TouchControl::ShowPersonalRecords() { widgets::show(personalRecordPanel, true); }

@@ -37,8 +37,10 @@ void setText(GameObject* element, const std::string& text) {
   if (Text* t = textComponent(element)) {
     t->text = text;
   } else if (element) {
-    if (auto* label = element->getComponent<TextLabel3D>()) label->text = text;
-    else if (auto* inner = element->getComponentInChildren<TextLabel3D>(true)) inner->text = text;
+    if (auto* label = element->getComponent<TextLabel3D>())
+      label->text = text;
+    else if (auto* inner = element->getComponentInChildren<TextLabel3D>(true))
+      inner->text = text;
   }
 }
 

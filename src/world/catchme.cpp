@@ -124,8 +124,8 @@ void catchme::appear(TouchControl& t) {
   if (SpawnObject.empty() || !SpawnObject.front()) return;
   log("SAPWN GOLD");
   const Vec3 bearPos = t.transform().position();
-  GameObject& p = world().instantiate(*SpawnObject.front(), {bearPos.x + 3.0f, 4.0f, bearPos.z + 70.0f},
-                                      identityRotation());
+  GameObject& p =
+      world().instantiate(*SpawnObject.front(), {bearPos.x + 3.0f, 4.0f, bearPos.z + 70.0f}, identityRotation());
   spawnContainer.push_back(p.ref());
   faceTowards(p, bearPos);
   JumpPos = {0.0f, 1.25f, p.transform().position().z + 5.0f};

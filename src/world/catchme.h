@@ -21,7 +21,7 @@ class catchme : public Behaviour<catchme> {
   std::vector<Ref<GameObject>> SpawnObject;  // the first entry is the penguin
   std::vector<Ref<GameObject>> spawnContainer;
   float SpawnEveryDistance = 450.0f;
-  float spawn = 0.0f;  // run distance of the next appearance
+  float spawn = 0.0f;   // run distance of the next appearance
   float speed = 25.0f;  // of the jump onto the track
   float RunningTime = 10.0f;
   float initRunningTime = 10.0f;

@@ -44,8 +44,8 @@ bool EnemyDetection::countdownAndAttempt(TouchControl& t) {
   }
   PhysicsSystem* physics = physicsOf(world());
   objectHitx = RaycastHit();
-  if (physics && physics->raycast(transform().position(), transform().forward(), kAheadOfSpawner,
-                                  kDefaultRaycastLayers, &objectHitx, QueryTriggers::Collide)) {
+  if (physics && physics->raycast(transform().position(), transform().forward(), kAheadOfSpawner, kDefaultRaycastLayers,
+                                  &objectHitx, QueryTriggers::Collide)) {
     timeInterval = kInterval;
     return true;
   }
@@ -82,8 +82,8 @@ void EnemyDetection::lookAhead() {
   if (!seen || !seen->compareTag("Obstacle")) return;
   if (doOnce && !doOnce->isDestroyed()) return;
   if (!obstacleTemplate) return;
-  doOnce = world().instantiate(*obstacleTemplate, transform().position() + Vec3(0.0f, 0.0f, 1.0f), identityRotation())
-               .ref();
+  doOnce =
+      world().instantiate(*obstacleTemplate, transform().position() + Vec3(0.0f, 0.0f, 1.0f), identityRotation()).ref();
   log("Close to enemy");
 }
 

@@ -23,9 +23,9 @@ class EnemyDetection : public Behaviour<EnemyDetection> {
   Ref<GameObject> obstacleTemplate;  // the prompt object with obstacleTrigger
   Ref<GameObject> enemyTemplate2;    // standing animal beyond 2000 m of run distance
   Ref<GameObject> enemyTemplate;     // up to 2000 m, and the first-jump lesson
-  RaycastHit objectHit;   // 20 m look-ahead
-  RaycastHit objectHitx;  // 70 m clearance
-  Ref<GameObject> doOnce;  // the prompt object placed last
+  RaycastHit objectHit;              // 20 m look-ahead
+  RaycastHit objectHitx;             // 70 m clearance
+  Ref<GameObject> doOnce;            // the prompt object placed last
   float timeInterval = 8.0f;
   bool obsTutorial = false;
 

@@ -109,14 +109,16 @@ void MapGenerator::applyStartRanges(int startKm) {
     std::size_t band;
     int from, to;
   };
-  static const std::vector<Range> k1km = {{4, 1001, 4000},     {6, 4001, 6000},     {8, 6001, 11000},
-                                          {2, 11001, 30000},   {5, 30001, 52000},   {7, 52001, 100000},
-                                          {3, 100001, 200000}};
-  static const std::vector<Range> k3km = {{6, 3001, 5000},    {8, 5001, 10000},   {2, 10001, 11000},
-                                          {5, 11001, 32000},  {7, 32001, 100000}, {3, 100001, 200000}};
+  static const std::vector<Range> k1km = {{4, 1001, 4000},   {6, 4001, 6000},    {8, 6001, 11000},   {2, 11001, 30000},
+                                          {5, 30001, 52000}, {7, 52001, 100000}, {3, 100001, 200000}};
+  static const std::vector<Range> k3km = {{6, 3001, 5000},   {8, 5001, 10000},   {2, 10001, 11000},
+                                          {5, 11001, 32000}, {7, 32001, 100000}, {3, 100001, 200000}};
   static const std::vector<Range> k5km = {
       {8, 5001, 10000}, {2, 10001, 11000}, {5, 11001, 32000}, {7, 32001, 100000}, {3, 100001, 200000}};
-  const std::vector<Range>* rows = startKm == 1020 ? &k1km : startKm == 3020 ? &k3km : startKm == 5020 ? &k5km : nullptr;
+  const std::vector<Range>* rows = startKm == 1020   ? &k1km
+                                   : startKm == 3020 ? &k3km
+                                   : startKm == 5020 ? &k5km
+                                                     : nullptr;
   if (!rows) return;
   for (const Range& r : *rows) {
     if (r.band >= SceneManager.size()) continue;

@@ -22,8 +22,8 @@ class MeshRenderer;
 // A tile model of a band.
 struct MapModel {
   Ref<GameObject> prefObject;
-  int MinMeter = 0;  // never earlier than the band's StartMeter
-  int MaxMeter = 0;  // carried, not consulted
+  int MinMeter = 0;       // never earlier than the band's StartMeter
+  int MaxMeter = 0;       // carried, not consulted
   int MaxSpawnCount = 0;  // 0 = unlimited; eligible while SpawnCount <= MaxSpawnCount
   int SpawnCount = 0;     // counts across runs until the scene is loaded anew
 };

@@ -37,7 +37,7 @@ class obstacleTrigger : public Behaviour<obstacleTrigger> {
   Ref<GameObject> touchContainer, touchContainer2, touchBlockCont, tutJumpCn;
   bool Enter = false;
   Ref<GameObject> plyr;
-  float ObstTimer = 2.0f;  // carried
+  float ObstTimer = 2.0f;        // carried
   float slowdownFactor = 0.05f;  // carried
 
   void onTriggerEnter(Collider& other) override;

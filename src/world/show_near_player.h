@@ -20,8 +20,8 @@ class ShowNearPlayer : public Behaviour<ShowNearPlayer> {
 
   float triggerDistance = 50.0f;
   std::string animationName = "whaleAnim";
-  Ref<Animator> anim;          // the whale's own animation player
-  Ref<MeshRenderer> sprite;    // optional
+  Ref<Animator> anim;        // the whale's own animation player
+  Ref<MeshRenderer> sprite;  // optional
   Ref<GameObject> player;
 
   void awake() override;

@@ -94,7 +94,8 @@ void SpawnBonus::update() {
 
 void SpawnBonus::place(TouchControl& t) {
   if (SpawnObject.empty()) return;
-  const Ref<GameObject>& pick = SpawnObject[static_cast<std::size_t>(random().range(0, static_cast<int>(SpawnObject.size())))];
+  const Ref<GameObject>& pick =
+      SpawnObject[static_cast<std::size_t>(random().range(0, static_cast<int>(SpawnObject.size())))];
   if (!pick) return;
   const Vec3 bear = t.transform().position();
   GameObject& b = world().instantiate(*pick, {bear.x, kBonusHeight, bear.z + triggerDistance}, identityRotation());

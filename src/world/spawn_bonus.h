@@ -24,8 +24,8 @@ class SpawnBonus : public Behaviour<SpawnBonus> {
   float inidur = 2.0f;
   float waitSpwan = 1.0f;  // never restored: only the first expiry of a scene waits
   std::vector<Ref<GameObject>> spawnContainer;
-  Ref<GameObject> sec;           // the live bonus's "Text"
-  Ref<GameObject> getEffect;     // pick-up effect with particles
+  Ref<GameObject> sec;        // the live bonus's "Text"
+  Ref<GameObject> getEffect;  // pick-up effect with particles
   Ref<GameObject> loseEffect;
   AudioClipRef loseEffectSound;
   Ref<GameObject> effectGetCoin;  // interface text of the value just collected

@@ -5,11 +5,11 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/physics/collider.h"
+#include "platform/render/text_label_3d.h"
 #include "platform/services/camera_shake.h"
 #include "platform/services/game_services.h"
 #include "platform/services/vibration_service.h"
-#include "platform/physics/collider.h"
-#include "platform/render/text_label_3d.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "profile/profile.h"

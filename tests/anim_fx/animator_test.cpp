@@ -1,9 +1,10 @@
+#include "platform/anim/animator.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "anim_fx/anim_fx_support.h"
-#include "platform/anim/animator.h"
 #include "platform/core/log.h"
 
 namespace tb::test {

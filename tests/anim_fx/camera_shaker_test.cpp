@@ -1,11 +1,11 @@
+#include "platform/fx/camera_shaker.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <vector>
 
 #include "anim_fx/anim_fx_support.h"
-#include "platform/fx/camera_shaker.h"
 
 namespace tb::test {
 namespace {

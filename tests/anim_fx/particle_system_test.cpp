@@ -1,7 +1,8 @@
+#include "platform/fx/particle_system.h"
+
 #include <gtest/gtest.h>
 
 #include "anim_fx/anim_fx_support.h"
-#include "platform/fx/particle_system.h"
 
 namespace tb::test {
 namespace {
@@ -150,7 +151,8 @@ TEST_F(ParticleTest, TemplateCopiesAreIndependent) {
   ParticleSystem& original = effect.addComponent<ParticleSystem>();
   original.rateOverTime = 20.0f;
   original.setBurstCount(0, 3);
-  ParticleSystem& copy = *world.instantiate(effect, Vec3(0, 1.25f, 10), identityRotation()).getComponent<ParticleSystem>();
+  ParticleSystem& copy =
+      *world.instantiate(effect, Vec3(0, 1.25f, 10), identityRotation()).getComponent<ParticleSystem>();
   EXPECT_FLOAT_EQ(copy.rateOverTime, 20.0f);
   EXPECT_TRUE(copy.isPlaying());
   copy.rateOverTime = 80.0f;

@@ -1,10 +1,11 @@
+#include "app/scenario/scenario_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
 #include "app/game_runtime.h"
-#include "app/scenario/scenario_runner.h"
 #include "platform/prefs/preferences_store.h"
 
 namespace tb::scenario {
@@ -42,13 +43,13 @@ struct RunnerFixture : ::testing::Test {
 
 TEST_F(RunnerFixture, FailedChecksAreReportedAndTheScenarioGoesOn) {
   std::string out;
-  const int status = run(
-      "scene \"Demo\"\n"
-      "expect field @Player DemoWalker steps == 3\n"
-      "set Nowhere DemoWalker steps 1\n"
-      "call @Player DemoWalker AddSteps 4\n"
-      "expect field @Player DemoWalker steps == 4\n",
-      out);
+  const int status =
+      run("scene \"Demo\"\n"
+          "expect field @Player DemoWalker steps == 3\n"
+          "set Nowhere DemoWalker steps 1\n"
+          "call @Player DemoWalker AddSteps 4\n"
+          "expect field @Player DemoWalker steps == 4\n",
+          out);
   EXPECT_EQ(status, 1);
   EXPECT_NE(out.find("FAIL line 2: expect field @Player DemoWalker steps == 3, actual 0"), std::string::npos) << out;
   EXPECT_NE(out.find("FAIL line 3: set Nowhere: nothing found"), std::string::npos) << out;
@@ -69,8 +70,10 @@ TEST_F(RunnerFixture, PrintWritesOneJsonLine) {
 
 TEST_F(RunnerFixture, SeedMakesRandomDrawsRepeatable) {
   std::string first, second;
-  ASSERT_EQ(run("seed 99\nscene 10\ncall @Player DemoWalker Roll\nprint field @Player DemoWalker randomPick\n", first), 0);
-  ASSERT_EQ(run("seed 99\nscene 10\ncall @Player DemoWalker Roll\nprint field @Player DemoWalker randomPick\n", second), 0);
+  ASSERT_EQ(run("seed 99\nscene 10\ncall @Player DemoWalker Roll\nprint field @Player DemoWalker randomPick\n", first),
+            0);
+  ASSERT_EQ(run("seed 99\nscene 10\ncall @Player DemoWalker Roll\nprint field @Player DemoWalker randomPick\n", second),
+            0);
   EXPECT_EQ(first, second);
 }
 

@@ -1,7 +1,8 @@
+#include "app/scenario/scenario_script.h"
+
 #include <gtest/gtest.h>
 
 #include "app/scenario/probe_value.h"
-#include "app/scenario/scenario_script.h"
 
 namespace tb::scenario {
 namespace {
@@ -19,7 +20,8 @@ TEST(ScenarioTokens, QuotesAndEscapes) {
 
 TEST(ScenarioScript, RepeatBlocksNest) {
   ParseError error;
-  auto script = parseScript("# comment\n\nrepeat 2\n  repeat 3\n    frames 1\n  end\n  tap 1 2\nend\nframes 5\n", error);
+  auto script =
+      parseScript("# comment\n\nrepeat 2\n  repeat 3\n    frames 1\n  end\n  tap 1 2\nend\nframes 5\n", error);
   ASSERT_TRUE(script) << error.reason;
   ASSERT_EQ(script->commands.size(), 2u);
   EXPECT_EQ(script->commands[0].count, 2);
@@ -66,28 +68,20 @@ TEST_P(MalformedLines, AreRefusedWithTheirLineAndReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MalformedLines,
-    ::testing::Values(Malformed{"frames 1\njump 3\n", 2, "unknown command"},
-                      Malformed{"frames\n", 1, "takes 1"},
-                      Malformed{"frames many\n", 1, "count"},
-                      Malformed{"tap 1\n", 1, "takes 2"},
-                      Malformed{"tap x 2\n", 1, "not a number"},
-                      Malformed{"key.tap F12\n", 1, "unknown key"},
-                      Malformed{"expect field @P T\n", 1, "takes 3"},
-                      Malformed{"expect time >> 1\n", 1, "unknown operator"},
-                      Malformed{"expect time >\n", 1, "needs a value"},
-                      Malformed{"expect time > soon\n", 1, "compares numbers"},
-                      Malformed{"expect time == 1 0.1\n", 1, "only goes with '~'"},
-                      Malformed{"expect pos @P == 1 2\n", 1, "value token"},
-                      Malformed{"expect wobble 3 == 1\n", 1, "unknown probe"},
-                      Malformed{"print text \"unterminated\n", 1, "unterminated quote"},
-                      Malformed{"prefs.string k \"bad \\q\"\n", 1, "unknown escape"},
-                      Malformed{"repeat 2\nframes 1\n", 1, "without 'end'"},
-                      Malformed{"end\n", 1, "without 'repeat'"},
-                      Malformed{"signin maybe\n", 1, "on or off"},
-                      Malformed{"ads.finish later\n", 1, "earned or skipped"},
-                      Malformed{"dt 0\n", 1, "above 0"},
-                      Malformed{"prefs.int coins 99999999999\n", 1, "32-bit"},
-                      Malformed{"screen 720\n", 1, "takes 2"}));
+    ::testing::Values(
+        Malformed{"frames 1\njump 3\n", 2, "unknown command"}, Malformed{"frames\n", 1, "takes 1"},
+        Malformed{"frames many\n", 1, "count"}, Malformed{"tap 1\n", 1, "takes 2"},
+        Malformed{"tap x 2\n", 1, "not a number"}, Malformed{"key.tap F12\n", 1, "unknown key"},
+        Malformed{"expect field @P T\n", 1, "takes 3"}, Malformed{"expect time >> 1\n", 1, "unknown operator"},
+        Malformed{"expect time >\n", 1, "needs a value"}, Malformed{"expect time > soon\n", 1, "compares numbers"},
+        Malformed{"expect time == 1 0.1\n", 1, "only goes with '~'"},
+        Malformed{"expect pos @P == 1 2\n", 1, "value token"}, Malformed{"expect wobble 3 == 1\n", 1, "unknown probe"},
+        Malformed{"print text \"unterminated\n", 1, "unterminated quote"},
+        Malformed{"prefs.string k \"bad \\q\"\n", 1, "unknown escape"},
+        Malformed{"repeat 2\nframes 1\n", 1, "without 'end'"}, Malformed{"end\n", 1, "without 'repeat'"},
+        Malformed{"signin maybe\n", 1, "on or off"}, Malformed{"ads.finish later\n", 1, "earned or skipped"},
+        Malformed{"dt 0\n", 1, "above 0"}, Malformed{"prefs.int coins 99999999999\n", 1, "32-bit"},
+        Malformed{"screen 720\n", 1, "takes 2"}));
 
 TEST(ProbeValues, CompareByKind) {
   bool holds = false;

@@ -15,7 +15,8 @@ class Journal : public Behaviour<Journal> {
     r.field("label", &Journal::label).field("count", &Journal::count).op("Bump", &Journal::Bump);
   }
 
-  explicit Journal(std::vector<std::string>* out = nullptr, std::string label = "j") : label(std::move(label)), out_(out) {}
+  explicit Journal(std::vector<std::string>* out = nullptr, std::string label = "j")
+      : label(std::move(label)), out_(out) {}
 
   std::string label;
   int count = 0;

@@ -53,9 +53,11 @@ TEST(BearModel, CopiesWearTheirOwnSkin) {
   GameObject& copy = world.instantiate(bear);
   auto* copyBody = copy.find("Cilindro")->getComponent<MeshRenderer>();
   copyBody->material = art::bearSkinMaterial(3);
-  auto* copyHead = copy.find("Armature/Bone.Main/HIps.Control/Spine/Waist/Chest/Neck/Head/HeadMesh")->getComponent<MeshRenderer>();
+  auto* copyHead =
+      copy.find("Armature/Bone.Main/HIps.Control/Spine/Waist/Chest/Neck/Head/HeadMesh")->getComponent<MeshRenderer>();
   EXPECT_EQ(copyHead->effectiveMaterial(), art::bearSkinMaterial(3)) << "the copy's parts follow the copy's body";
-  auto* templateHead = bear.find("Armature/Bone.Main/HIps.Control/Spine/Waist/Chest/Neck/Head/HeadMesh")->getComponent<MeshRenderer>();
+  auto* templateHead =
+      bear.find("Armature/Bone.Main/HIps.Control/Spine/Waist/Chest/Neck/Head/HeadMesh")->getComponent<MeshRenderer>();
   EXPECT_EQ(templateHead->effectiveMaterial(), model.skin->material);
   EXPECT_EQ(templateHead->effectiveMaterial(), art::bearSkinMaterial(0));
 }
@@ -69,11 +71,21 @@ TEST(BearModel, SkinsAreIndexAlignedAndPolarComesFirst) {
 
 TEST(BearPoses, StateNamesMapToPoses) {
   const std::pair<const char*, art::BearPose> cases[] = {
-      {"WalkSlowL", art::BearPose::StepLeft}, {"WalkSlowR", art::BearPose::StepRight}, {"break", art::BearPose::Brake},
-      {"Run", art::BearPose::Run},            {"Fall", art::BearPose::Fall},           {"DiePose", art::BearPose::Lie},
-      {"getup", art::BearPose::GetUp},        {"BearSit", art::BearPose::Sit},         {"BearReady", art::BearPose::Ready},
-      {"JumpSmall", art::BearPose::Jump},     {"Idle", art::BearPose::Idle},           {"Tired", art::BearPose::Tired},
-      {"jumpbg", art::BearPose::Jump},        {"RunFast", art::BearPose::Run},         {"", art::BearPose::Idle},
+      {"WalkSlowL", art::BearPose::StepLeft},
+      {"WalkSlowR", art::BearPose::StepRight},
+      {"break", art::BearPose::Brake},
+      {"Run", art::BearPose::Run},
+      {"Fall", art::BearPose::Fall},
+      {"DiePose", art::BearPose::Lie},
+      {"getup", art::BearPose::GetUp},
+      {"BearSit", art::BearPose::Sit},
+      {"BearReady", art::BearPose::Ready},
+      {"JumpSmall", art::BearPose::Jump},
+      {"Idle", art::BearPose::Idle},
+      {"Tired", art::BearPose::Tired},
+      {"jumpbg", art::BearPose::Jump},
+      {"RunFast", art::BearPose::Run},
+      {"", art::BearPose::Idle},
       {"Wave", art::BearPose::Idle},
   };
   for (const auto& [name, pose] : cases) EXPECT_EQ(art::poseForState(name), pose) << name;
@@ -92,7 +104,8 @@ struct PosedBear {
     base.addState({.name = "Idle"});
     base.addState({.name = "WalkSlowL", .length = 0.5f, .loop = false});
     base.addState({.name = "Fall", .length = 1.0f, .loop = false});
-    base.addTransition({.from = "", .to = "WalkSlowL", .conditions = {AnimatorCondition::trigger("Left")}, .duration = 0.0f});
+    base.addTransition(
+        {.from = "", .to = "WalkSlowL", .conditions = {AnimatorCondition::trigger("Left")}, .duration = 0.0f});
     base.addTransition({.from = "", .to = "Fall", .conditions = {AnimatorCondition::isTrue("Die")}, .duration = 0.0f});
     c.addLayer("Tired", 0.0f).addState({.name = "Tired"});
     c.addLayer("Jump", 0.0f).addState({.name = "JumpSmall"});

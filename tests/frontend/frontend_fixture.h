@@ -45,8 +45,7 @@ class FrontendTest : public ::testing::Test {
   static void TearDownTestSuite() { frontend_.reset(); }
 
   void SetUp() override {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-      GTEST_SKIP() << "no display: run under xvfb-run";
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
     ASSERT_TRUE(frontend_) << "the front end did not open: " << openError_;
   }
 

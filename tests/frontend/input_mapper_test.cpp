@@ -1,8 +1,8 @@
 // SDL events as the game sees them: touches in pixels from the bottom-left, several fingers,
 // keys without repeats, nothing left held when the window loses focus.
-#include <gtest/gtest.h>
-
 #include "frontend/input/input_mapper.h"
+
+#include <gtest/gtest.h>
 
 namespace tb::test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "app/game_runtime.h"
 #include "frontend_fixture.h"
-#include "platform/render/camera.h"
 #include "platform/prefs/preferences_store.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/rect_transform.h"
 #include "run/touch_control.h"

@@ -171,8 +171,10 @@ class ArtPieceTest : public SceneRenderTest {
       Bounds b;
       bool first = true;
       for (MeshRenderer* r : holders[i]->getComponentsInChildren<MeshRenderer>()) {
-        if (first) b = r->bounds();
-        else b.encapsulate(r->bounds());
+        if (first)
+          b = r->bounds();
+        else
+          b.encapsulate(r->bounds());
         first = false;
       }
       ASSERT_FALSE(first) << pieces[i].first << " has no renderer";
@@ -197,7 +199,8 @@ class ArtPieceTest : public SceneRenderTest {
 
 TEST_F(ArtPieceTest, BearAndScenery) {
   expectDrawn({
-      {"bear", [](World& w, GameObject& p) -> GameObject& {
+      {"bear",
+       [](World& w, GameObject& p) -> GameObject& {
          art::buildBearModel(w, p, 2);
          p.transform().translate({0, art::kBearOriginHeight, 0});
          return p;

@@ -1,7 +1,7 @@
 // Text laid out in its rectangle: wrapping, alignment, truncation, best fit, bad UTF-8.
-#include <gtest/gtest.h>
-
 #include "frontend/render/text_layout.h"
+
+#include <gtest/gtest.h>
 
 namespace tb::test {
 namespace {
@@ -77,7 +77,10 @@ TEST(TextLayout, TruncatesLinesBelowTheBoxAndBestFitShrinks) {
 
 TEST(TextLayout, Utf8DecodingSurvivesBadBytes) {
   EXPECT_EQ(render::decodeUtf8("caf\xc3\xa9"), std::u32string(U"caf\u00e9"));
-  EXPECT_EQ(render::decodeUtf8("a\xff" "b"), std::u32string(U"a\uFFFD" "b"));
+  EXPECT_EQ(render::decodeUtf8("a\xff"
+                               "b"),
+            std::u32string(U"a\uFFFD"
+                           "b"));
   EXPECT_EQ(render::decodeUtf8("\xe2\x82"), std::u32string(U"\uFFFD\uFFFD"));
   // Characters the fonts lack still lay out (as '?').
   EXPECT_EQ(render::layoutText(fonts(), U"\u4e2d", style(20), {0, 0, 100, 100}).glyphs.size(), 1u);

@@ -85,8 +85,10 @@ TEST_F(UiRenderTest, TextIsLegibleOnItsPanel) {
   for (int x = px(60); x < px(660); ++x)
     for (int y = px(500); y < px(700); ++y) {
       const Rgb q = pixel(shot, x, y);
-      if (q.r > 200 && q.g > 200 && q.b > 200) ++lit;
-      else if (distance(q, panel) < 8) ++background;
+      if (q.r > 200 && q.g > 200 && q.b > 200)
+        ++lit;
+      else if (distance(q, panel) < 8)
+        ++background;
     }
   EXPECT_GT(lit, 400) << "white letters";
   EXPECT_GT(background, lit) << "with the panel around them";

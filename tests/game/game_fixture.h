@@ -2,13 +2,12 @@
 // A headless game driven frame by frame at 60 frames per second, with the recording platform
 // services and a store in a fresh folder: the base of the run and world tests.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <unistd.h>
 
 #include "app/game_runtime.h"
 #include "app/headless_services.h"

@@ -39,8 +39,10 @@ class Client : public ServicesFixture {
   AccountResult account(HttpGameServices& c, bool create, const std::string& name, const std::string& password) {
     std::optional<AccountResult> result;
     auto done = [&](const AccountResult& r) { result = r; };
-    if (create) c.registerAccount(name, password, done);
-    else c.signIn(name, password, done);
+    if (create)
+      c.registerAccount(name, password, done);
+    else
+      c.signIn(name, password, done);
     EXPECT_TRUE(pumpUntil(queue_, [&] { return result.has_value(); }));
     return result.value_or(AccountResult{});
   }
@@ -68,7 +70,8 @@ class Client : public ServicesFixture {
 
   std::string read(HttpGameServices& c, const SavedGame& game) {
     std::optional<std::string> result;
-    c.readSavedGame(game, [&](ServiceStatus s, const Bytes& data) { result = succeeded(s) ? textOf(data) : "<failed>"; });
+    c.readSavedGame(game,
+                    [&](ServiceStatus s, const Bytes& data) { result = succeeded(s) ? textOf(data) : "<failed>"; });
     EXPECT_TRUE(pumpUntil(queue_, [&] { return result.has_value(); }));
     return result.value_or("<none>");
   }
@@ -152,7 +155,8 @@ TEST_F(Client, ExpiredAccessIsRenewedWithoutTheGameNoticing) {
   auto phone = makeClient(phoneDir_.path());
   account(*phone, true, "Renewed", "a long password");
   advanceClock(config_.accessTokenLifetime + 1min);
-  EXPECT_TRUE(reported([&](ReportCallback cb) { phone->reportScore(10, GameServiceIds::leaderboard_farthest_runner, cb); }));
+  EXPECT_TRUE(
+      reported([&](ReportCallback cb) { phone->reportScore(10, GameServiceIds::leaderboard_farthest_runner, cb); }));
   EXPECT_TRUE(phone->isAuthenticated());
 }
 
@@ -160,7 +164,8 @@ TEST_F(Client, ASessionTheServerNoLongerAcceptsSignsTheClientOut) {
   auto phone = makeClient(phoneDir_.path());
   account(*phone, true, "Expired", "a long password");
   advanceClock(config_.refreshTokenLifetime + 1min);
-  EXPECT_FALSE(reported([&](ReportCallback cb) { phone->incrementAchievement(GameServiceIds::achievement_supersonic_boom, 1, cb); }));
+  EXPECT_FALSE(reported(
+      [&](ReportCallback cb) { phone->incrementAchievement(GameServiceIds::achievement_supersonic_boom, 1, cb); }));
   EXPECT_TRUE(pumpUntil(queue_, [&] { return !phone->isAuthenticated(); }));
   EXPECT_FALSE(std::filesystem::exists(phoneDir_.path() / CredentialStore::kFileName));
 }
@@ -190,8 +195,8 @@ TEST_F(Client, RacingDevicesMeetAConflictThatTheGameResolves) {
   EXPECT_EQ(commit(*tablet, tabletRead, "tablet#"), ServiceStatus::Conflict);
 
   int conflicts = 0;
-  auto chooseUnmerged = [&](SavedGameResolver resolver, const SavedGame&, const Bytes& original, const SavedGame& unmerged,
-                            const Bytes& unmergedData) {
+  auto chooseUnmerged = [&](SavedGameResolver resolver, const SavedGame&, const Bytes& original,
+                            const SavedGame& unmerged, const Bytes& unmergedData) {
     ++conflicts;
     EXPECT_EQ(textOf(original), "phone#");
     EXPECT_EQ(textOf(unmergedData), "tablet#");
@@ -211,7 +216,8 @@ TEST_F(Client, AConflictLeftUnansweredEndsTheOpen) {
   const SavedGame first = open(*phone).second;
   commit(*phone, first, "a#");
   commit(*phone, first, "b#");  // over a version that is gone: kept as unmerged
-  auto [status, game] = open(*phone, [](SavedGameResolver, const SavedGame&, const Bytes&, const SavedGame&, const Bytes&) {});
+  auto [status, game] =
+      open(*phone, [](SavedGameResolver, const SavedGame&, const Bytes&, const SavedGame&, const Bytes&) {});
   EXPECT_EQ(status, ServiceStatus::Conflict);
   // Without a conflict callback the stored version wins.
   auto [status2, game2] = open(*phone);
@@ -250,7 +256,8 @@ TEST_F(Client, LeaderboardProfilesAndAchievements) {
 
   const char* boom = GameServiceIds::achievement_supersonic_boom;
   EXPECT_TRUE(reported([&](ReportCallback cb) { phone->incrementAchievement(boom, 2, cb); }));
-  EXPECT_TRUE(reported([&](ReportCallback cb) { phone->reportProgress(GameServiceIds::achievement_turtle_race, 100, cb); }));
+  EXPECT_TRUE(
+      reported([&](ReportCallback cb) { phone->reportProgress(GameServiceIds::achievement_turtle_race, 100, cb); }));
   std::optional<std::vector<AchievementState>> list;
   phone->loadAchievements([&](ServiceStatus, const std::vector<AchievementState>& l) { list = l; });
   ASSERT_TRUE(pumpUntil(queue_, [&] { return list.has_value(); }));
@@ -271,10 +278,13 @@ TEST_F(Client, AServerThatIsDownGivesTheFailurePathsNotAHang) {
   server_->stop();
 
   EXPECT_EQ(open(*phone).first, ServiceStatus::NetworkError);
-  EXPECT_FALSE(reported([&](ReportCallback cb) { phone->incrementAchievement(GameServiceIds::achievement_shopaholic, 50, cb); }));
-  EXPECT_FALSE(reported([&](ReportCallback cb) { phone->reportScore(1, GameServiceIds::leaderboard_farthest_runner, cb); }));
+  EXPECT_FALSE(reported(
+      [&](ReportCallback cb) { phone->incrementAchievement(GameServiceIds::achievement_shopaholic, 50, cb); }));
+  EXPECT_FALSE(
+      reported([&](ReportCallback cb) { phone->reportScore(1, GameServiceIds::leaderboard_farthest_runner, cb); }));
   std::optional<ServiceStatus> scores;
-  phone->loadScores(GameServiceIds::leaderboard_farthest_runner, {}, [&](ServiceStatus s, const LeaderboardPage&) { scores = s; });
+  phone->loadScores(GameServiceIds::leaderboard_farthest_runner, {},
+                    [&](ServiceStatus s, const LeaderboardPage&) { scores = s; });
   ASSERT_TRUE(pumpUntil(queue_, [&] { return scores.has_value(); }));
   EXPECT_EQ(*scores, ServiceStatus::NetworkError);
   EXPECT_TRUE(phone->isAuthenticated()) << "a network failure is not a sign-out";
@@ -287,7 +297,8 @@ TEST_F(Client, AServerThatIsDownGivesTheFailurePathsNotAHang) {
 
 TEST_F(Client, PlainHttpToAnotherMachineIsRefused) {
   LogBook book;
-  auto remote = makeClient(phoneDir_.path(), "http://0.0.0.0:1"  /* not loopback by name; would stay on this machine anyway */);
+  auto remote =
+      makeClient(phoneDir_.path(), "http://0.0.0.0:1" /* not loopback by name; would stay on this machine anyway */);
   EXPECT_EQ(account(*remote, false, "Anyone", "a long password").status, ServiceStatus::NetworkError);
   EXPECT_EQ(book.countContaining("plain http is for loopback only"), 1);
 }
@@ -310,7 +321,8 @@ TEST_F(Client, DestroyedWithRequestsInFlightItCallsNothingAfterwards) {
   auto phone = makeClient(phoneDir_.path());
   account(*phone, true, "Quitter", "a long password");
   int calls = 0;
-  for (int i = 0; i < 20; ++i) phone->reportScore(i, GameServiceIds::leaderboard_farthest_runner, [&](bool) { ++calls; });
+  for (int i = 0; i < 20; ++i)
+    phone->reportScore(i, GameServiceIds::leaderboard_farthest_runner, [&](bool) { ++calls; });
   phone.reset();
   queue_.drain();
   EXPECT_EQ(calls, 0);

@@ -1,10 +1,11 @@
+#include "backends/game_services/embedded_game_services.h"
+
 #include <sodium.h>
 #include <sys/stat.h>
 
 #include <fstream>
 #include <optional>
 
-#include "backends/game_services/embedded_game_services.h"
 #include "backends/game_services/http_game_services.h"
 #include "game_services/services_fixture.h"
 

@@ -1,8 +1,9 @@
+#include "platform/services/recording_game_services.h"
+
 #include <optional>
 
 #include "game_services/services_fixture.h"
 #include "platform/services/game_service_ids.h"
-#include "platform/services/recording_game_services.h"
 
 namespace tb::test {
 namespace {
@@ -96,8 +97,9 @@ TEST_F(Recording, SignedOutOperationsFailAndOpensNeverHang) {
   services_.setSignedIn(true);
   services_.injectConflict("tottleSave", Bytes{'z'});
   opened.reset();
-  services_.openSavedGame("tottleSave", [](SavedGameResolver, const SavedGame&, const Bytes&, const SavedGame&, const Bytes&) {},
-                          [&](ServiceStatus s, const SavedGame&) { opened = s; });
+  services_.openSavedGame(
+      "tottleSave", [](SavedGameResolver, const SavedGame&, const Bytes&, const SavedGame&, const Bytes&) {},
+      [&](ServiceStatus s, const SavedGame&) { opened = s; });
   queue_.drain();
   queue_.drain();
   EXPECT_EQ(opened, ServiceStatus::Conflict) << "a resolver dropped unanswered ends the open";
@@ -109,7 +111,8 @@ TEST_F(Recording, LeaderboardRanksTiesAndFindsTheOwnEntry) {
   services_.addRemoteScore(GameServiceIds::leaderboard_farthest_runner, "r2", "Remote Two", 100);
   services_.reportScore(300, GameServiceIds::leaderboard_farthest_runner, nullptr);
   std::optional<LeaderboardPage> page;
-  services_.loadScores(GameServiceIds::leaderboard_farthest_runner, {}, [&](ServiceStatus, const LeaderboardPage& p) { page = p; });
+  services_.loadScores(GameServiceIds::leaderboard_farthest_runner, {},
+                       [&](ServiceStatus, const LeaderboardPage& p) { page = p; });
   queue_.drain();
   ASSERT_TRUE(page);
   ASSERT_EQ(page->scores.size(), 3u);

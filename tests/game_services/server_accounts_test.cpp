@@ -67,7 +67,8 @@ TEST_F(Accounts, ValidatesNamesAndPasswords) {
     EXPECT_EQ(r.code(), c.code) << c.name;
   }
   // Malformed UTF-8 never gets as far as the name rules: it is not JSON text.
-  HttpReply broken = raw("POST", "/v1/accounts", "{\"displayName\": \"\xC3\x28 broken\", \"password\": \"long enough\"}");
+  HttpReply broken =
+      raw("POST", "/v1/accounts", "{\"displayName\": \"\xC3\x28 broken\", \"password\": \"long enough\"}");
   EXPECT_EQ(broken.code(), "invalid_json");
   EXPECT_EQ(call("POST", "/v1/accounts", {{"displayName", "Ours Brün"}, {"password", "long enough"}}).status, 201)
       << "letters beyond ASCII are fine";

@@ -10,12 +10,12 @@ class Achievements : public ServicesFixture {
     token_ = registerPlayer("Achiever")["accessToken"];
   }
   HttpReply increment(const std::string& id, Json steps, const std::string& requestId) {
-    return call("POST", "/v1/achievements/" + id + "/increment", {{"steps", std::move(steps)}, {"requestId", requestId}},
-                token_);
+    return call("POST", "/v1/achievements/" + id + "/increment",
+                {{"steps", std::move(steps)}, {"requestId", requestId}}, token_);
   }
   HttpReply progress(const std::string& id, Json value, const std::string& requestId) {
-    return call("POST", "/v1/achievements/" + id + "/progress", {{"progress", std::move(value)}, {"requestId", requestId}},
-                token_);
+    return call("POST", "/v1/achievements/" + id + "/progress",
+                {{"progress", std::move(value)}, {"requestId", requestId}}, token_);
   }
   Json find(const std::string& id) {
     const HttpReply list = call("GET", "/v1/achievements", nullptr, token_);
@@ -79,16 +79,26 @@ TEST_F(Achievements, RefusesBadReports) {
     const char* code;
   };
   const Case cases[] = {
-      {"/v1/achievements/achievement_nope/increment", {{"steps", 1}, {"requestId", "request-0001"}}, 404,
+      {"/v1/achievements/achievement_nope/increment",
+       {{"steps", 1}, {"requestId", "request-0001"}},
+       404,
        "unknown_achievement"},
-      {"/v1/achievements/achievement_turtle_race/increment", {{"steps", 1}, {"requestId", "request-0002"}}, 400,
+      {"/v1/achievements/achievement_turtle_race/increment",
+       {{"steps", 1}, {"requestId", "request-0002"}},
+       400,
        "not_incremental"},
-      {"/v1/achievements/achievement_supersonic_boom/increment", {{"steps", 0}, {"requestId", "request-0003"}}, 400,
+      {"/v1/achievements/achievement_supersonic_boom/increment",
+       {{"steps", 0}, {"requestId", "request-0003"}},
+       400,
        "invalid_request"},
       {"/v1/achievements/achievement_supersonic_boom/increment", {{"steps", 1}}, 400, "invalid_request"},
-      {"/v1/achievements/achievement_supersonic_boom/increment", {{"steps", 1}, {"requestId", "short"}}, 400,
+      {"/v1/achievements/achievement_supersonic_boom/increment",
+       {{"steps", 1}, {"requestId", "short"}},
+       400,
        "invalid_request"},
-      {"/v1/achievements/achievement_turtle_race/progress", {{"progress", 101}, {"requestId", "request-0004"}}, 400,
+      {"/v1/achievements/achievement_turtle_race/progress",
+       {{"progress", 101}, {"requestId", "request-0004"}},
+       400,
        "invalid_request"},
   };
   for (const auto& c : cases) {

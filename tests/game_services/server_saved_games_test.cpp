@@ -87,7 +87,8 @@ TEST_F(SavedGames, RefusesOversizedDataBadBase64AndBadNames) {
 }
 
 TEST_F(SavedGames, APlayerKeepsABoundedNumberOfSavedGames) {
-  for (int i = 0; i < config_.limits.maxSavesPerPlayer; ++i) ASSERT_EQ(commit(0, "x", "slot" + std::to_string(i)).status, 200);
+  for (int i = 0; i < config_.limits.maxSavesPerPlayer; ++i)
+    ASSERT_EQ(commit(0, "x", "slot" + std::to_string(i)).status, 200);
   HttpReply over = commit(0, "x", "one-too-many");
   EXPECT_EQ(over.status, 403);
   EXPECT_EQ(over.code(), "too_many_saves");
@@ -101,9 +102,10 @@ TEST_F(SavedGames, OnePlayerCannotReadOrWriteAnothersSave) {
   HttpReply peek = call("GET", "/v1/saves/tottleSave", nullptr, intruder);
   ASSERT_EQ(peek.status, 200);
   EXPECT_FALSE(peek.body["exists"]) << "the same name is the intruder's own, empty slot";
-  EXPECT_EQ(call("PUT", "/v1/saves/tottleSave", {{"baseVersion", 1}, {"data", services::toBase64("overwrite")}}, intruder)
-                .status,
-            409);
+  EXPECT_EQ(
+      call("PUT", "/v1/saves/tottleSave", {{"baseVersion", 1}, {"data", services::toBase64("overwrite")}}, intruder)
+          .status,
+      409);
   EXPECT_EQ(call("POST", "/v1/saves/tottleSave/resolve",
                  {{"storedVersion", 1}, {"unmergedVersion", 2}, {"keep", "unmerged"}}, intruder)
                 .status,

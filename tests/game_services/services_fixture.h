@@ -2,13 +2,13 @@
 // A real services server on loopback (port 0, a fresh SQLite file, a clock the test moves) and
 // small helpers to speak to it directly or through the client.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/core/main_thread_queue.h"

@@ -178,7 +178,10 @@ TEST_F(UiTest, InputFieldEditEndsOnReturnOrAPressElsewhere) {
 TEST(ImageFill, AmountStaysWithinZeroAndOne) {
   struct Case {
     float in, out;
-  } cases[] = {{-1.0f, 0.0f}, {0.25f, 0.25f}, {2.0f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+  } cases[] = {{-1.0f, 0.0f},
+               {0.25f, 0.25f},
+               {2.0f, 1.0f},
+               {std::numeric_limits<float>::quiet_NaN(), 0.0f},
                {std::numeric_limits<float>::infinity(), 1.0f}};
   World w;
   auto& image = w.createObject("SpeedBar").addComponent<Image>();

@@ -12,25 +12,62 @@ struct LayoutCase {
 };
 
 const LayoutCase kLayouts[] = {
-    {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50},
-     [](Vec2 c) { return Rect{c.x / 2 + 10 - 50, c.y / 2 + 20 - 25, 100, 50}; }},
-    {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40},
-     [](Vec2 c) { return Rect{10, 20, c.x - 20, c.y - 40}; }},
-    {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50},
-     [](Vec2 c) { return Rect{c.x - 60, c.y - 60, 50, 50}; }},
-    {"top bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100}, [](Vec2 c) { return Rect{0, c.y - 100, c.x, 100}; }},
-    {"pivot off centre", {0.5f, 0}, {0.5f, 0}, {0, 0}, {0, 30}, {80, 40},
-     [](Vec2 c) { return Rect{c.x / 2, 30, 80, 40}; }},
+    {"centred",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {10, 20},
+     {100, 50},
+     [](Vec2 c) {
+       return Rect{c.x / 2 + 10 - 50, c.y / 2 + 20 - 25, 100, 50};
+     }},
+    {"stretched with margins",
+     {0, 0},
+     {1, 1},
+     {0.5f, 0.5f},
+     {0, 0},
+     {-20, -40},
+     [](Vec2 c) {
+       return Rect{10, 20, c.x - 20, c.y - 40};
+     }},
+    {"top-right corner",
+     {1, 1},
+     {1, 1},
+     {1, 1},
+     {-10, -10},
+     {50, 50},
+     [](Vec2 c) {
+       return Rect{c.x - 60, c.y - 60, 50, 50};
+     }},
+    {"top bar",
+     {0, 1},
+     {1, 1},
+     {0.5f, 1},
+     {0, 0},
+     {0, 100},
+     [](Vec2 c) {
+       return Rect{0, c.y - 100, c.x, 100};
+     }},
+    {"pivot off centre",
+     {0.5f, 0},
+     {0.5f, 0},
+     {0, 0},
+     {0, 30},
+     {80, 40},
+     [](Vec2 c) {
+       return Rect{c.x / 2, 30, 80, 40};
+     }},
 };
 
 struct Screen {
   int width, height;
-  float scale;   // pixels per canvas unit
-  Vec2 canvas;   // canvas size in units
+  float scale;  // pixels per canvas unit
+  Vec2 canvas;  // canvas size in units
 };
 
 // Matching the width: a taller phone gets more canvas height, a larger one a larger scale.
-const Screen kScreens[] = {{720, 1280, 1.0f, {720, 1280}}, {1440, 2560, 2.0f, {720, 1280}}, {720, 1600, 1.0f, {720, 1600}}};
+const Screen kScreens[] = {
+    {720, 1280, 1.0f, {720, 1280}}, {1440, 2560, 2.0f, {720, 1280}}, {720, 1600, 1.0f, {720, 1600}}};
 
 TEST_F(UiTest, RectanglesFollowAnchorsPivotAndSizeOnEveryScreen) {
   for (const Screen& s : kScreens) {

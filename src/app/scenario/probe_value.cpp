@@ -23,11 +23,21 @@ std::string jsonString(const std::string& s) {
   std::string out = "\"";
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -124,7 +134,8 @@ bool compare(const ProbeValue& actual, const std::string& op, const std::vector<
     holds = op == "!=" ? !all : all;
     return true;
   }
-  const double a = std::holds_alternative<bool>(actual) ? (std::get<bool>(actual) ? 1.0 : 0.0) : std::get<double>(actual);
+  const double a =
+      std::holds_alternative<bool>(actual) ? (std::get<bool>(actual) ? 1.0 : 0.0) : std::get<double>(actual);
   double e = 0;
   if (expected.size() != 1 || !toNumber(expected[0], e)) {
     reason = "expected a number or a boolean";

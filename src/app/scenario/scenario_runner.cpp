@@ -69,10 +69,14 @@ GameObject* ScenarioRunner::resolve(const std::string& path) const {
   rest = head.size() < rest.size() ? rest.substr(head.size() + 1) : std::string_view();
   GameObject* start = nullptr;
   if (head.empty()) return nullptr;
-  if (head[0] == '@') start = world_.findWithTag(head.substr(1), true);
-  else if (head[0] == '#') start = world_.findWithComponent(head.substr(1), true);
-  else if (head[0] == '*') start = world_.findByName(head.substr(1), true);
-  else return world_.find(path);
+  if (head[0] == '@')
+    start = world_.findWithTag(head.substr(1), true);
+  else if (head[0] == '#')
+    start = world_.findWithComponent(head.substr(1), true);
+  else if (head[0] == '*')
+    start = world_.findByName(head.substr(1), true);
+  else
+    return world_.find(path);
   if (!start) return nullptr;
   return rest.empty() ? start : start->find(rest);
 }
@@ -104,8 +108,10 @@ bool ScenarioRunner::execSetup(const Command& c) {
     world_.random().setForcedSeed(static_cast<std::uint32_t>(std::stoull(a[0])));
   } else if (v == "clock") {
     LocalDateTime t;
-    if (!WallClock::parse(a[0], t)) failCheck(c, "clock: not a date \"YYYY-MM-DD HH:MM:SS\": " + a[0]);
-    else world_.clock().setManual(WallClock::fromDateTime(t));
+    if (!WallClock::parse(a[0], t))
+      failCheck(c, "clock: not a date \"YYYY-MM-DD HH:MM:SS\": " + a[0]);
+    else
+      world_.clock().setManual(WallClock::fromDateTime(t));
   } else if (v == "clock.advance") {
     world_.clock().advance(std::stod(a[0]));
   } else if (v == "dt") {
@@ -123,8 +129,10 @@ bool ScenarioRunner::execSetup(const Command& c) {
   } else if (v == "scene") {
     const bool isIndex = !a[0].empty() && a[0].find_first_not_of("0123456789") == std::string::npos;
     const bool ok = isIndex ? world_.loadScene(std::stoi(a[0])) : world_.loadScene(a[0]);
-    if (!ok) failCheck(c, "scene " + a[0] + ": no such scene");
-    else world_.applyPending();
+    if (!ok)
+      failCheck(c, "scene " + a[0] + ": no such scene");
+    else
+      world_.applyPending();
   } else if (v == "frames") {
     frames(std::stoll(a[0]));
   } else if (v == "wait") {
@@ -158,8 +166,10 @@ bool ScenarioRunner::execInput(const Command& c) {
     tapAt(std::stof(a[0]), std::stof(a[1]));
   } else if (v == "key.down" || v == "key.up" || v == "key.tap") {
     const Key key = keyFromName(a[0]);
-    if (v == "key.up") input.queueKeyUp(key);
-    else input.queueKeyDown(key);
+    if (v == "key.up")
+      input.queueKeyUp(key);
+    else
+      input.queueKeyDown(key);
     if (v == "key.tap") deferred_.push_back({1, [this, key] { world_.input().queueKeyUp(key); }});
   } else {
     return false;
@@ -174,7 +184,8 @@ void ScenarioRunner::execOnObject(const Command& c) {
   GameObject* o = resolve(a[0]);
   if (!o) return failCheck(c, v + " " + a[0] + ": nothing found");
   if (v == "click" || v == "invoke") {
-    if (!(v == "click" ? clickElement(*o, failure) : invokeButton(*o, failure))) failCheck(c, v + " " + a[0] + ": " + failure);
+    if (!(v == "click" ? clickElement(*o, failure) : invokeButton(*o, failure)))
+      failCheck(c, v + " " + a[0] + ": " + failure);
     return;
   }
   Component* comp = o->getComponentByTypeName(a[1]);
@@ -183,9 +194,12 @@ void ScenarioRunner::execOnObject(const Command& c) {
   if (v == "set") {
     const FieldInfo* f = comp->typeInfo().field(a[2]);
     Value value;
-    if (!f || !f->set) failCheck(c, "set: " + a[1] + " has no writable field " + a[2]);
-    else if (!parseValueLike(f->get(*comp), rest, value, failure)) failCheck(c, "set " + a[2] + ": " + failure);
-    else f->set(*comp, value);
+    if (!f || !f->set)
+      failCheck(c, "set: " + a[1] + " has no writable field " + a[2]);
+    else if (!parseValueLike(f->get(*comp), rest, value, failure))
+      failCheck(c, "set " + a[2] + ": " + failure);
+    else
+      f->set(*comp, value);
     return;
   }
   const OperationInfo* op = comp->typeInfo().operation(a[2]);

@@ -13,14 +13,14 @@ namespace {
 // Probe name -> number of arguments it takes.
 const std::map<std::string, int>& probeArgCounts() {
   static const std::map<std::string, int> table = {
-      {"field", 3},       {"pref.int", 1},     {"pref.float", 1},   {"pref.string", 1}, {"pref.exists", 1},
-      {"exists", 1},      {"active", 1},       {"text", 1},         {"pos", 1},         {"pos.x", 1},
-      {"pos.y", 1},       {"pos.z", 1},        {"scale", 1},        {"anchored", 1},    {"size", 1},
-      {"fill", 1},        {"interactable", 1}, {"anim.bool", 2},    {"anim.float", 2},  {"anim.state", 2},
-      {"anim.speed", 1},  {"count.tag", 1},    {"count.name", 1},   {"scene", 0},       {"time", 0},
-      {"frame", 0},       {"quit", 0},         {"log", 1},          {"reports", 1},     {"ads.shown", 1},
-      {"vibrations", 0},  {"shakes", 0},       {"share.count", 0},  {"share.text", 0},  {"share.subject", 0},
-      {"share.file", 0},  {"notified", 1},
+      {"field", 3},      {"pref.int", 1},     {"pref.float", 1},  {"pref.string", 1}, {"pref.exists", 1},
+      {"exists", 1},     {"active", 1},       {"text", 1},        {"pos", 1},         {"pos.x", 1},
+      {"pos.y", 1},      {"pos.z", 1},        {"scale", 1},       {"anchored", 1},    {"size", 1},
+      {"fill", 1},       {"interactable", 1}, {"anim.bool", 2},   {"anim.float", 2},  {"anim.state", 2},
+      {"anim.speed", 1}, {"count.tag", 1},    {"count.name", 1},  {"scene", 0},       {"time", 0},
+      {"frame", 0},      {"quit", 0},         {"log", 1},         {"reports", 1},     {"ads.shown", 1},
+      {"vibrations", 0}, {"shakes", 0},       {"share.count", 0}, {"share.text", 0},  {"share.subject", 0},
+      {"share.file", 0}, {"notified", 1},
   };
   return table;
 }
@@ -176,9 +176,12 @@ bool tokenize(const std::string& line, std::vector<std::string>& tokens, std::st
         if (ch == '\\') {
           if (i >= n) break;
           const char e = line[i++];
-          if (e == 'n') token += '\n';
-          else if (e == '"') token += '"';
-          else if (e == '\\') token += '\\';
+          if (e == 'n')
+            token += '\n';
+          else if (e == '"')
+            token += '"';
+          else if (e == '\\')
+            token += '\\';
           else {
             error = std::string("unknown escape \\") + e;
             return false;

@@ -44,7 +44,8 @@ class DesktopAdOverlay : public Behaviour<DesktopAdOverlay> {
     elapsed_ += time().unscaledDeltaTime;
     const float left = closableAfter - elapsed_;
     if (left > 0.0f) {
-      if (countdown) countdown->text = (rewarded ? "Reward in " : "Close in ") + std::to_string(static_cast<int>(std::ceil(left)));
+      if (countdown)
+        countdown->text = (rewarded ? "Reward in " : "Close in ") + std::to_string(static_cast<int>(std::ceil(left)));
       return;
     }
     if (countdown) countdown->text = rewarded ? "Reward earned!" : "";

@@ -1,10 +1,9 @@
 #pragma once
 // The HTTP side of the client, used on the worker thread only: JSON requests to the server, the
 // session's tokens, and refreshing the session when its access token expires.
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 

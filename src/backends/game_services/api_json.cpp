@@ -83,8 +83,8 @@ bool parseAchievements(const Json& body, std::vector<AchievementState>& out) {
 bool isPathSafe(const std::string& text, std::size_t maxLength) {
   if (text.empty() || text.size() > maxLength) return false;
   for (char c : text) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                    c == '.' || c == '-';
+    const bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-';
     if (!ok) return false;
   }
   return true;

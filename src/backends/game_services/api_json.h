@@ -2,7 +2,6 @@
 // Reading the server's JSON answers into the platform's types. Each answers false for an answer
 // that does not have the expected shape, which the client reports as a network error.
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <vector>

@@ -4,9 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
 
@@ -30,8 +29,7 @@ bool writeAll(int fd, const std::string& text) {
 
 }  // namespace
 
-CredentialStore::CredentialStore(std::filesystem::path dataDir)
-    : dir_(std::move(dataDir)), path_(dir_ / kFileName) {}
+CredentialStore::CredentialStore(std::filesystem::path dataDir) : dir_(std::move(dataDir)), path_(dir_ / kFileName) {}
 
 std::optional<StoredCredentials> CredentialStore::load(const std::string& scope) const {
   std::error_code ec;

@@ -113,8 +113,9 @@ void HttpGameServices::loadScores(const std::string& leaderboardId, const Leader
     });
     return;
   }
-  const std::string path = "/v1/leaderboards/" + leaderboardId + "/scores?offset=" +
-                           std::to_string(std::max(0, query.offset)) + "&limit=" + std::to_string(std::clamp(query.count, 1, 100));
+  const std::string path = "/v1/leaderboards/" + leaderboardId +
+                           "/scores?offset=" + std::to_string(std::max(0, query.offset)) +
+                           "&limit=" + std::to_string(std::clamp(query.count, 1, 100));
   onWorker([this, path, callback = std::move(callback)](ApiConnection& c) mutable {
     const ApiResponse r = c.call("GET", path);
     LeaderboardPage page;
@@ -135,7 +136,8 @@ void HttpGameServices::loadUsers(const std::vector<std::string>& ids, UsersCallb
     std::vector<UserProfile> users;
     ServiceStatus status = ServiceStatus::Success;
     for (std::size_t from = 0; from < wanted.size() && succeeded(status); from += kBatch) {
-      const ApiResponse r = c.call("GET", "/v1/players?ids=" + joinIds(wanted, from, std::min(wanted.size(), from + kBatch)));
+      const ApiResponse r =
+          c.call("GET", "/v1/players?ids=" + joinIds(wanted, from, std::min(wanted.size(), from + kBatch)));
       status = r.serviceStatus();
       if (r.ok() && !parseUsers(r.body, users)) status = ServiceStatus::NetworkError;
     }
@@ -147,18 +149,19 @@ void HttpGameServices::loadUsers(const std::vector<std::string>& ids, UsersCallb
 }
 
 void HttpGameServices::report(std::string path, Json body, ReportCallback callback) {
-  onWorker([this, path = std::move(path), body = std::move(body), callback = std::move(callback)](ApiConnection& c) mutable {
-    const int attempts = std::max(1, config_.reportAttempts);
-    ApiResponse r;
-    for (int attempt = 1; attempt <= attempts; ++attempt) {
-      r = c.call("POST", path, &body);
-      if (!retryable(r) || attempt == attempts) break;
-      std::this_thread::sleep_for(config_.retryDelay * attempt);
-    }
-    toMain([callback = std::move(callback), ok = r.ok()] {
-      if (callback) callback(ok);
-    });
-  });
+  onWorker(
+      [this, path = std::move(path), body = std::move(body), callback = std::move(callback)](ApiConnection& c) mutable {
+        const int attempts = std::max(1, config_.reportAttempts);
+        ApiResponse r;
+        for (int attempt = 1; attempt <= attempts; ++attempt) {
+          r = c.call("POST", path, &body);
+          if (!retryable(r) || attempt == attempts) break;
+          std::this_thread::sleep_for(config_.retryDelay * attempt);
+        }
+        toMain([callback = std::move(callback), ok = r.ok()] {
+          if (callback) callback(ok);
+        });
+      });
 }
 
 void HttpGameServices::reportScore(std::int64_t score, const std::string& leaderboardId, ReportCallback callback) {
@@ -208,13 +211,17 @@ void HttpGameServices::loadAchievements(AchievementsCallback callback) {
 }
 
 void HttpGameServices::showAchievementsUI() {
-  if (screenHandler_) screenHandler_(GameServicesScreen::Achievements);
-  else tb::log("game services: no achievements screen to show");
+  if (screenHandler_)
+    screenHandler_(GameServicesScreen::Achievements);
+  else
+    tb::log("game services: no achievements screen to show");
 }
 
 void HttpGameServices::showLeaderboardsUI() {
-  if (screenHandler_) screenHandler_(GameServicesScreen::Leaderboards);
-  else tb::log("game services: no leaderboards screen to show");
+  if (screenHandler_)
+    screenHandler_(GameServicesScreen::Leaderboards);
+  else
+    tb::log("game services: no leaderboards screen to show");
 }
 
 }  // namespace tb

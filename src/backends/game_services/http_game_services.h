@@ -11,8 +11,8 @@
 #include "backends/game_services/client_config.h"
 #include "backends/game_services/request_worker.h"
 #include "platform/core/main_thread_queue.h"
-#include "platform/services/guarded_poster.h"
 #include "platform/services/game_services.h"
+#include "platform/services/guarded_poster.h"
 
 namespace tb {
 

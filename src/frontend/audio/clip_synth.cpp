@@ -70,7 +70,8 @@ Voice melody(std::vector<float> notes, float noteLength, float brightness) {
     const auto index = std::min(static_cast<std::size_t>(t / noteLength), notes.size() - 1);
     const float local = t - static_cast<float>(index) * noteLength;
     const float f = notes[index];
-    const float tone = std::sin(kTau * f * t) + brightness * 0.35f * square(kTau * f * t) + 0.2f * std::sin(kTau * 2.0f * f * t);
+    const float tone =
+        std::sin(kTau * f * t) + brightness * 0.35f * square(kTau * f * t) + 0.2f * std::sin(kTau * 2.0f * f * t);
     return tone * decay(local, 4.0f) * std::min(1.0f, local * 200.0f);
   };
 }
@@ -96,7 +97,8 @@ std::map<std::string, AudioClipRef> build() {
   });
   add("coin", 0.32f, [](float t, float) {
     const float f = t < 0.07f ? 988.0f : 1319.0f;
-    return (0.7f * square(kTau * f * t) * 0.5f + 0.5f * std::sin(kTau * f * t)) * decay(t < 0.07f ? t : t - 0.07f, 9.0f);
+    return (0.7f * square(kTau * f * t) * 0.5f + 0.5f * std::sin(kTau * f * t)) *
+           decay(t < 0.07f ? t : t - 0.07f, 9.0f);
   });
   add("beep", 0.16f, [](float t, float) { return std::sin(kTau * 880.0f * t) * std::min(1.0f, (0.16f - t) * 40.0f); });
   add("start", 0.45f, [](float t, float) {
@@ -104,7 +106,11 @@ std::map<std::string, AudioClipRef> build() {
   });
   add("win", 1.1f, melody({523.25f, 659.25f, 783.99f, 1046.5f}, 0.22f, 0.6f));
   add("lose", 1.3f, [](float t, float) {
-    const float f = (t < 0.3f ? 392.0f : t < 0.6f ? 370.0f : t < 0.9f ? 349.2f : 329.6f) * (1.0f + 0.01f * std::sin(kTau * 6.0f * t));
+    const float f = (t < 0.3f   ? 392.0f
+                     : t < 0.6f ? 370.0f
+                     : t < 0.9f ? 349.2f
+                                : 329.6f) *
+                    (1.0f + 0.01f * std::sin(kTau * 6.0f * t));
     return (0.6f * tri(kTau * f * t) + 0.4f * square(kTau * f * 0.5f * t) * 0.4f) * decay(std::fmod(t, 0.3f), 2.0f) *
            (t > 0.9f ? decay(t - 0.9f, 4.0f) : 1.0f);
   });
@@ -132,7 +138,8 @@ std::map<std::string, AudioClipRef> build() {
 std::string normalise(const std::string& name) {
   std::string out;
   for (char c : name)
-    if (std::isalnum(static_cast<unsigned char>(c))) out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   return out;
 }
 

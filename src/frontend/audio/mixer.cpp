@@ -6,7 +6,9 @@
 namespace tb::audio {
 namespace {
 
-float sanitise(float v, float lo, float hi, float fallback) { return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback; }
+float sanitise(float v, float lo, float hi, float fallback) {
+  return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+}
 
 }  // namespace
 
@@ -83,7 +85,8 @@ void Mixer::mix(float* out, int frames, int channels) {
       v.position += step;
     }
   }
-  std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= static_cast<double>(v.clip->samples.size()); });
+  std::erase_if(voices_,
+                [](const Voice& v) { return !v.loop && v.position >= static_cast<double>(v.clip->samples.size()); });
   for (int i = 0; i < frames; ++i) {
     // A soft limit instead of hard clipping when many sounds pile up.
     float x = mono[static_cast<std::size_t>(i)] * masterVolume;

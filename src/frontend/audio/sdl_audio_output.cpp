@@ -22,7 +22,8 @@ bool SdlAudioOutput::open(std::string& error) {
   want.samples = 1024;
   want.callback = &SdlAudioOutput::callback;
   want.userdata = this;
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  device_ =
+      SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (!device_) {
     error = std::string("no audio device: ") + SDL_GetError();
     return false;

@@ -156,7 +156,6 @@ void main() {
 )";
 }  // namespace
 
-
 const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -351,13 +350,29 @@ std::string billboardFragment(int mode) {
 std::string uiFragment(int shapeId) {
   std::string defines = "#define FIXED_SHAPE " + std::to_string(shapeId) + "\n";
   const std::pair<const char*, int> shapes[] = {
-      {"RECT", kShapeRect},   {"ROUNDED", kShapeRounded}, {"BUTTON", kShapeButton},         {"CIRCLE", kShapeCircle},
-      {"COIN", kShapeCoin},   {"HEART", kShapeHeart},     {"STAR", kShapeStar},             {"ARROW_LEFT", kShapeArrowLeft},
-      {"ARROW_RIGHT", kShapeArrowRight}, {"PAUSE", kShapePause}, {"PLAY", kShapePlay},      {"LOCK", kShapeLock},
-      {"CHEST", kShapeChest}, {"RING", kShapeRing},       {"PILL", kShapePill},             {"BUBBLE", kShapeBubble},
-      {"TROPHY", kShapeTrophy}, {"GEAR", kShapeGear},     {"SHARE", kShapeShare},           {"GLYPH", kShapeGlyph},
+      {"RECT", kShapeRect},
+      {"ROUNDED", kShapeRounded},
+      {"BUTTON", kShapeButton},
+      {"CIRCLE", kShapeCircle},
+      {"COIN", kShapeCoin},
+      {"HEART", kShapeHeart},
+      {"STAR", kShapeStar},
+      {"ARROW_LEFT", kShapeArrowLeft},
+      {"ARROW_RIGHT", kShapeArrowRight},
+      {"PAUSE", kShapePause},
+      {"PLAY", kShapePlay},
+      {"LOCK", kShapeLock},
+      {"CHEST", kShapeChest},
+      {"RING", kShapeRing},
+      {"PILL", kShapePill},
+      {"BUBBLE", kShapeBubble},
+      {"TROPHY", kShapeTrophy},
+      {"GEAR", kShapeGear},
+      {"SHARE", kShapeShare},
+      {"GLYPH", kShapeGlyph},
   };
-  for (const auto& [name, id] : shapes) defines += "#define SHAPE_" + std::string(name) + " " + std::to_string(id) + "\n";
+  for (const auto& [name, id] : shapes)
+    defines += "#define SHAPE_" + std::string(name) + " " + std::to_string(id) + "\n";
   return defines + kUiFragmentBody;
 }
 

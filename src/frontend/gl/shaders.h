@@ -17,9 +17,25 @@ std::string uiFragment(int shapeId);
 
 // Shape ids shared by the interface batcher and kUiFragment.
 enum UiShape {
-  kShapeRect = 0, kShapeRounded, kShapeButton, kShapeCircle, kShapeCoin, kShapeHeart, kShapeStar,
-  kShapeArrowLeft, kShapeArrowRight, kShapePause, kShapePlay, kShapeLock, kShapeChest, kShapeRing,
-  kShapePill, kShapeBubble, kShapeTrophy, kShapeGear, kShapeShare,
+  kShapeRect = 0,
+  kShapeRounded,
+  kShapeButton,
+  kShapeCircle,
+  kShapeCoin,
+  kShapeHeart,
+  kShapeStar,
+  kShapeArrowLeft,
+  kShapeArrowRight,
+  kShapePause,
+  kShapePlay,
+  kShapeLock,
+  kShapeChest,
+  kShapeRing,
+  kShapePill,
+  kShapeBubble,
+  kShapeTrophy,
+  kShapeGear,
+  kShapeShare,
   kShapeGlyph = 100,
 };
 // Billboard modes shared by the billboard batcher and kBillboardFragment.

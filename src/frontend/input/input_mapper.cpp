@@ -21,15 +21,26 @@ Vec2 fromFinger(float x, float y, const ScreenGeometry& s) {
 
 std::optional<Key> InputMapper::keyFor(SDL_Keycode key) {
   switch (key) {
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_z: return Key::Z;
-    case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Return;
-    default: return std::nullopt;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_z:
+      return Key::Z;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return Key::Escape;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Return;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -49,7 +60,8 @@ int InputMapper::fingerId(SDL_FingerID finger) {
 
 bool InputMapper::handle(const SDL_Event& e, const ScreenGeometry& screen, Input& input) {
   switch (e.type) {
-    case SDL_QUIT: return true;
+    case SDL_QUIT:
+      return true;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
       mouseDown_ = true;
@@ -103,7 +115,8 @@ bool InputMapper::handle(const SDL_Event& e, const ScreenGeometry& screen, Input
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll(input);
       break;
-    default: break;
+    default:
+      break;
   }
   return false;
 }

@@ -20,12 +20,11 @@ std::vector<char32_t> charset() {
   std::vector<char32_t> out;
   for (char32_t c = 32; c < 127; ++c) out.push_back(c);
   for (char32_t c = 160; c < 256; ++c) out.push_back(c);
-  for (char32_t c : {U'\u2013', U'\u2014', U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2022', U'\u2026',
-                     U'\u20AC', U'\u2190', U'\u2192', U'\u2605', U'\u2665', U'\uFFFD'})
+  for (char32_t c : {U'\u2013', U'\u2014', U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2022', U'\u2026', U'\u20AC',
+                     U'\u2190', U'\u2192', U'\u2605', U'\u2665', U'\uFFFD'})
     out.push_back(c);
   return out;
 }
-
 
 }  // namespace
 
@@ -70,8 +69,8 @@ bool FontAtlas::load(const std::filesystem::path& regular, const std::filesystem
     for (char32_t c : chars) {
       if (c != U' ' && stbtt_FindGlyphIndex(&f, static_cast<int>(c)) == 0) continue;
       Bitmap b{fi, c, 0, 0, 0, 0, nullptr};
-      b.data = stbtt_GetCodepointSDF(&f, faces_[fi].scale, static_cast<int>(c), kPadding, kOnEdge, kDistanceScale,
-                                     &b.w, &b.h, &b.xoff, &b.yoff);
+      b.data = stbtt_GetCodepointSDF(&f, faces_[fi].scale, static_cast<int>(c), kPadding, kOnEdge, kDistanceScale, &b.w,
+                                     &b.h, &b.xoff, &b.yoff);
       int advance = 0, bearing = 0;
       stbtt_GetCodepointHMetrics(&f, static_cast<int>(c), &advance, &bearing);
       Glyph g;

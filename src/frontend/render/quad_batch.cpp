@@ -15,7 +15,8 @@ QuadBatch::QuadBatch(std::vector<int> layout) : layout_(std::move(layout)) {
   for (std::size_t i = 0; i < layout_.size(); ++i) {
     glEnableVertexAttribArray(static_cast<GLuint>(i));
     glVertexAttribPointer(static_cast<GLuint>(i), layout_[i], GL_FLOAT, GL_FALSE,
-                          static_cast<GLsizei>(stride_ * sizeof(float)), reinterpret_cast<void*>(offset * sizeof(float)));
+                          static_cast<GLsizei>(stride_ * sizeof(float)),
+                          reinterpret_cast<void*>(offset * sizeof(float)));
     offset += static_cast<std::size_t>(layout_[i]);
   }
   glBindVertexArray(0);

@@ -42,7 +42,8 @@ void collectRenderList(const World& world, RenderList& out) {
             }
           } else if (auto* s = dynamic_cast<const BlobShadow*>(comp)) {
             const Vec3 scale = o.transform().lossyScale();
-            out.shadows.push_back({o.transform().position(), s->radius * std::max(std::abs(scale.x), std::abs(scale.z)), s->opacity});
+            out.shadows.push_back(
+                {o.transform().position(), s->radius * std::max(std::abs(scale.x), std::abs(scale.z)), s->opacity});
           } else if (auto* p = dynamic_cast<const ParticleSystem*>(comp)) {
             if (p->particleCount() > 0) out.particles.push_back(p);
           } else if (auto* l = dynamic_cast<const TextLabel3D*>(comp)) {
@@ -54,8 +55,10 @@ void collectRenderList(const World& world, RenderList& out) {
       },
       false);
   // Opaque ones near to far, so the depth test spares the shading of hidden pixels.
-  std::sort(out.opaque.begin(), out.opaque.end(), [](const MeshItem& a, const MeshItem& b) { return a.viewDepth < b.viewDepth; });
-  std::sort(out.blended.begin(), out.blended.end(), [](const MeshItem& a, const MeshItem& b) { return a.viewDepth > b.viewDepth; });
+  std::sort(out.opaque.begin(), out.opaque.end(),
+            [](const MeshItem& a, const MeshItem& b) { return a.viewDepth < b.viewDepth; });
+  std::sort(out.blended.begin(), out.blended.end(),
+            [](const MeshItem& a, const MeshItem& b) { return a.viewDepth > b.viewDepth; });
 }
 
 }  // namespace tb::render

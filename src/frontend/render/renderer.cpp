@@ -55,9 +55,9 @@ bool Renderer::init(gl::Dialect dialect, std::string& error) {
 
   const GLuint id = mesh_.id();
   auto u = [id](const char* name) { return glGetUniformLocation(id, name); };
-  mu_ = {u("uModel"),  u("uViewProj"), u("uNormalMatrix"), u("uBase"),     u("uSecond"), u("uPatternColor"),
-         u("uPattern"), u("uPatternScale"), u("uEmissive"), u("uUnlit"),   u("uSunDir"), u("uSunColor"),
-         u("uAmbient"), u("uEye"),      u("uFogColor"),     u("uFog")};
+  mu_ = {u("uModel"),   u("uViewProj"),     u("uNormalMatrix"), u("uBase"),  u("uSecond"), u("uPatternColor"),
+         u("uPattern"), u("uPatternScale"), u("uEmissive"),     u("uUnlit"), u("uSunDir"), u("uSunColor"),
+         u("uAmbient"), u("uEye"),          u("uFogColor"),     u("uFog")};
   return true;
 }
 

@@ -15,14 +15,15 @@ struct BillboardVertex {
   float v[17];
 };
 
-BillboardVertex vertex(const Vec3& p, Vec2 uv, const Vec4& color, float mode, float outline = 0.0f,
-                       float aspect = 1.0f, const Vec4& outlineColor = Vec4(0.0f)) {
-  return {{p.x, p.y, p.z, uv.x, uv.y, color.r, color.g, color.b, color.a, mode, outline, aspect, 0.0f,
-           outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a}};
+BillboardVertex vertex(const Vec3& p, Vec2 uv, const Vec4& color, float mode, float outline = 0.0f, float aspect = 1.0f,
+                       const Vec4& outlineColor = Vec4(0.0f)) {
+  return {{p.x, p.y, p.z, uv.x, uv.y, color.r, color.g, color.b, color.a, mode, outline, aspect, 0.0f, outlineColor.r,
+           outlineColor.g, outlineColor.b, outlineColor.a}};
 }
 
 void quad(QuadBatch& batch, const Vec3& center, const Vec3& ax, const Vec3& ay, Vec2 uvMin, Vec2 uvMax,
-          const Vec4& color, float mode, float outline = 0.0f, float aspect = 1.0f, const Vec4& outlineColor = Vec4(0.0f)) {
+          const Vec4& color, float mode, float outline = 0.0f, float aspect = 1.0f,
+          const Vec4& outlineColor = Vec4(0.0f)) {
   const auto bl = vertex(center - ax - ay, uvMin, color, mode, outline, aspect, outlineColor);
   const auto br = vertex(center + ax - ay, {uvMax.x, uvMin.y}, color, mode, outline, aspect, outlineColor);
   const auto tr = vertex(center + ax + ay, uvMax, color, mode, outline, aspect, outlineColor);

@@ -19,7 +19,8 @@ float advanceOf(const FontAtlas& atlas, FontFace face, const std::u32string& s, 
   return w;
 }
 
-std::vector<Line> breakLines(const FontAtlas& atlas, const std::u32string& text, const TextStyle& style, float maxWidth) {
+std::vector<Line> breakLines(const FontAtlas& atlas, const std::u32string& text, const TextStyle& style,
+                             float maxWidth) {
   const float scale = style.pixelSize / FontAtlas::kBaseSize;
   std::vector<Line> lines;
   std::u32string paragraph;
@@ -47,7 +48,8 @@ std::vector<Line> breakLines(const FontAtlas& atlas, const std::u32string& text,
       // A word longer than the box breaks between characters.
       while (!current.empty() && advanceOf(atlas, style.face, current, scale) > maxWidth && current.size() > 1) {
         std::size_t fit = 1;
-        while (fit < current.size() && advanceOf(atlas, style.face, current.substr(0, fit + 1), scale) <= maxWidth) ++fit;
+        while (fit < current.size() && advanceOf(atlas, style.face, current.substr(0, fit + 1), scale) <= maxWidth)
+          ++fit;
         lines.push_back({current.substr(0, fit), advanceOf(atlas, style.face, current.substr(0, fit), scale)});
         current = current.substr(fit);
       }

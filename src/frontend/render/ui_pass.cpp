@@ -34,17 +34,31 @@ void uiQuad(QuadBatch& batch, Vec2 lo, Vec2 hi, const Vec4& color, float shape, 
 
 HAlign horizontalOf(TextAnchor a) {
   switch (a) {
-    case TextAnchor::UpperCenter: case TextAnchor::MiddleCenter: case TextAnchor::LowerCenter: return HAlign::Center;
-    case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight: return HAlign::Right;
-    default: return HAlign::Left;
+    case TextAnchor::UpperCenter:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::LowerCenter:
+      return HAlign::Center;
+    case TextAnchor::UpperRight:
+    case TextAnchor::MiddleRight:
+    case TextAnchor::LowerRight:
+      return HAlign::Right;
+    default:
+      return HAlign::Left;
   }
 }
 
 VAlign verticalOf(TextAnchor a) {
   switch (a) {
-    case TextAnchor::MiddleLeft: case TextAnchor::MiddleCenter: case TextAnchor::MiddleRight: return VAlign::Middle;
-    case TextAnchor::LowerLeft: case TextAnchor::LowerCenter: case TextAnchor::LowerRight: return VAlign::Bottom;
-    default: return VAlign::Top;
+    case TextAnchor::MiddleLeft:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::MiddleRight:
+      return VAlign::Middle;
+    case TextAnchor::LowerLeft:
+    case TextAnchor::LowerCenter:
+    case TextAnchor::LowerRight:
+      return VAlign::Bottom;
+    default:
+      return VAlign::Top;
   }
 }
 
@@ -68,8 +82,10 @@ void Renderer::drawInterface(World& world, int width, int height) {
   auto beginItem = [&](const std::optional<Rect>& clip, int shape) {
     Run& last = runs.back();
     if (last.clip == clip && last.shape == shape) return;
-    if (last.count == 0) last = {ui_quads_->quadCount(), 0, clip, shape};
-    else runs.push_back({ui_quads_->quadCount(), 0, clip, shape});
+    if (last.count == 0)
+      last = {ui_quads_->quadCount(), 0, clip, shape};
+    else
+      runs.push_back({ui_quads_->quadCount(), 0, clip, shape});
   };
   auto endItem = [&] { runs.back().count = ui_quads_->quadCount() - runs.back().first; };
 

@@ -187,16 +187,23 @@ float Animator::rate(int layer, int state) const {
 
 bool Animator::holds(const AnimatorController::Condition& c) const {
   const Slot& s = slots_[static_cast<std::size_t>(c.parameter)];
-  const bool isInt = controller_->parameters()[static_cast<std::size_t>(c.parameter)].type == AnimatorParameterType::Int;
+  const bool isInt =
+      controller_->parameters()[static_cast<std::size_t>(c.parameter)].type == AnimatorParameterType::Int;
   const float number = isInt ? static_cast<float>(s.i) : s.f;
   using M = AnimatorCondition::Mode;
   switch (c.mode) {
-    case M::If: return s.b;
-    case M::IfNot: return !s.b;
-    case M::Greater: return number > c.threshold;
-    case M::Less: return number < c.threshold;
-    case M::Equals: return s.i == static_cast<int>(c.threshold);
-    case M::NotEqual: return s.i != static_cast<int>(c.threshold);
+    case M::If:
+      return s.b;
+    case M::IfNot:
+      return !s.b;
+    case M::Greater:
+      return number > c.threshold;
+    case M::Less:
+      return number < c.threshold;
+    case M::Equals:
+      return s.i == static_cast<int>(c.threshold);
+    case M::NotEqual:
+      return s.i != static_cast<int>(c.threshold);
   }
   return false;
 }

@@ -69,12 +69,16 @@ bool conditionFits(AnimatorCondition::Mode mode, AnimatorParameterType type) {
   using M = AnimatorCondition::Mode;
   using T = AnimatorParameterType;
   switch (mode) {
-    case M::If: return type == T::Trigger || type == T::Bool;
-    case M::IfNot: return type == T::Bool;
+    case M::If:
+      return type == T::Trigger || type == T::Bool;
+    case M::IfNot:
+      return type == T::Bool;
     case M::Greater:
-    case M::Less: return type == T::Float || type == T::Int;
+    case M::Less:
+      return type == T::Float || type == T::Int;
     case M::Equals:
-    case M::NotEqual: return type == T::Int;
+    case M::NotEqual:
+      return type == T::Int;
   }
   return false;
 }
@@ -119,8 +123,7 @@ std::vector<std::string> AnimatorController::compile() {
 
     for (const AnimatorTransition& t : layer.transitions) {
       const std::string label = where + "transition " + (t.from.empty() ? "*" : t.from) + " -> " + t.to + ": ";
-      Transition rt{stateIndex(li, t.to), {}, t.exitTime, t.duration < 0.0f ? 0.0f : t.duration,
-                    t.canTransitionToSelf};
+      Transition rt{stateIndex(li, t.to), {}, t.exitTime, t.duration < 0.0f ? 0.0f : t.duration, t.canTransitionToSelf};
       if (rt.to < 0) problem(label + "no state \"" + t.to + "\"");
       const int from = t.from.empty() ? -1 : stateIndex(li, t.from);
       if (!t.from.empty() && from < 0) problem(label + "no state \"" + t.from + "\"");
@@ -135,15 +138,19 @@ std::vector<std::string> AnimatorController::compile() {
           problem(label + "condition does not fit the kind of \"" + c.parameter + "\"");
         rt.conditions.push_back({p, c.mode, c.threshold});
       }
-      if (t.from.empty()) out.fromAny.push_back(std::move(rt));
-      else if (from >= 0) out.fromState[static_cast<std::size_t>(from)].push_back(std::move(rt));
+      if (t.from.empty())
+        out.fromAny.push_back(std::move(rt));
+      else if (from >= 0)
+        out.fromState[static_cast<std::size_t>(from)].push_back(std::move(rt));
     }
     resolved.push_back(std::move(out));
   }
 
   compiled_ = problems.empty();
-  if (compiled_) resolved_ = std::move(resolved);
-  else resolved_.clear();
+  if (compiled_)
+    resolved_ = std::move(resolved);
+  else
+    resolved_.clear();
   return problems;
 }
 

@@ -64,8 +64,8 @@ struct AnimatorTransition {
   std::string from{};  // empty: from any state
   std::string to{};
   std::vector<AnimatorCondition> conditions{};  // all must hold
-  float exitTime = -1.0f;                     // normalized time of the source state; below 0 for none
-  float duration = 0.1f;                      // seconds of blending, for the renderer
+  float exitTime = -1.0f;                       // normalized time of the source state; below 0 for none
+  float duration = 0.1f;                        // seconds of blending, for the renderer
   // From any state only: whether it may fire while its target is already the current state.
   bool canTransitionToSelf = false;
 };

@@ -16,9 +16,7 @@ Random& Component::random() const { return owner_->world().random(); }
 Input& Component::input() const { return owner_->world().input(); }
 const std::string& Component::name() const { return owner_->name(); }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && awoken_ && owner_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && awoken_ && owner_->activeInHierarchy(); }
 
 void Component::setEnabled(bool enabled) {
   if (enabled == enabled_) return;

@@ -27,8 +27,10 @@ void GameObject::setActive(bool active) {
   const bool was = activeInHierarchy();
   active_ = active;
   const bool now = activeInHierarchy();
-  if (!was && now) world_->onHierarchyActivated(*this);
-  else if (was && !now) world_->onHierarchyDeactivated(*this);
+  if (!was && now)
+    world_->onHierarchyActivated(*this);
+  else if (was && !now)
+    world_->onHierarchyDeactivated(*this);
 }
 
 bool GameObject::isChildOf(const GameObject& ancestor) const {
@@ -60,8 +62,10 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     transform_.setLocalScale(scale / glm::max(parentScale, Vec3(1e-6f)));
   }
   const bool now = activeInHierarchy();
-  if (!was && now) world_->onHierarchyActivated(*this);
-  else if (was && !now) world_->onHierarchyDeactivated(*this);
+  if (!was && now)
+    world_->onHierarchyActivated(*this);
+  else if (was && !now)
+    world_->onHierarchyDeactivated(*this);
 }
 
 std::size_t GameObject::siblingIndex() const {
@@ -107,9 +111,7 @@ GameObject* GameObject::findInDescendants(std::string_view name) {
   return nullptr;
 }
 
-std::string GameObject::path() const {
-  return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 Component* GameObject::getComponentByTypeName(std::string_view typeName) const {
   for (const auto& c : components_)

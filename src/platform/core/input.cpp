@@ -6,8 +6,8 @@
 namespace tb {
 
 namespace {
-constexpr std::array<std::string_view, static_cast<int>(Key::Count)> kKeyNames = {"Left",   "Right", "Up",    "Down",
-                                                                                  "Z",      "Escape", "Space", "Return"};
+constexpr std::array<std::string_view, static_cast<int>(Key::Count)> kKeyNames = {"Left", "Right",  "Up",    "Down",
+                                                                                  "Z",    "Escape", "Space", "Return"};
 }
 
 Key keyFromName(std::string_view name) {
@@ -29,7 +29,8 @@ Touch* Input::findTouch(int fingerId) {
 }
 
 void Input::beginFrame() {
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = Vec2(0.0f);

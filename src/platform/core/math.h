@@ -2,8 +2,8 @@
 // Vector and quaternion types of the engine: GLM underneath.
 #define GLM_FORCE_SILENT_WARNINGS
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace tb {
 

@@ -72,8 +72,7 @@ class Ref {
     if (target) ptr_ = std::static_pointer_cast<T>(target->shared_from_this());
   }
   template <class U>
-    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-  Ref(const Ref<U>& other) : ptr_(other.weak()) {}
+  requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other) : ptr_(other.weak()) {}
 
   Ref(const Ref& other) : ptr_(other.ptr_) { remapIfCopying(); }
   Ref& operator=(const Ref& other) {

@@ -46,8 +46,10 @@ bool parseValueLike(const Value& like, const std::vector<std::string>& tokens, V
   }
   const std::string& t = tokens[0];
   if (std::holds_alternative<bool>(like)) {
-    if (t == "true" || t == "1") out = true;
-    else if (t == "false" || t == "0") out = false;
+    if (t == "true" || t == "1")
+      out = true;
+    else if (t == "false" || t == "0")
+      out = false;
     else {
       error = "not a boolean: " + t;
       return false;

@@ -46,9 +46,8 @@ struct TypeInfo {
 namespace detail {
 template <class T>
 struct ValueKind {
-  static constexpr bool supported =
-      std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> ||
-      std::is_same_v<T, std::string> || std::is_same_v<T, Vec3>;
+  static constexpr bool supported = std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> ||
+                                    std::is_same_v<T, std::string> || std::is_same_v<T, Vec3>;
 };
 template <class T>
 using Plain = std::remove_cvref_t<T>;
@@ -63,10 +62,9 @@ class Reflector {
   template <class F>
   Reflector& field(std::string name, F D::*member) {
     static_assert(detail::ValueKind<F>::supported, "fields are bool, int, float, string or Vec3");
-    info_.fields.push_back(FieldInfo{
-        std::move(name),
-        [member](const Component& c) { return Value(static_cast<const D&>(c).*member); },
-        [member](Component& c, const Value& v) { static_cast<D&>(c).*member = std::get<F>(v); }});
+    info_.fields.push_back(
+        FieldInfo{std::move(name), [member](const Component& c) { return Value(static_cast<const D&>(c).*member); },
+                  [member](Component& c, const Value& v) { static_cast<D&>(c).*member = std::get<F>(v); }});
     return *this;
   }
 
@@ -80,9 +78,9 @@ class Reflector {
   template <class G, class S>
   Reflector& property(std::string name, G getter, S setter) {
     using Kind = detail::Plain<decltype(getter(std::declval<const D&>()))>;
-    info_.fields.push_back(FieldInfo{
-        std::move(name), [getter](const Component& c) { return Value(getter(static_cast<const D&>(c))); },
-        [setter](Component& c, const Value& v) { setter(static_cast<D&>(c), std::get<Kind>(v)); }});
+    info_.fields.push_back(
+        FieldInfo{std::move(name), [getter](const Component& c) { return Value(getter(static_cast<const D&>(c))); },
+                  [setter](Component& c, const Value& v) { setter(static_cast<D&>(c), std::get<Kind>(v)); }});
     return *this;
   }
 

@@ -30,23 +30,39 @@ void destroyChain(Routine::Handle h) {
 void arm(RoutineWait& w, const Time& now) {
   if (w.deadline >= 0.0) return;
   switch (w.kind) {
-    case Kind::GameSeconds: w.deadline = now.time + w.amount; break;
-    case Kind::RealSeconds: w.deadline = now.realtimeSinceStartup + w.amount; break;
-    case Kind::Frames: w.deadline = now.frameCount + w.amount; break;
-    case Kind::NextFrame: w.deadline = now.frameCount + 1; break;
-    default: w.deadline = 0.0; break;
+    case Kind::GameSeconds:
+      w.deadline = now.time + w.amount;
+      break;
+    case Kind::RealSeconds:
+      w.deadline = now.realtimeSinceStartup + w.amount;
+      break;
+    case Kind::Frames:
+      w.deadline = now.frameCount + w.amount;
+      break;
+    case Kind::NextFrame:
+      w.deadline = now.frameCount + 1;
+      break;
+    default:
+      w.deadline = 0.0;
+      break;
   }
 }
 
 bool ready(const RoutineWait& w, const Time& now, bool endOfFrame) {
   switch (w.kind) {
-    case Kind::None: return !endOfFrame;
-    case Kind::EndOfFrame: return endOfFrame;
+    case Kind::None:
+      return !endOfFrame;
+    case Kind::EndOfFrame:
+      return endOfFrame;
     case Kind::NextFrame:
-    case Kind::Frames: return !endOfFrame && now.frameCount >= w.deadline;
-    case Kind::GameSeconds: return !endOfFrame && now.time >= w.deadline;
-    case Kind::RealSeconds: return !endOfFrame && now.realtimeSinceStartup >= w.deadline;
-    case Kind::Until: return !endOfFrame && w.condition && w.condition();
+    case Kind::Frames:
+      return !endOfFrame && now.frameCount >= w.deadline;
+    case Kind::GameSeconds:
+      return !endOfFrame && now.time >= w.deadline;
+    case Kind::RealSeconds:
+      return !endOfFrame && now.realtimeSinceStartup >= w.deadline;
+    case Kind::Until:
+      return !endOfFrame && w.condition && w.condition();
   }
   return false;
 }

@@ -79,7 +79,9 @@ inline WaitAwaiter makeWait(RoutineWait::Kind kind, double amount, std::function
 }
 }  // namespace detail
 
-inline detail::WaitAwaiter waitSeconds(float seconds) { return detail::makeWait(RoutineWait::Kind::GameSeconds, seconds); }
+inline detail::WaitAwaiter waitSeconds(float seconds) {
+  return detail::makeWait(RoutineWait::Kind::GameSeconds, seconds);
+}
 inline detail::WaitAwaiter waitRealSeconds(float seconds) {
   return detail::makeWait(RoutineWait::Kind::RealSeconds, seconds);
 }

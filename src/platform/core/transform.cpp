@@ -72,8 +72,10 @@ void Transform::translate(const Vec3& delta, Space space) {
 
 void Transform::rotate(const Vec3& degrees, Space space) {
   const Quat q = eulerDegrees(degrees.x, degrees.y, degrees.z);
-  if (space == Space::Self) setLocalRotation(localRotation_ * q);
-  else setRotation(q * rotation());
+  if (space == Space::Self)
+    setLocalRotation(localRotation_ * q);
+  else
+    setRotation(q * rotation());
 }
 
 void Transform::lookAt(const Vec3& worldTarget, const Vec3& worldUp) {

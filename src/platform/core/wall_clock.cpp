@@ -25,8 +25,7 @@ double WallClock::nowLocalSeconds() const {
   std::tm local{};
   localtime_r(&t, &local);
   LocalDateTime dt{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
-  const double frac =
-      std::chrono::duration<double>(now.time_since_epoch()).count() - static_cast<double>(t);
+  const double frac = std::chrono::duration<double>(now.time_since_epoch()).count() - static_cast<double>(t);
   return fromDateTime(dt) + frac;
 }
 

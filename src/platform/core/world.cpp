@@ -80,10 +80,9 @@ GameObject& World::instantiate(const GameObject& original, GameObject* parent) {
   std::shared_ptr<GameObject> root;
   {
     detail::CopyRemap remap;
-    root = copyTree(*this, original, remap, pairs,
-                    [this](std::shared_ptr<GameObject> child, GameObject& parentCopy) {
-                      adopt(std::move(child), &parentCopy, nullptr);
-                    });
+    root = copyTree(*this, original, remap, pairs, [this](std::shared_ptr<GameObject> child, GameObject& parentCopy) {
+      adopt(std::move(child), &parentCopy, nullptr);
+    });
     for (auto [from, to] : pairs)
       for (const auto& c : from->components()) {
         if (c->isDestroyed()) continue;
@@ -245,7 +244,11 @@ void World::deactivateComponent(Component& c) {
 void World::onHierarchyActivated(GameObject& root) {
   // Collect first: callbacks may change the hierarchy.
   std::vector<std::weak_ptr<Component>> found;
-  root.forEachInSubtree([&](GameObject& o) { for (auto& c : o.components_) found.push_back(c); }, false);
+  root.forEachInSubtree(
+      [&](GameObject& o) {
+        for (auto& c : o.components_) found.push_back(c);
+      },
+      false);
   for (auto& weak : found)
     if (auto c = weak.lock(); c && c->owner_->activeInHierarchy()) activateComponent(*c);
 }
@@ -285,9 +288,12 @@ void World::forEachObject(const std::function<void(GameObject&)>& visit, bool in
   for (SceneSlot* slot : {active_.get(), persistent_.get()}) {
     const auto roots = slot->roots;  // visits may create objects
     for (const auto& r : roots)
-      if (!r->destroyed_) r->forEachInSubtree([&](GameObject& o) {
-          if (!o.destroyed_) visit(o);
-        }, includeInactive);
+      if (!r->destroyed_)
+        r->forEachInSubtree(
+            [&](GameObject& o) {
+              if (!o.destroyed_) visit(o);
+            },
+            includeInactive);
   }
 }
 
@@ -475,9 +481,8 @@ void World::step(float deltaSeconds) {
       if (auto c = d.component.lock()) destroy(*c);
       d.due = -1.0;
     }
-  std::erase_if(delayed_, [](const DelayedDestroy& d) {
-    return d.due < 0.0 || (d.object.expired() && d.component.expired());
-  });
+  std::erase_if(delayed_,
+                [](const DelayedDestroy& d) { return d.due < 0.0 || (d.object.expired() && d.component.expired()); });
   processDestruction();
   std::erase(registry_, nullptr);
   for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;

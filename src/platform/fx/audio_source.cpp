@@ -89,7 +89,8 @@ void AudioSource::playOneShot(const AudioClipRef& oneShot, float volumeScale) {
   OneShot s;
   s.remaining = oneShot->length;
   s.volumeScale = std::max(volumeScale, 0.0f);
-  if (AudioOutput* out = output()) s.voice = out->play(oneShot, {effectiveVolume() * s.volumeScale, pitch, false, 0.0f});
+  if (AudioOutput* out = output())
+    s.voice = out->play(oneShot, {effectiveVolume() * s.volumeScale, pitch, false, 0.0f});
   state_.oneShots.push_back(s);
 }
 

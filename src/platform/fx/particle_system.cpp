@@ -119,7 +119,8 @@ void ParticleSystem::runEmission(float seconds) {
     cycleTime_ += span;
     remaining -= span;
     if (cycleTime_ >= cycle) {
-      if (looping) cycleTime_ = 0.0f;
+      if (looping)
+        cycleTime_ = 0.0f;
       else {
         cycleTime_ = cycle;
         emitting_ = false;

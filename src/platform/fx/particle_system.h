@@ -51,7 +51,7 @@ class ParticleSystem : public Behaviour<ParticleSystem> {
   float shapeRadius = 1.0f;
   int randomSeed = 0;
 
-  void play();  // restarts a stopped system, resumes a paused one, does nothing while playing
+  void play();                    // restarts a stopped system, resumes a paused one, does nothing while playing
   void stop(bool clear = false);  // stops emitting; live particles fade out unless cleared
   void pause();
   void clear();

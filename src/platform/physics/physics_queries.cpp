@@ -35,7 +35,8 @@ struct Filter {
 // A ray callback of Bullet's that skips the colliders the ray starts inside.
 template <class Base>
 struct RayFrom : Base {
-  RayFrom(const Filter& filter, const Vec3& from, const Vec3& to) : Base(toBt(from), toBt(to)), filter(filter), origin(from) {}
+  RayFrom(const Filter& filter, const Vec3& from, const Vec3& to)
+      : Base(toBt(from), toBt(to)), filter(filter), origin(from) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     if (boxContains(filter.impl.proxyOf(r.m_collisionObject), origin)) return this->m_closestHitFraction;

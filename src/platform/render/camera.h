@@ -21,7 +21,7 @@ class Camera : public Behaviour<Camera> {
   // Distance fog towards `fogColor`: none before fogStart, full at fogEnd (metres from the eye).
   bool fog = true;
   float fogStart = 30.0f;
-  float fogEnd = 90.0f;  // a few tiles ahead: the end of the track melts into the sky
+  float fogEnd = 90.0f;           // a few tiles ahead: the end of the track melts into the sky
   bool fogUsesClearColor = true;  // distant things fade into the sky
   Vec3 fogColor{0.62f, 0.84f, 0.96f};
 

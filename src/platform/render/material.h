@@ -15,7 +15,7 @@ enum class MaterialPattern {
 };
 
 struct Material {
-  Vec4 color{1.0f};  // alpha below 1 draws the renderer blended, after the opaque ones
+  Vec4 color{1.0f};        // alpha below 1 draws the renderer blended, after the opaque ones
   Vec4 secondColor{1.0f};  // rgb used
   MaterialPattern pattern = MaterialPattern::None;
   Vec4 patternColor{0.0f, 0.0f, 0.0f, 1.0f};

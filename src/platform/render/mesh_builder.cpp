@@ -84,7 +84,8 @@ MeshBuilder& MeshBuilder::smoothSphere(const Place& place, Paint paint, int ring
   for (int r = 0; r < rings; ++r)
     for (int s = 0; s < segments; ++s) {
       const Vec3 a = spherePoint(r, rings, s, segments) * 2.0f, b = spherePoint(r + 1, rings, s, segments) * 2.0f;
-      const Vec3 c = spherePoint(r + 1, rings, s + 1, segments) * 2.0f, d = spherePoint(r, rings, s + 1, segments) * 2.0f;
+      const Vec3 c = spherePoint(r + 1, rings, s + 1, segments) * 2.0f,
+                 d = spherePoint(r, rings, s + 1, segments) * 2.0f;
       // Unit-radius points so the normal is the point itself; the matrix halves them back.
       const Mat4 half = glm::scale(m, Vec3(0.5f));
       if (r > 0) smoothTriangle(half, a, d, b, col);

@@ -23,8 +23,8 @@ struct Paint {
 // Where a primitive goes inside the mesh being built.
 struct Place {
   Vec3 position{0.0f};
-  Vec3 size{1.0f};       // the primitive's full size along its local axes
-  Vec3 rotation{0.0f};   // Euler degrees
+  Vec3 size{1.0f};      // the primitive's full size along its local axes
+  Vec3 rotation{0.0f};  // Euler degrees
   static Place at(Vec3 p, Vec3 s, Vec3 r = Vec3(0.0f)) { return {p, s, r}; }
   Mat4 matrix() const;
 };
@@ -35,7 +35,9 @@ class MeshBuilder {
   MeshBuilder& box(const Place& place, Paint paint);
   MeshBuilder& sphere(const Place& place, Paint paint, int rings = 6, int segments = 8);
   MeshBuilder& cylinder(const Place& place, Paint paint, int segments = 10, float topScale = 1.0f);
-  MeshBuilder& cone(const Place& place, Paint paint, int segments = 10) { return cylinder(place, paint, segments, 0.0f); }
+  MeshBuilder& cone(const Place& place, Paint paint, int segments = 10) {
+    return cylinder(place, paint, segments, 0.0f);
+  }
   MeshBuilder& capsule(const Place& place, Paint paint, int segments = 10);
   // A flat square in x/z facing up.
   MeshBuilder& plane(const Place& place, Paint paint, int cells = 1);

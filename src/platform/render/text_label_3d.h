@@ -20,7 +20,7 @@ class TextLabel3D : public Behaviour<TextLabel3D> {
   bool billboard = true;
   bool bold = true;
   Vec4 outlineColor{0.1f, 0.1f, 0.12f, 0.85f};  // alpha 0 for none
-  Vec4 background{0.0f};                         // a rounded bubble behind the text; alpha 0 for none
+  Vec4 background{0.0f};                        // a rounded bubble behind the text; alpha 0 for none
 };
 
 }  // namespace tb

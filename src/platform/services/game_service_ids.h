@@ -22,10 +22,10 @@ struct GameServiceIds {
   static constexpr const char* achievement_shopaholic = "achievement_shopaholic";
 
   static constexpr std::array<const char*, 12> achievements = {
-      achievement_1st_bear_step,    achievement_500_m_not_bad,         achievement_1000m_keep_going,
+      achievement_1st_bear_step,         achievement_500_m_not_bad,    achievement_1000m_keep_going,
       achievement_5kmjust_the_beginning, achievement_10kmare_you_ok,   achievement_is_it_too_hard,
-      achievement_turtle_race,      achievement_muscular_fingers,      achievement_supersonic_boom,
-      achievement_record_breaker,   achievement_whale_encounter,       achievement_shopaholic,
+      achievement_turtle_race,           achievement_muscular_fingers, achievement_supersonic_boom,
+      achievement_record_breaker,        achievement_whale_encounter,  achievement_shopaholic,
   };
 };
 

@@ -164,13 +164,20 @@ class GameServices {
 
 inline const char* toString(ServiceStatus status) {
   switch (status) {
-    case ServiceStatus::Success: return "success";
-    case ServiceStatus::NotAuthenticated: return "not authenticated";
-    case ServiceStatus::NetworkError: return "network error";
-    case ServiceStatus::Conflict: return "conflict";
-    case ServiceStatus::Refused: return "refused";
-    case ServiceStatus::RateLimited: return "rate limited";
-    case ServiceStatus::ServerError: return "server error";
+    case ServiceStatus::Success:
+      return "success";
+    case ServiceStatus::NotAuthenticated:
+      return "not authenticated";
+    case ServiceStatus::NetworkError:
+      return "network error";
+    case ServiceStatus::Conflict:
+      return "conflict";
+    case ServiceStatus::Refused:
+      return "refused";
+    case ServiceStatus::RateLimited:
+      return "rate limited";
+    case ServiceStatus::ServerError:
+      return "server error";
   }
   return "unknown";
 }

@@ -127,11 +127,13 @@ void RecordingGameServices::readSavedGame(const SavedGame& game, SavedGameReadCa
   post([this, game, callback = std::move(callback)] {
     auto it = saves_.find(game.name);
     const bool current = signedIn_ && it != saves_.end() && it->second.stored.version == game.version;
-    if (callback) callback(current ? ServiceStatus::Success : ServiceStatus::Conflict, current ? it->second.stored.data : Bytes{});
+    if (callback)
+      callback(current ? ServiceStatus::Success : ServiceStatus::Conflict, current ? it->second.stored.data : Bytes{});
   });
 }
 
-void RecordingGameServices::commitSavedGame(const SavedGame& game, const Bytes& data, SavedGameWrittenCallback callback) {
+void RecordingGameServices::commitSavedGame(const SavedGame& game, const Bytes& data,
+                                            SavedGameWrittenCallback callback) {
   post([this, game, data, callback = std::move(callback)] {
     if (!signedIn_ || game.name.empty()) {
       if (callback) callback(ServiceStatus::NotAuthenticated, game);
@@ -157,7 +159,8 @@ void RecordingGameServices::loadScores(const std::string& leaderboardId, const L
       if (callback) callback(ServiceStatus::NotAuthenticated, page);
       return;
     }
-    std::vector<std::pair<std::string, std::int64_t>> sorted(scores_[leaderboardId].begin(), scores_[leaderboardId].end());
+    std::vector<std::pair<std::string, std::int64_t>> sorted(scores_[leaderboardId].begin(),
+                                                             scores_[leaderboardId].end());
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     std::vector<LeaderboardScore> ranked;
     for (std::size_t i = 0; i < sorted.size(); ++i) {
@@ -177,8 +180,10 @@ void RecordingGameServices::loadUsers(const std::vector<std::string>& ids, Users
   post([this, ids, callback = std::move(callback)] {
     std::vector<UserProfile> users;
     for (const auto& id : ids) {
-      if (id == id_) users.push_back({id_, name_});
-      else if (auto it = names_.find(id); it != names_.end()) users.push_back({id, it->second});
+      if (id == id_)
+        users.push_back({id_, name_});
+      else if (auto it = names_.find(id); it != names_.end())
+        users.push_back({id, it->second});
     }
     if (callback) callback(signedIn_ ? ServiceStatus::Success : ServiceStatus::NotAuthenticated, users);
   });
@@ -212,8 +217,7 @@ void RecordingGameServices::record(ReportKind kind, const std::string& id, doubl
 void RecordingGameServices::loadAchievements(AchievementsCallback callback) {
   post([this, callback = std::move(callback)] {
     std::vector<AchievementState> list;
-    for (const auto& [id, a] : achievements_)
-      list.push_back({id, a.steps > 0, a.steps, 0, a.progress >= 100.0});
+    for (const auto& [id, a] : achievements_) list.push_back({id, a.steps > 0, a.steps, 0, a.progress >= 100.0});
     if (callback) callback(signedIn_ ? ServiceStatus::Success : ServiceStatus::NotAuthenticated, list);
   });
 }

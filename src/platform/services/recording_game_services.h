@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/core/main_thread_queue.h"
-#include "platform/services/guarded_poster.h"
 #include "platform/services/game_services.h"
+#include "platform/services/guarded_poster.h"
 
 namespace tb {
 

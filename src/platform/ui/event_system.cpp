@@ -62,11 +62,21 @@ void EventSystem::frameStart(World& world) {
   for (const Touch& t : touches) {
     Pointer& p = pointerFor(t.fingerId);
     switch (t.phase) {
-      case TouchPhase::Began: begin(p, t); break;
-      case TouchPhase::Moved: move(p, t); break;
-      case TouchPhase::Stationary: p.overUi = !hitsAt(t.position).empty(); break;
-      case TouchPhase::Ended: end(p, t, false); break;
-      case TouchPhase::Canceled: end(p, t, true); break;
+      case TouchPhase::Began:
+        begin(p, t);
+        break;
+      case TouchPhase::Moved:
+        move(p, t);
+        break;
+      case TouchPhase::Stationary:
+        p.overUi = !hitsAt(t.position).empty();
+        break;
+      case TouchPhase::Ended:
+        end(p, t, false);
+        break;
+      case TouchPhase::Canceled:
+        end(p, t, true);
+        break;
     }
   }
 

@@ -30,9 +30,9 @@ class GuiDrawer {
 struct GuiItem {
   enum class Kind { Label, Button, Image };
   Kind kind = Kind::Label;
-  Rect rect;          // pixels, origin top-left
-  std::string text;   // the sprite name for an image
-  int fontSize = 0;   // pixels; 0 = the renderer's default
+  Rect rect;         // pixels, origin top-left
+  std::string text;  // the sprite name for an image
+  int fontSize = 0;  // pixels; 0 = the renderer's default
 };
 
 class ImmediateGui : public EngineSystem {

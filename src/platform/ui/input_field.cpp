@@ -27,8 +27,9 @@ std::size_t utf8Length(std::string_view text) {
 void InputField::reflect(Reflector<InputField>& r) {
   reflectSelectable(r);
   // A password never leaves through reflection (scenario probes, the debug listing).
-  r.property("text", [](const InputField& f) { return f.shownText(); },
-             [](InputField& f, const std::string& v) { f.setText(v); })
+  r.property(
+       "text", [](const InputField& f) { return f.shownText(); },
+       [](InputField& f, const std::string& v) { f.setText(v); })
       .field("characterLimit", &InputField::characterLimit)
       .property("isFocused", [](const InputField& f) { return f.isFocused(); });
 }
@@ -46,8 +47,10 @@ bool InputField::accepts(std::string_view current, std::string_view ch) const {
   if (c < 0x20 || c == 0x7F) return false;  // single line: no control characters
   switch (contentType) {
     case ContentType::Standard:
-    case ContentType::Password: return true;
-    case ContentType::IntegerNumber: return (c >= '0' && c <= '9') || (c == '-' && current.empty());
+    case ContentType::Password:
+      return true;
+    case ContentType::IntegerNumber:
+      return (c >= '0' && c <= '9') || (c == '-' && current.empty());
     case ContentType::Alphanumeric:
       return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
   }
@@ -107,6 +110,5 @@ void InputField::lateUpdate() {
     if (p->enabled() != show) p->setEnabled(show);
   }
 }
-
 
 }  // namespace tb

@@ -25,7 +25,7 @@ class InputField : public Behaviour<InputField>, public Selectable, public Point
   std::string text;
   int characterLimit = 0;  // characters (not bytes); 0 = no limit
   ContentType contentType = ContentType::Standard;
-  Ref<Text> textComponent;   // shows the text
+  Ref<Text> textComponent;     // shows the text
   Ref<Component> placeholder;  // shown while the text is empty and the field not focused
   UiEvent<const std::string&> onValueChanged;
   UiEvent<const std::string&> onEndEdit;

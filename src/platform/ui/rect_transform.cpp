@@ -8,8 +8,9 @@
 namespace tb {
 
 void RectTransform::reflect(Reflector<RectTransform>& r) {
-  r.property("anchoredPosition", [](const RectTransform& t) { return Vec3(t.anchoredPosition, 0.0f); })
-      .property("sizeDelta", [](const RectTransform& t) { return Vec3(t.sizeDelta, 0.0f); });
+  r.property("anchoredPosition", [](const RectTransform& t) {
+     return Vec3(t.anchoredPosition, 0.0f);
+   }).property("sizeDelta", [](const RectTransform& t) { return Vec3(t.sizeDelta, 0.0f); });
 }
 
 namespace {

@@ -21,7 +21,9 @@ struct UiFrame {
   Vec2 origin{0.0f};
   Vec2 scale{1.0f};
 
-  Rect toCanvas(const Rect& local) const { return Rect::fromMinMax(origin + scale * local.min(), origin + scale * local.max()); }
+  Rect toCanvas(const Rect& local) const {
+    return Rect::fromMinMax(origin + scale * local.min(), origin + scale * local.max());
+  }
   Rect canvasRect() const { return toCanvas(rect); }
 };
 

@@ -23,10 +23,14 @@ Selectable::State Selectable::currentState() const {
 
 Colour Selectable::tint() const {
   switch (currentState()) {
-    case State::Highlighted: return colors.highlightedColor;
-    case State::Pressed: return colors.pressedColor;
-    case State::Disabled: return colors.disabledColor;
-    case State::Normal: break;
+    case State::Highlighted:
+      return colors.highlightedColor;
+    case State::Pressed:
+      return colors.pressedColor;
+    case State::Disabled:
+      return colors.disabledColor;
+    case State::Normal:
+      break;
   }
   return colors.normalColor;
 }

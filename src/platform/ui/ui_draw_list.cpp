@@ -35,7 +35,8 @@ void forEachGraphic(World& world, const std::function<void(const UiDrawItem&)>& 
       const auto tint = tints.find(g);
       item.color = g->color * (tint == tints.end() ? Colour(1.0f) : tint->second);
       item.color.a *= n.alpha;
-      if (item.text) item.fontPixels = static_cast<float>(item.text->fontSize) * n.pixelsPerUnit * std::abs(n.frame.scale.y);
+      if (item.text)
+        item.fontPixels = static_cast<float>(item.text->fontSize) * n.pixelsPerUnit * std::abs(n.frame.scale.y);
       item.sortOrder = n.sortOrder;
       visit(item);
     }

@@ -19,7 +19,7 @@ struct UiDrawItem {
   const GameObject* object = nullptr;
   const Image* image = nullptr;  // exactly one of image and text is set
   const Text* text = nullptr;
-  Rect screenRect;                  // pixels, origin bottom-left
+  Rect screenRect;                 // pixels, origin bottom-left
   std::optional<Rect> screenClip;  // pixels; draw only inside it
   Colour color{1.0f};
   float fontPixels = 0.0f;  // text only: the font size on the screen

@@ -41,8 +41,8 @@ class Collector {
     return buckets_.size() - 1;
   }
 
-  void walk(GameObject& o, const UiFrame& frame, std::optional<Rect> clip, GroupState group,
-            std::size_t bucket, bool isRoot) {
+  void walk(GameObject& o, const UiFrame& frame, std::optional<Rect> clip, GroupState group, std::size_t bucket,
+            bool isRoot) {
     if (!isRoot) {
       if (const Canvas* nested = o.getComponent<Canvas>()) {
         if (!nested->enabled()) return;

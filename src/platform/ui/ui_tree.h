@@ -20,8 +20,8 @@ struct UiNode {
   float pixelsPerUnit = 1.0f;      // its scale factor
   int sortOrder = 0;
   UiFrame frame;
-  Rect canvasRect;            // canvas units
-  std::optional<Rect> clip;   // canvas units, from the masks above
+  Rect canvasRect;           // canvas units
+  std::optional<Rect> clip;  // canvas units, from the masks above
   float alpha = 1.0f;
   bool interactable = true;
   bool blocksRaycasts = true;

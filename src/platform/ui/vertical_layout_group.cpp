@@ -25,8 +25,8 @@ void VerticalLayoutGroup::layout() {
   auto* own = getComponent<RectTransform>();
   const Rect box = frameOf(gameObject()).rect;
   const float gaps = rows.empty() ? 0.0f : spacing * static_cast<float>(rows.size() - 1);
-  const float shared = rows.empty() ? 0.0f
-                                    : (box.height - paddingTop - paddingBottom - gaps) / static_cast<float>(rows.size());
+  const float shared =
+      rows.empty() ? 0.0f : (box.height - paddingTop - paddingBottom - gaps) / static_cast<float>(rows.size());
 
   float top = paddingTop;
   for (RectTransform* t : rows) {

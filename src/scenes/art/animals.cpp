@@ -16,13 +16,20 @@ GameObject& creature(World& world, GameObject& parent, const char* name, const c
 
 GameObject& buildAnimal(World& world, GameObject& parent, AnimalKind kind) {
   switch (kind) {
-    case AnimalKind::Deer: return creature(world, parent, "Deer", "animal_deer");
-    case AnimalKind::Boar: return creature(world, parent, "Boar", "animal_boar");
-    case AnimalKind::Moose: return creature(world, parent, "Moose", "animal_moose");
-    case AnimalKind::Rabbit: return creature(world, parent, "Rabbit", "animal_rabbit");
-    case AnimalKind::Fox: return creature(world, parent, "Fox", "animal_fox");
-    case AnimalKind::Cow: return creature(world, parent, "Cow", "animal_cow");
-    case AnimalKind::Sheep: return creature(world, parent, "Sheep", "animal_sheep");
+    case AnimalKind::Deer:
+      return creature(world, parent, "Deer", "animal_deer");
+    case AnimalKind::Boar:
+      return creature(world, parent, "Boar", "animal_boar");
+    case AnimalKind::Moose:
+      return creature(world, parent, "Moose", "animal_moose");
+    case AnimalKind::Rabbit:
+      return creature(world, parent, "Rabbit", "animal_rabbit");
+    case AnimalKind::Fox:
+      return creature(world, parent, "Fox", "animal_fox");
+    case AnimalKind::Cow:
+      return creature(world, parent, "Cow", "animal_cow");
+    case AnimalKind::Sheep:
+      return creature(world, parent, "Sheep", "animal_sheep");
   }
   return creature(world, parent, "Deer", "animal_deer");
 }
@@ -34,7 +41,8 @@ GameObject& buildWhale(World& world, GameObject& parent) {
   // The spout, shown by whoever animates the whale.
   Material spray = Material::solid({0.85f, 0.95f, 1.0f, 0.7f});
   spray.unlit = true;
-  GameObject& spout = meshPart(world, whale, "Spout", "cone", spray, {0.0f, 3.3f, 1.5f}, {180.0f, 0.0f, 0.0f}, {0.6f, 1.4f, 0.6f});
+  GameObject& spout =
+      meshPart(world, whale, "Spout", "cone", spray, {0.0f, 3.3f, 1.5f}, {180.0f, 0.0f, 0.0f}, {0.6f, 1.4f, 0.6f});
   spout.setActive(false);
   return whale;
 }

@@ -96,8 +96,8 @@ BearModel buildBearModel(World& world, GameObject& parent, int skinIndex) {
   const Leg right = leg(world, spine, body, 1.0f, ".R");
 
   for (const char* side : {".L", ".R"}) {
-    GameObject& control = emptyPart(world, main, std::string("LowerLeg.Control") + side,
-                                    {side[1] == 'L' ? -0.28f : 0.28f, 0.1f, 0.0f});
+    GameObject& control =
+        emptyPart(world, main, std::string("LowerLeg.Control") + side, {side[1] == 'L' ? -0.28f : 0.28f, 0.1f, 0.0f});
     ParticleSystem& dust = footEffect(world, control, "dustL", false);
     ParticleSystem& fire = footEffect(world, control, "FireEffect", true);
     (side[1] == 'L' ? model.dustL : model.dustR) = Ref<ParticleSystem>(&dust);

@@ -33,7 +33,7 @@ float loopTime(float t, bool loop) {
   return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
 }
 
-const char* kPoseNames[] = {"Idle", "StepLeft", "StepRight", "Brake", "Run", "Fall",
+const char* kPoseNames[] = {"Idle", "StepLeft", "StepRight", "Brake", "Run",  "Fall",
                             "Lie",  "GetUp",    "Sit",       "Ready", "Jump", "Tired"};
 
 }  // namespace
@@ -127,7 +127,8 @@ void BearPoser::apply(const art::BonePose& pose) {
   }
   for (int side = 0; side < 2; ++side) {
     GameObject* foot = bones_[9 + static_cast<std::size_t>(side)].object.get();
-    GameObject* control = main_.object ? main_.object->find(side == 0 ? "LowerLeg.Control.L" : "LowerLeg.Control.R") : nullptr;
+    GameObject* control =
+        main_.object ? main_.object->find(side == 0 ? "LowerLeg.Control.L" : "LowerLeg.Control.R") : nullptr;
     if (foot && control) control->transform().setPosition(foot->transform().position());
   }
 }

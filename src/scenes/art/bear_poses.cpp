@@ -198,38 +198,52 @@ BonePose BonePose::blended(const BonePose& to, float t) const {
 
 BonePose evaluatePose(BearPose pose, float t) {
   switch (pose) {
-    case BearPose::Idle: return idle(t);
-    case BearPose::StepLeft: return step(t, -1.0f);
-    case BearPose::StepRight: return step(t, 1.0f);
-    case BearPose::Brake: return brake(t);
-    case BearPose::Run: return run(t);
-    case BearPose::Fall: return fall(t);
-    case BearPose::Lie: return lying(std::sin(kTau * t));
-    case BearPose::GetUp: return getUp(t);
-    case BearPose::Sit: return sit(t);
-    case BearPose::Ready: return ready(t);
-    case BearPose::Jump: return jump(t);
-    case BearPose::Tired: return tired(t);
+    case BearPose::Idle:
+      return idle(t);
+    case BearPose::StepLeft:
+      return step(t, -1.0f);
+    case BearPose::StepRight:
+      return step(t, 1.0f);
+    case BearPose::Brake:
+      return brake(t);
+    case BearPose::Run:
+      return run(t);
+    case BearPose::Fall:
+      return fall(t);
+    case BearPose::Lie:
+      return lying(std::sin(kTau * t));
+    case BearPose::GetUp:
+      return getUp(t);
+    case BearPose::Sit:
+      return sit(t);
+    case BearPose::Ready:
+      return ready(t);
+    case BearPose::Jump:
+      return jump(t);
+    case BearPose::Tired:
+      return tired(t);
   }
   return idle(t);
 }
 
 BearPose poseForState(const std::string& stateName) {
   static const std::pair<const char*, BearPose> exact[] = {
-      {"walkslowl", BearPose::StepLeft}, {"walkslowr", BearPose::StepRight}, {"break", BearPose::Brake},
-      {"run", BearPose::Run},            {"fall", BearPose::Fall},           {"diepose", BearPose::Lie},
-      {"getup", BearPose::GetUp},        {"bearsit", BearPose::Sit},         {"bearready", BearPose::Ready},
-      {"jumpsmall", BearPose::Jump},     {"idle", BearPose::Idle},           {"tired", BearPose::Tired},
+      {"walkslowl", BearPose::StepLeft}, {"walkslowr", BearPose::StepRight},
+      {"break", BearPose::Brake},        {"run", BearPose::Run},
+      {"fall", BearPose::Fall},          {"diepose", BearPose::Lie},
+      {"getup", BearPose::GetUp},        {"bearsit", BearPose::Sit},
+      {"bearready", BearPose::Ready},    {"jumpsmall", BearPose::Jump},
+      {"idle", BearPose::Idle},          {"tired", BearPose::Tired},
   };
   const std::string name = lower(stateName);
   for (const auto& [key, pose] : exact)
     if (name == key) return pose;
   // Words in other state names, most specific first ("getup" before "up", "walkl" before "walk").
   static const std::pair<const char*, BearPose> words[] = {
-      {"getup", BearPose::GetUp}, {"die", BearPose::Lie},      {"lie", BearPose::Lie},
-      {"fall", BearPose::Fall},   {"jump", BearPose::Jump},    {"sit", BearPose::Sit},
-      {"ready", BearPose::Ready}, {"tired", BearPose::Tired},  {"brake", BearPose::Brake},
-      {"break", BearPose::Brake}, {"run", BearPose::Run},      {"left", BearPose::StepLeft},
+      {"getup", BearPose::GetUp},    {"die", BearPose::Lie},         {"lie", BearPose::Lie},
+      {"fall", BearPose::Fall},      {"jump", BearPose::Jump},       {"sit", BearPose::Sit},
+      {"ready", BearPose::Ready},    {"tired", BearPose::Tired},     {"brake", BearPose::Brake},
+      {"break", BearPose::Brake},    {"run", BearPose::Run},         {"left", BearPose::StepLeft},
       {"walkl", BearPose::StepLeft}, {"right", BearPose::StepRight}, {"walkr", BearPose::StepRight},
       {"walk", BearPose::StepRight},
   };

@@ -3,9 +3,9 @@
 namespace tb::art {
 
 const std::vector<std::string>& interfaceSprites() {
-  static const std::vector<std::string> names = {"panel", "button", "circle", "coin",  "heart", "star",
-                                                 "arrowLeft", "arrowRight", "pause", "play", "lock", "chest",
-                                                 "finger", "bar", "bubble", "trophy", "gear", "share"};
+  static const std::vector<std::string> names = {"panel",     "button",     "circle", "coin",   "heart", "star",
+                                                 "arrowLeft", "arrowRight", "pause",  "play",   "lock",  "chest",
+                                                 "finger",    "bar",        "bubble", "trophy", "gear",  "share"};
   return names;
 }
 

@@ -15,10 +15,14 @@ GameObject& standing(World& world, GameObject& parent, const char* name, const c
 
 GameObject& buildTree(World& world, GameObject& parent, TreeKind kind) {
   switch (kind) {
-    case TreeKind::Round: return standing(world, parent, "Tree", "tree_round", Material::rgb(0.42f, 0.72f, 0.3f));
-    case TreeKind::Snowy: return standing(world, parent, "Tree", "tree_snowy", Material::rgb(0.22f, 0.5f, 0.38f));
-    case TreeKind::Palm: return standing(world, parent, "Tree", "tree_palm", Material::rgb(0.35f, 0.72f, 0.28f));
-    case TreeKind::Pine: break;
+    case TreeKind::Round:
+      return standing(world, parent, "Tree", "tree_round", Material::rgb(0.42f, 0.72f, 0.3f));
+    case TreeKind::Snowy:
+      return standing(world, parent, "Tree", "tree_snowy", Material::rgb(0.22f, 0.5f, 0.38f));
+    case TreeKind::Palm:
+      return standing(world, parent, "Tree", "tree_palm", Material::rgb(0.35f, 0.72f, 0.28f));
+    case TreeKind::Pine:
+      break;
   }
   return standing(world, parent, "Tree", "tree_pine", Material::rgb(0.24f, 0.58f, 0.3f));
 }

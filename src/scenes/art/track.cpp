@@ -12,12 +12,18 @@ struct TileLook {
 
 TileLook lookOf(TileKind kind) {
   switch (kind) {
-    case TileKind::Forest: return {{0.36f, 0.62f, 0.3f}, {0.66f, 0.5f, 0.34f}, {0.28f, 0.52f, 0.26f}};
-    case TileKind::Snow: return {{0.93f, 0.95f, 0.98f}, {0.74f, 0.8f, 0.88f}, {0.98f, 0.99f, 1.0f}};
-    case TileKind::Desert: return {{0.93f, 0.8f, 0.55f}, {0.8f, 0.62f, 0.4f}, {0.85f, 0.7f, 0.45f}};
-    case TileKind::Beach: return {{0.98f, 0.9f, 0.66f}, {0.86f, 0.72f, 0.5f}, {0.5f, 0.78f, 0.4f}};
-    case TileKind::Town: return {{0.55f, 0.72f, 0.42f}, {0.55f, 0.56f, 0.6f}, {0.45f, 0.65f, 0.35f}};
-    case TileKind::Meadow: break;
+    case TileKind::Forest:
+      return {{0.36f, 0.62f, 0.3f}, {0.66f, 0.5f, 0.34f}, {0.28f, 0.52f, 0.26f}};
+    case TileKind::Snow:
+      return {{0.93f, 0.95f, 0.98f}, {0.74f, 0.8f, 0.88f}, {0.98f, 0.99f, 1.0f}};
+    case TileKind::Desert:
+      return {{0.93f, 0.8f, 0.55f}, {0.8f, 0.62f, 0.4f}, {0.85f, 0.7f, 0.45f}};
+    case TileKind::Beach:
+      return {{0.98f, 0.9f, 0.66f}, {0.86f, 0.72f, 0.5f}, {0.5f, 0.78f, 0.4f}};
+    case TileKind::Town:
+      return {{0.55f, 0.72f, 0.42f}, {0.55f, 0.56f, 0.6f}, {0.45f, 0.65f, 0.35f}};
+    case TileKind::Meadow:
+      break;
   }
   return {{0.5f, 0.78f, 0.36f}, {0.8f, 0.64f, 0.44f}, {0.42f, 0.7f, 0.32f}};
 }
@@ -35,14 +41,16 @@ TextLabel3D& label(World& world, GameObject& parent, const char* name, const std
 GameObject& buildTile(World& world, GameObject& parent, TileKind kind, float length, float width) {
   const TileLook look = lookOf(kind);
   GameObject& tile = world.createObject("Tile", &parent);
-  auto& ground = tile.addComponent<MeshRenderer>("tile_ground", Material::rgb(look.ground.r, look.ground.g, look.ground.b));
+  auto& ground =
+      tile.addComponent<MeshRenderer>("tile_ground", Material::rgb(look.ground.r, look.ground.g, look.ground.b));
   ground.meshScale = {width, 1.0f, length};
   const float laneWidth = 6.0f;
   GameObject& lane = meshPart(world, tile, "Lane", "tile_lane", Material::rgb(look.lane.r, look.lane.g, look.lane.b));
   lane.getComponent<MeshRenderer>()->meshScale = {laneWidth, 1.0f, length};
   for (float side : {-1.0f, 1.0f}) {
     GameObject& verge = meshPart(world, tile, side < 0 ? "VergeL" : "VergeR", "tile_verge",
-                                 Material::rgb(look.verge.r, look.verge.g, look.verge.b), {side * (laneWidth * 0.5f + 0.4f), 0.0f, 0.0f});
+                                 Material::rgb(look.verge.r, look.verge.g, look.verge.b),
+                                 {side * (laneWidth * 0.5f + 0.4f), 0.0f, 0.0f});
     verge.getComponent<MeshRenderer>()->meshScale = {1.0f, 1.0f, length};
   }
   if (kind == TileKind::Beach) {

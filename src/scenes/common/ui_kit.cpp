@@ -70,8 +70,8 @@ GameObject& button(World& world, GameObject& parent, const std::string& name, co
   auto& b = o.addComponent<Button>();
   if (onClick) b.onClick.addListener(std::move(onClick));
   if (!caption.empty()) {
-    GameObject& text = label(world, o, "Text", caption, size * Vec2(0.5f, -0.5f), size, 36, TextAnchor::MiddleCenter,
-                             kDark);
+    GameObject& text =
+        label(world, o, "Text", caption, size * Vec2(0.5f, -0.5f), size, 36, TextAnchor::MiddleCenter, kDark);
     (void)text;
   }
   return o;

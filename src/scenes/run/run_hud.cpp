@@ -42,10 +42,10 @@ void speedBar(World& world, GameObject& canvas, TouchControl& c) {
   ui::image(world, bar, "sp2", {384.0f, -13.0f}, {26.0f, 26.0f}, "star", {1.0f, 0.85f, 0.3f, 1.0f});
   c.SpeedBar = bar.ref();
 
-  GameObject& gauge = ui::image(world, canvas, "BoostGauge", {360.0f, -232.0f}, {180.0f, 14.0f}, "bar",
-                                {0.1f, 0.1f, 0.15f, 0.6f});
-  GameObject& fill = ui::image(world, gauge, "SupersonicBar", {4.0f, -7.0f}, {0.0f, 9.34f}, "bar",
-                               {1.0f, 0.45f, 0.1f, 1.0f});
+  GameObject& gauge =
+      ui::image(world, canvas, "BoostGauge", {360.0f, -232.0f}, {180.0f, 14.0f}, "bar", {0.1f, 0.1f, 0.15f, 0.6f});
+  GameObject& fill =
+      ui::image(world, gauge, "SupersonicBar", {4.0f, -7.0f}, {0.0f, 9.34f}, "bar", {1.0f, 0.45f, 0.1f, 1.0f});
   // Anchored at the gauge's left edge so the fill grows to the right.
   auto* rect = fill.getComponent<RectTransform>();
   rect->anchorMin = rect->anchorMax = Vec2(0.0f, 0.5f);
@@ -88,8 +88,8 @@ void buildHud(World& world, GameObject& canvas, TouchControl& c) {
   c.SpeedText = ui::label(world, canvas, "SpeedText", "SPEED", {360.0f, -160.0f}, {300.0f, 40.0f}, 28).ref();
   speedBar(world, canvas, c);
   ui::image(world, canvas, "CoinIcon", {560.0f, -60.0f}, {48.0f, 48.0f}, "coin", ui::kWhite);
-  c.cointext = ui::label(world, canvas, "cointext", "0", {650.0f, -60.0f}, {140.0f, 50.0f}, 36, TextAnchor::MiddleLeft)
-                   .ref();
+  c.cointext =
+      ui::label(world, canvas, "cointext", "0", {650.0f, -60.0f}, {140.0f, 50.0f}, 36, TextAnchor::MiddleLeft).ref();
   consumable(world, canvas, "AntiSlipImage", "AntislipCount", -150.0f, {0.92f, 0.92f, 0.86f, 1.0f}, c.AntiSlipImage,
              c.AntislipCount);
   consumable(world, canvas, "VitaminImage", "VitaminCount", -220.0f, {1.0f, 0.6f, 0.15f, 1.0f}, c.VitaminImage,

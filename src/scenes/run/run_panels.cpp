@@ -24,8 +24,8 @@ std::function<void()> loadScene(World& world, int buildIndex) {
 
 // A panel holding one button, so the panel is what the run controller shows and hides.
 Ref<GameObject> buttonPanel(World& world, GameObject& canvas, const char* panelName, const char* buttonName,
-                            const char* caption, Vec2 at, std::function<void()> onClick,
-                            const char* sprite = "button", Vec2 size = {300.0f, 100.0f}) {
+                            const char* caption, Vec2 at, std::function<void()> onClick, const char* sprite = "button",
+                            Vec2 size = {300.0f, 100.0f}) {
   GameObject& holder = ui::element(world, canvas, panelName, at, size);
   ui::button(world, holder, buttonName, caption, size * Vec2(0.5f, -0.5f), size, std::move(onClick), ui::kButton,
              sprite);
@@ -36,18 +36,20 @@ GameObject& startPointPanel(World& world, GameObject& canvas, TouchControl& c) {
   const Vec2 size{697.05f, 1308.7f};
   GameObject& p = ui::panel(world, canvas, "StartPointPanel", {325.48f, -642.0f}, size, {0.1f, 0.14f, 0.22f, 0.55f});
   const float mid = size.x * 0.5f;
-  GameObject& start = ui::button(world, p, "StartButton", "START", {mid, -900.0f}, {340.0f, 130.0f},
-                                 [t = Ref<TouchControl>(&c)] {
-                                   if (t) t->StartRunning(kPlainStartPoint);
-                                 });
-  ui::button(world, p, "ShopButton", "SHOP", {mid - 180.0f, -1060.0f}, {300.0f, 100.0f}, callOnControl(c, &TouchControl::OpenShop));
+  GameObject& start =
+      ui::button(world, p, "StartButton", "START", {mid, -900.0f}, {340.0f, 130.0f}, [t = Ref<TouchControl>(&c)] {
+        if (t) t->StartRunning(kPlainStartPoint);
+      });
+  ui::button(world, p, "ShopButton", "SHOP", {mid - 180.0f, -1060.0f}, {300.0f, 100.0f},
+             callOnControl(c, &TouchControl::OpenShop));
   ui::button(world, p, "RecordsButton", "RECORDS", {mid + 180.0f, -1060.0f}, {300.0f, 100.0f},
              callOnControl(c, &TouchControl::ShowPersonalRecords));
-  ui::button(world, p, "HowToButton", "?", {mid, -1180.0f}, {100.0f, 100.0f},
-             [t = Ref<TouchControl>(&c)] {
-               if (t) widgets::show(t->HowToPanel, true);
-             },
-             ui::kButton, "circle");
+  ui::button(
+      world, p, "HowToButton", "?", {mid, -1180.0f}, {100.0f, 100.0f},
+      [t = Ref<TouchControl>(&c)] {
+        if (t) widgets::show(t->HowToPanel, true);
+      },
+      ui::kButton, "circle");
   // Two invisible buttons in the top corners: the hidden coin sequence.
   ui::button(world, p, "SecretLeft", "", {60.0f, -60.0f}, {110.0f, 110.0f}, callOnControl(c, &TouchControl::addCoinyoo),
              ui::kClear, "");
@@ -83,8 +85,8 @@ void pauseMenu(World& world, GameObject& canvas, TouchControl& c) {
                                 loadScene(world, kCustomScene));
   c.ExitPanel = buttonPanel(world, canvas, "ExitPanel", "ExitButton", "EXIT", {360.0f, -1070.0f},
                             callOnControl(c, &TouchControl::ExitGame));
-  c.SharePanel = buttonPanel(world, canvas, "SharePanel", "ShareButton", "", {600.0f, -830.0f}, {}, "share",
-                             {100.0f, 100.0f});
+  c.SharePanel =
+      buttonPanel(world, canvas, "SharePanel", "ShareButton", "", {600.0f, -830.0f}, {}, "share", {100.0f, 100.0f});
   c.playPanel = buttonPanel(world, canvas, "playPanel", "PlayButton", "PLAY", {360.0f, -640.0f},
                             callOnControl(c, &TouchControl::ContinueGame));
 }
@@ -97,8 +99,8 @@ void serviceButtons(World& world, GameObject& canvas, TouchControl& c) {
   c.AchPanel = buttonPanel(world, canvas, "AchPanel", "AchievementsButton", "", {60.0f, -280.0f},
                            callOnControl(c, &TouchControl::ShowAchievements), "star", {96.0f, 96.0f});
   c.AchPanel->setActive(true);  // shown unless the leaderboard already loaded
-  c.settingsButton = buttonPanel(world, canvas, "SettingsButton", "Button", "", {660.0f, -1210.0f}, {}, "gear",
-                                 {96.0f, 96.0f});
+  c.settingsButton =
+      buttonPanel(world, canvas, "SettingsButton", "Button", "", {660.0f, -1210.0f}, {}, "gear", {96.0f, 96.0f});
   c.backToCustomButton = buttonPanel(world, canvas, "BackToCustomButton", "Button", "", {60.0f, -1210.0f},
                                      loadScene(world, kCustomScene), "arrowLeft", {96.0f, 96.0f});
 
@@ -114,10 +116,9 @@ void infoPanels(World& world, GameObject& canvas, TouchControl& c) {
   ui::label(world, howTo, "Text",
             "Tap the left and the right half of the screen in turn.\nNever step twice with the same foot!",
             {320.0f, -300.0f}, {580.0f, 400.0f}, 36);
-  ui::button(world, howTo, "CloseButton", "CLOSE", {320.0f, -610.0f}, {260.0f, 90.0f},
-             [h = howTo.ref()] {
-               if (h) h->setActive(false);
-             });
+  ui::button(world, howTo, "CloseButton", "CLOSE", {320.0f, -610.0f}, {260.0f, 90.0f}, [h = howTo.ref()] {
+    if (h) h->setActive(false);
+  });
   c.HowToPanel = hidden(howTo);
 
   c.NameInputPanel = hidden(ui::panel(world, canvas, "NameInputPanel", {360.0f, -640.0f}, {600.0f, 300.0f}));

@@ -65,7 +65,8 @@ void buildSurroundings(World& world, TouchControl& control) {
   auto& box = ground.addComponent<BoxCollider>();
   box.size = {kGroundWidth, 1.0f, kGroundLength};
   auto& r = ground.addComponent<MeshRenderer>(
-      "cube", Material::rgb(0.45f, 0.72f, 0.36f).withPattern(MaterialPattern::Checker, {0.41f, 0.67f, 0.33f, 1.0f}, 0.25f));
+      "cube",
+      Material::rgb(0.45f, 0.72f, 0.36f).withPattern(MaterialPattern::Checker, {0.41f, 0.67f, 0.33f, 1.0f}, 0.25f));
   r.meshScale = box.size;
 
   GameObject& sun = world.createObject("Sun");

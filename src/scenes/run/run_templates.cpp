@@ -92,7 +92,8 @@ void buildTemplates(World& world, TouchControl& c) {
       effect(world, "VitaminEffect", {kItemEffectCount, 1.2f, 1.5f, 0.25f, {1.0f, 0.65f, 0.15f, 1.0f}, -0.2f});
   c.EnergyDEffect =
       effect(world, "EnergyDEffect", {kItemEffectCount, 1.2f, 1.5f, 0.25f, {0.45f, 0.55f, 1.0f, 1.0f}, -0.2f});
-  c.HitEffectBlood = effect(world, "HitEffectBlood", {kItemEffectCount, 0.8f, 3.0f, 0.2f, {0.8f, 0.1f, 0.1f, 1.0f}, 1.0f});
+  c.HitEffectBlood =
+      effect(world, "HitEffectBlood", {kItemEffectCount, 0.8f, 3.0f, 0.2f, {0.8f, 0.1f, 0.1f, 1.0f}, 1.0f});
   c.ExplosionEffect =
       effect(world, "ExplosionEffect", {kExplosionCount, 1.0f, 6.0f, 0.5f, {1.0f, 0.55f, 0.15f, 1.0f}, 0.3f});
   c.talkBubble = talkBubble(world);

@@ -61,8 +61,8 @@ Ref<GameObject> touchBlock(World& world) {
   return t.ref();
 }
 
-TextLabel3D& label3d(World& world, GameObject& parent, const char* name, const std::string& text, Vec3 at,
-                     float size, Vec4 colour) {
+TextLabel3D& label3d(World& world, GameObject& parent, const char* name, const std::string& text, Vec3 at, float size,
+                     Vec4 colour) {
   GameObject& o = world.createObject(name, &parent);
   o.transform().setLocalPosition(at);
   auto& l = o.addComponent<TextLabel3D>();
@@ -104,10 +104,10 @@ void recordsTable(World& world, GameObject& panel, personalRecords& r) {
     Ref<GameObject> personalRecords::*text;
   };
   static constexpr Row kRows[] = {
-      {"100 m", &personalRecords::Records100},     {"500 m", &personalRecords::Records500},
-      {"1 km", &personalRecords::Records1000},     {"3 km", &personalRecords::Records3000},
-      {"5 km", &personalRecords::Records5000},     {"10 km", &personalRecords::Records10000},
-      {"21 km", &personalRecords::Records21000},   {"42 km", &personalRecords::Records42000},
+      {"100 m", &personalRecords::Records100},       {"500 m", &personalRecords::Records500},
+      {"1 km", &personalRecords::Records1000},       {"3 km", &personalRecords::Records3000},
+      {"5 km", &personalRecords::Records5000},       {"10 km", &personalRecords::Records10000},
+      {"21 km", &personalRecords::Records21000},     {"42 km", &personalRecords::Records42000},
       {"Longest run", &personalRecords::longestDur}, {"Farthest", &personalRecords::FartestDistance},
   };
   float y = -140.0f;
@@ -137,8 +137,8 @@ void startPointButtons(World& world, GameObject& panel, personalRecords& r) {
     const Vec2 at{mid + (i % 2 == 0 ? -165.0f : 165.0f), -420.0f - 135.0f * static_cast<float>(i / 2)};
     GameObject& b = ui::button(world, panel, kSlots[i].name, "run", at, size, {});
     // Drawn first, under the caption: the unlocked look.
-    GameObject& back = ui::image(world, b, "back", size * Vec2(0.5f, -0.5f), size - Vec2(12.0f), "panel",
-                                 {0.25f, 0.6f, 0.35f, 1.0f});
+    GameObject& back =
+        ui::image(world, b, "back", size * Vec2(0.5f, -0.5f), size - Vec2(12.0f), "panel", {0.25f, 0.6f, 0.35f, 1.0f});
     back.setSiblingIndex(0);
     ui::image(world, b, "lock", {size.x - 36.0f, -size.y * 0.5f}, {44.0f, 44.0f}, "lock", ui::kDark);
     r.*kSlots[i].button = b.ref();
@@ -172,7 +172,8 @@ void buildRecordsInterface(World& world, GameObject& canvas, TouchControl& contr
 
   GameObject& banner = ui::element(world, canvas, "QuestBanner", {360.0f, -300.0f}, {560.0f, 64.0f});
   r.QuestText = ui::label(world, banner, "QuestText", "", {300.0f, -32.0f}, {460.0f, 60.0f}, 34).ref();
-  GameObject& check = ui::image(world, banner, "check", {36.0f, -32.0f}, {56.0f, 56.0f}, "star", {1.0f, 0.85f, 0.3f, 1.0f});
+  GameObject& check =
+      ui::image(world, banner, "check", {36.0f, -32.0f}, {56.0f, 56.0f}, "star", {1.0f, 0.85f, 0.3f, 1.0f});
   check.addComponent<Animator>(bannerController());
   r.check = check.ref();
 

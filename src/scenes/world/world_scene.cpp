@@ -81,7 +81,8 @@ void coinBonuses(World& world, GameObject& canvas) {
   GameObject& o = world.createObject("CoinBonusSpawner");
   auto& s = o.addComponent<SpawnBonus>();
   // The coin floats at waist height of a bear whose origin is 1.25 above the ground.
-  s.SpawnObject = {coinBonus(world, "CoinBonus", {0.0f, -1.25f, 0.0f}), coinBonus(world, "CoinBonusHigh", {0.0f, -0.9f, 0.0f})};
+  s.SpawnObject = {coinBonus(world, "CoinBonus", {0.0f, -1.25f, 0.0f}),
+                   coinBonus(world, "CoinBonusHigh", {0.0f, -0.9f, 0.0f})};
   s.getEffect = burstTemplate(world, "CoinSparkle", 12, 0.8f, kGold);
   s.loseEffect = burstTemplate(world, "CoinLost", 16, 0.6f, kPuff);
   s.loseEffectSound = world::worldClip("coin lost");

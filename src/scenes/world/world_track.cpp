@@ -111,25 +111,38 @@ struct BandLife {
   int wanderer;
 };
 const BandLife kLife[9] = {
-    {int(art::AnimalKind::Sheep), int(art::AnimalKind::Rabbit)}, {int(art::AnimalKind::Cow), int(art::AnimalKind::Sheep)},
-    {int(art::AnimalKind::Moose), int(art::AnimalKind::Rabbit)}, {int(art::AnimalKind::Fox), int(art::AnimalKind::Rabbit)},
-    {int(art::AnimalKind::Deer), int(art::AnimalKind::Rabbit)},  {int(art::AnimalKind::Boar), int(art::AnimalKind::Fox)},
-    {int(art::AnimalKind::Boar), int(art::AnimalKind::Fox)},     {int(art::AnimalKind::Moose), int(art::AnimalKind::Deer)},
+    {int(art::AnimalKind::Sheep), int(art::AnimalKind::Rabbit)},
+    {int(art::AnimalKind::Cow), int(art::AnimalKind::Sheep)},
+    {int(art::AnimalKind::Moose), int(art::AnimalKind::Rabbit)},
+    {int(art::AnimalKind::Fox), int(art::AnimalKind::Rabbit)},
+    {int(art::AnimalKind::Deer), int(art::AnimalKind::Rabbit)},
+    {int(art::AnimalKind::Boar), int(art::AnimalKind::Fox)},
+    {int(art::AnimalKind::Boar), int(art::AnimalKind::Fox)},
+    {int(art::AnimalKind::Moose), int(art::AnimalKind::Deer)},
     {int(art::AnimalKind::Deer), int(art::AnimalKind::Fox)},
 };
 
 std::vector<tb::IsiMap> dressingOf(int band, const Dressing& d) {
   const auto set = [](const Ref<GameObject>& p, int min, int max) { return tb::IsiMap{p, min, max, Vec3(0.0f)}; };
   switch (band) {
-    case 0: return {set(d.roundTree, kTreesMin, kTreesMax), set(d.flowers, kSmallMin, kSmallMax), set(d.bush, 1, 3)};
-    case 1: return {set(d.roundTree, 2, 5), set(d.bush, kSmallMin, kSmallMax), set(d.rock, kRocksMin, kRocksMax)};
-    case 2: return {set(d.snowyPine, kTreesMin, kTreesMax), set(d.rock, kRocksMin, kRocksMax)};
-    case 3: return {set(d.palm, kTreesMin, kTreesMax), set(d.rock, kRocksMin, kRocksMax), set(d.bush, 1, 3)};
-    case 4: return {set(d.pine, kTreesMin + 2, kTreesMax + 3), set(d.bush, kSmallMin, kSmallMax), set(d.rock, 1, 3)};
-    case 5: return {set(d.palm, 1, 4), set(d.boulder, kRocksMin, kRocksMax)};
-    case 6: return {set(d.boulder, kRocksMin + 1, kRocksMax + 2), set(d.palm, 0, 2)};
-    case 7: return {set(d.pine, kTreesMin + 2, kTreesMax + 3), set(d.snowyPine, 1, 3), set(d.mist, 1, 3)};
-    default: return {set(d.pine, kTreesMin, kTreesMax), set(d.mist, kSmallMin, kSmallMax), set(d.rock, 1, 3)};
+    case 0:
+      return {set(d.roundTree, kTreesMin, kTreesMax), set(d.flowers, kSmallMin, kSmallMax), set(d.bush, 1, 3)};
+    case 1:
+      return {set(d.roundTree, 2, 5), set(d.bush, kSmallMin, kSmallMax), set(d.rock, kRocksMin, kRocksMax)};
+    case 2:
+      return {set(d.snowyPine, kTreesMin, kTreesMax), set(d.rock, kRocksMin, kRocksMax)};
+    case 3:
+      return {set(d.palm, kTreesMin, kTreesMax), set(d.rock, kRocksMin, kRocksMax), set(d.bush, 1, 3)};
+    case 4:
+      return {set(d.pine, kTreesMin + 2, kTreesMax + 3), set(d.bush, kSmallMin, kSmallMax), set(d.rock, 1, 3)};
+    case 5:
+      return {set(d.palm, 1, 4), set(d.boulder, kRocksMin, kRocksMax)};
+    case 6:
+      return {set(d.boulder, kRocksMin + 1, kRocksMax + 2), set(d.palm, 0, 2)};
+    case 7:
+      return {set(d.pine, kTreesMin + 2, kTreesMax + 3), set(d.snowyPine, 1, 3), set(d.mist, 1, 3)};
+    default:
+      return {set(d.pine, kTreesMin, kTreesMax), set(d.mist, kSmallMin, kSmallMax), set(d.rock, 1, 3)};
   }
 }
 

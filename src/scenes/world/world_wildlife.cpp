@@ -188,7 +188,8 @@ void addSplash(World& world, GameObject& tile, float z) {
 void addPointOfInterest(World& world, GameObject& tile, float x, float z) {
   GameObject& root = world.createObject("Balloon", &tile);
   root.transform().setLocalPosition({x, 9.0f, z});
-  Material envelope = Material::rgb(0.95f, 0.35f, 0.3f).withPattern(MaterialPattern::Stripes, {1.0f, 0.9f, 0.3f, 1.0f}, 1.5f);
+  Material envelope =
+      Material::rgb(0.95f, 0.35f, 0.3f).withPattern(MaterialPattern::Stripes, {1.0f, 0.9f, 0.3f, 1.0f}, 1.5f);
   root.addComponent<MeshRenderer>("sphere", envelope).meshScale = {4.0f, 4.6f, 4.0f};
   GameObject& basket = world.createObject("Basket", &root);
   basket.transform().setLocalPosition({0.0f, -3.3f, 0.0f});
@@ -196,7 +197,8 @@ void addPointOfInterest(World& world, GameObject& tile, float x, float z) {
   root.addComponent<lookAtMe>();
 }
 
-Ref<GameObject> burstTemplate(World& world, const std::string& name, int count, float lifetime, const float (&rgba)[4]) {
+Ref<GameObject> burstTemplate(World& world, const std::string& name, int count, float lifetime,
+                              const float (&rgba)[4]) {
   GameObject& t = world.createTemplate(name);
   auto& p = t.addComponent<ParticleSystem>();
   p.looping = false;

@@ -12,11 +12,16 @@ int countCharacters(std::string_view text) {
     const auto c = static_cast<unsigned char>(text[i]);
     std::size_t length = 0;
     std::uint32_t cp = 0;
-    if (c < 0x80) length = 1, cp = c;
-    else if ((c & 0xE0) == 0xC0) length = 2, cp = c & 0x1F;
-    else if ((c & 0xF0) == 0xE0) length = 3, cp = c & 0x0F;
-    else if ((c & 0xF8) == 0xF0) length = 4, cp = c & 0x07;
-    else return -1;
+    if (c < 0x80)
+      length = 1, cp = c;
+    else if ((c & 0xE0) == 0xC0)
+      length = 2, cp = c & 0x1F;
+    else if ((c & 0xF0) == 0xE0)
+      length = 3, cp = c & 0x0F;
+    else if ((c & 0xF8) == 0xF0)
+      length = 4, cp = c & 0x07;
+    else
+      return -1;
     if (i + length > text.size()) return -1;
     for (std::size_t k = 1; k < length; ++k) {
       const auto next = static_cast<unsigned char>(text[i + k]);

@@ -22,9 +22,10 @@ Reply sessionReply(ServiceContext& ctx, const std::string& publicId, const std::
   const std::int64_t now = ctx.now();
   const std::string access = randomToken();
   const std::string refresh = randomToken();
-  SessionHashes hashes{hashToken(access), hashToken(refresh),
-                       now + std::chrono::duration_cast<std::chrono::milliseconds>(ctx.config.accessTokenLifetime).count(),
-                       now + std::chrono::duration_cast<std::chrono::milliseconds>(ctx.config.refreshTokenLifetime).count()};
+  SessionHashes hashes{
+      hashToken(access), hashToken(refresh),
+      now + std::chrono::duration_cast<std::chrono::milliseconds>(ctx.config.accessTokenLifetime).count(),
+      now + std::chrono::duration_cast<std::chrono::milliseconds>(ctx.config.refreshTokenLifetime).count()};
   keep(hashes);
   return okReply({{"playerId", publicId},
                   {"displayName", displayName},
@@ -100,9 +101,14 @@ Reply refresh(ServiceContext& ctx, const httplib::Request& req) {
 }  // namespace
 
 void addAccountRoutes(httplib::Server& server, ServiceContext& ctx) {
-  server.Post("/v1/accounts", publicRoute(ctx, [&ctx](const httplib::Request& req) { return registerAccount(ctx, req); }, true));
-  server.Post("/v1/sessions", publicRoute(ctx, [&ctx](const httplib::Request& req) { return signIn(ctx, req); }, true));
-  server.Post("/v1/sessions/refresh", publicRoute(ctx, [&ctx](const httplib::Request& req) { return refresh(ctx, req); }, true));
+  server.Post("/v1/accounts",
+              publicRoute(
+                  ctx, [&ctx](const httplib::Request& req) { return registerAccount(ctx, req); }, true));
+  server.Post("/v1/sessions", publicRoute(
+                                  ctx, [&ctx](const httplib::Request& req) { return signIn(ctx, req); }, true));
+  server.Post("/v1/sessions/refresh",
+              publicRoute(
+                  ctx, [&ctx](const httplib::Request& req) { return refresh(ctx, req); }, true));
   server.Delete("/v1/sessions/current", playerRoute(ctx, [&ctx](const httplib::Request&, const SessionRecord& s) {
                   ctx.storage.deleteSession(s.sessionId);
                   return Reply{204, Json::object()};

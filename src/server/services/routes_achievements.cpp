@@ -59,7 +59,8 @@ Reply report(ServiceContext& ctx, const httplib::Request& req, const SessionReco
     update = [def, progress, now](AchievementRecord& r) { applyProgress(*def, r, progress, now); };
   }
   bool duplicate = false;
-  const AchievementRecord record = ctx.storage.applyAchievement(session.playerKey, requestId, def->id, update, now, duplicate);
+  const AchievementRecord record =
+      ctx.storage.applyAchievement(session.playerKey, requestId, def->id, update, now, duplicate);
   Json out = achievementJson(*def, record);
   out["duplicate"] = duplicate;
   return okReply(std::move(out));
@@ -68,9 +69,8 @@ Reply report(ServiceContext& ctx, const httplib::Request& req, const SessionReco
 }  // namespace
 
 void addAchievementRoutes(httplib::Server& server, ServiceContext& ctx) {
-  server.Get("/v1/achievements", playerRoute(ctx, [&ctx](const httplib::Request&, const SessionRecord& s) {
-               return list(ctx, s);
-             }));
+  server.Get("/v1/achievements",
+             playerRoute(ctx, [&ctx](const httplib::Request&, const SessionRecord& s) { return list(ctx, s); }));
   server.Post(kProgressPath, playerRoute(ctx, [&ctx](const httplib::Request& req, const SessionRecord& s) {
                 return report(ctx, req, s, false);
               }));

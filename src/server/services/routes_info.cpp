@@ -31,10 +31,10 @@ Reply profiles(ServiceContext& ctx, const httplib::Request& req) {
 
 void addInfoRoutes(httplib::Server& server, ServiceContext& ctx) {
   server.Get("/v1/health", publicRoute(ctx, [](const httplib::Request&) { return okReply({{"status", "ok"}}); }));
-  server.Get("/v1/app/version", publicRoute(ctx, [&ctx](const httplib::Request&) {
-               return okReply({{"latestVersion", ctx.config.latestAppVersion},
-                               {"versionCode", ctx.config.latestVersionCode}});
-             }));
+  server.Get(
+      "/v1/app/version", publicRoute(ctx, [&ctx](const httplib::Request&) {
+        return okReply({{"latestVersion", ctx.config.latestAppVersion}, {"versionCode", ctx.config.latestVersionCode}});
+      }));
   // Display names are public, as on any leaderboard; the caller must still be signed in.
   server.Get("/v1/players", playerRoute(ctx, [&ctx](const httplib::Request& req, const SessionRecord&) {
                return profiles(ctx, req);

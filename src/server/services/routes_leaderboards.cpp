@@ -26,10 +26,12 @@ Reply submit(ServiceContext& ctx, const httplib::Request& req, const SessionReco
     return error;
   const auto& limits = ctx.config.limits;
   if (score < limits.minScore || score > limits.maxScore)
-    return errorReply(400, "score_out_of_range",
-                      "a score lies between " + std::to_string(limits.minScore) + " and " + std::to_string(limits.maxScore));
+    return errorReply(
+        400, "score_out_of_range",
+        "a score lies between " + std::to_string(limits.minScore) + " and " + std::to_string(limits.maxScore));
   const ScoreSubmission result = ctx.storage.submitScore(board, session.playerKey, score, ctx.now());
-  return okReply({{"best", result.best}, {"formattedBest", std::to_string(result.best)}, {"improved", result.improved}});
+  return okReply(
+      {{"best", result.best}, {"formattedBest", std::to_string(result.best)}, {"improved", result.improved}});
 }
 
 Reply list(ServiceContext& ctx, const httplib::Request& req, const SessionRecord& session) {

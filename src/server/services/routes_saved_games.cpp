@@ -49,21 +49,23 @@ Reply commit(ServiceContext& ctx, const httplib::Request& req, const SessionReco
                       "a saved game holds at most " + std::to_string(ctx.config.limits.maxSaveBytes) + " bytes");
   CommitOutcome outcome = CommitOutcome::Committed;
   const std::int64_t now = ctx.now();
-  SaveChange change = ctx.storage.changeSave(session.playerKey, name, ctx.config.limits.maxSavesPerPlayer,
-                                             [&](SaveSlot& slot) {
-                                               outcome = applyCommit(slot, baseVersion, data, now);
-                                               return true;
-                                             });
+  SaveChange change =
+      ctx.storage.changeSave(session.playerKey, name, ctx.config.limits.maxSavesPerPlayer, [&](SaveSlot& slot) {
+        outcome = applyCommit(slot, baseVersion, data, now);
+        return true;
+      });
   if (change.tooMany)
     return errorReply(403, "too_many_saves",
                       "a player keeps at most " + std::to_string(ctx.config.limits.maxSavesPerPlayer) + " saved games");
   if (outcome == CommitOutcome::Conflict) {
-    Reply reply = errorReply(409, "conflict", "the saved game changed since it was read; the write is kept as unmerged");
+    Reply reply =
+        errorReply(409, "conflict", "the saved game changed since it was read; the write is kept as unmerged");
     reply.body["storedVersion"] = change.slot.stored.version;
     reply.body["unmergedVersion"] = change.slot.unmerged->version;
     return reply;
   }
-  return okReply({{"name", name}, {"version", change.slot.stored.version}, {"modifiedAt", change.slot.stored.modifiedMs}});
+  return okReply(
+      {{"name", name}, {"version", change.slot.stored.version}, {"modifiedAt", change.slot.stored.modifiedMs}});
 }
 
 Reply resolve(ServiceContext& ctx, const httplib::Request& req, const SessionRecord& session) {
@@ -78,11 +80,9 @@ Reply resolve(ServiceContext& ctx, const httplib::Request& req, const SessionRec
   if (keep != "stored" && keep != "unmerged")
     return errorReply(400, "invalid_request", "\"keep\" must be \"stored\" or \"unmerged\"");
   const std::int64_t now = ctx.now();
-  SaveChange change = ctx.storage.changeSave(session.playerKey, name, ctx.config.limits.maxSavesPerPlayer,
-                                             [&](SaveSlot& slot) {
-                                               return applyResolution(slot, storedVersion, unmergedVersion,
-                                                                      keep == "unmerged", now);
-                                             });
+  SaveChange change = ctx.storage.changeSave(
+      session.playerKey, name, ctx.config.limits.maxSavesPerPlayer,
+      [&](SaveSlot& slot) { return applyResolution(slot, storedVersion, unmergedVersion, keep == "unmerged", now); });
   if (!change.applied)
     return errorReply(409, "conflict_changed", "the saved game no longer holds those two versions; open it again");
   return okReply(slotJson(name, change.slot));

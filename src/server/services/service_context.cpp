@@ -71,7 +71,8 @@ std::string ServiceContext::clientKey(const httplib::Request& req) const {
   if (config.trustForwardedFor && req.has_header("X-Forwarded-For")) {
     const std::string chain = req.get_header_value("X-Forwarded-For");
     const auto comma = chain.rfind(',');
-    std::string last = trim(comma == std::string::npos ? std::string_view(chain) : std::string_view(chain).substr(comma + 1));
+    std::string last =
+        trim(comma == std::string::npos ? std::string_view(chain) : std::string_view(chain).substr(comma + 1));
     if (!last.empty()) return last;
   }
   return req.remote_addr;
@@ -82,8 +83,10 @@ httplib::Server::Handler publicRoute(ServiceContext& ctx, PublicHandler handler,
     const std::string client = ctx.clientKey(req);
     const std::int64_t now = ctx.now();
     RateLimiter* limiter = nullptr;
-    if (!ctx.requests.allow(client, now)) limiter = &ctx.requests;
-    else if (authBudget && !ctx.authAttempts.allow(client, now)) limiter = &ctx.authAttempts;
+    if (!ctx.requests.allow(client, now))
+      limiter = &ctx.requests;
+    else if (authBudget && !ctx.authAttempts.allow(client, now))
+      limiter = &ctx.authAttempts;
     if (limiter) {
       res.set_header("Retry-After", std::to_string(limiter->retryAfterSeconds(client, now)));
       send(ctx, req, res, errorReply(429, "rate_limited", "too many requests; try again later"));
@@ -133,9 +136,11 @@ bool readString(const Json& body, const char* key, std::string& out, Reply& erro
 
 bool readInteger(const Json& body, const char* key, std::int64_t& out, Reply& error) {
   auto it = body.find(key);
-  const bool fits = it != body.end() && (it->is_number_integer() && (!it->is_number_unsigned() ||
-                                         it->get<std::uint64_t>() <= static_cast<std::uint64_t>(
-                                                                        std::numeric_limits<std::int64_t>::max())));
+  const bool fits =
+      it != body.end() &&
+      (it->is_number_integer() &&
+       (!it->is_number_unsigned() ||
+        it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())));
   if (!fits) {
     error = errorReply(400, "invalid_request", std::string("\"") + key + "\" must be an integer");
     return false;
@@ -163,8 +168,9 @@ bool queryInteger(const httplib::Request& req, const char* key, std::int64_t fal
   const std::string text = req.get_param_value(key);
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   if (ec != std::errc() || end != text.data() + text.size() || out < min || out > max) {
-    error = errorReply(400, "invalid_request",
-                       std::string(key) + " must be an integer from " + std::to_string(min) + " to " + std::to_string(max));
+    error =
+        errorReply(400, "invalid_request",
+                   std::string(key) + " must be an integer from " + std::to_string(min) + " to " + std::to_string(max));
     return false;
   }
   return true;

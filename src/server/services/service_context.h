@@ -1,10 +1,9 @@
 #pragma once
 // What every route handler works with, and the shared steps of a request: the JSON reply,
 // body parsing, rate limits and the session check.
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "server/services/httplib_include.h"

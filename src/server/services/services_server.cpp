@@ -27,10 +27,14 @@ namespace {
 
 Reply defaultError(int status) {
   switch (status) {
-    case 404: return errorReply(status, "not_found", "no such endpoint");
-    case 405: return errorReply(status, "method_not_allowed", "the endpoint does not take this method");
-    case 413: return errorReply(status, "payload_too_large", "the request body is too large");
-    case 414: return errorReply(status, "uri_too_long", "the request line is too long");
+    case 404:
+      return errorReply(status, "not_found", "no such endpoint");
+    case 405:
+      return errorReply(status, "method_not_allowed", "the endpoint does not take this method");
+    case 413:
+      return errorReply(status, "payload_too_large", "the request body is too large");
+    case 414:
+      return errorReply(status, "uri_too_long", "the request line is too long");
     default:
       return status >= 500 ? errorReply(status, "internal", "the server could not complete the request")
                            : errorReply(status, "invalid_request", "the request could not be read");
@@ -50,8 +54,8 @@ bool ServicesServer::start() {
   if (running_) return true;
   try {
     if (!storage_)
-      storage_ = std::make_shared<SqliteStorage>(
-          config_.databasePath, SqliteOptions{config_.databaseConnections, config_.syncEveryCommit});
+      storage_ = std::make_shared<SqliteStorage>(config_.databasePath,
+                                                 SqliteOptions{config_.databaseConnections, config_.syncEveryCommit});
   } catch (const std::exception& e) {
     tb::log(std::string("services: ") + e.what());
     return false;

@@ -114,7 +114,7 @@ void SqliteStorage::createSession(std::int64_t playerKey, const SessionHashes& h
 namespace {
 
 SessionRecord readSession(Statement& row) {
-  return SessionRecord{row.columnInt(0), row.columnInt(1), row.columnText(2),
+  return SessionRecord{row.columnInt(0),  row.columnInt(1), row.columnText(2),
                        row.columnText(3), row.columnInt(4), row.columnInt(5)};
 }
 
@@ -140,7 +140,8 @@ std::optional<SessionRecord> SqliteStorage::findSessionByRefresh(const std::stri
   return readSession(*select);
 }
 
-bool SqliteStorage::rotateSession(std::int64_t sessionId, const std::string& oldRefreshHash, const SessionHashes& next) {
+bool SqliteStorage::rotateSession(std::int64_t sessionId, const std::string& oldRefreshHash,
+                                  const SessionHashes& next) {
   auto db = lease();
   auto update = db->prepare(
       "UPDATE sessions SET access_hash = ?3, access_expires_ms = ?4, refresh_hash = ?5, refresh_expires_ms = ?6 "
@@ -227,8 +228,8 @@ SaveChange SqliteStorage::changeSave(std::int64_t playerKey, const std::string& 
 
 // Leaderboards -----------------------------------------------------------------------------
 
-ScoreSubmission SqliteStorage::submitScore(const std::string& leaderboardId, std::int64_t playerKey,
-                                           std::int64_t value, std::int64_t nowMs) {
+ScoreSubmission SqliteStorage::submitScore(const std::string& leaderboardId, std::int64_t playerKey, std::int64_t value,
+                                           std::int64_t nowMs) {
   auto db = lease();
   Transaction tx(*db);
   auto upsert = db->prepare(
@@ -277,9 +278,12 @@ ScorePage SqliteStorage::loadScores(const std::string& leaderboardId, std::int64
       ScoreEntry entry{rows->columnText(0), rows->columnInt(1), 0};
       // Ranks share ties: a value equal to the row above takes its rank, any other value is
       // ranked by its position; only the first row of the page needs a count.
-      if (!page.entries.empty() && page.entries.back().value == entry.value) entry.rank = page.entries.back().rank;
-      else if (page.entries.empty()) entry.rank = 1 + countBetter(*db, leaderboardId, entry.value);
-      else entry.rank = position + 1;
+      if (!page.entries.empty() && page.entries.back().value == entry.value)
+        entry.rank = page.entries.back().rank;
+      else if (page.entries.empty())
+        entry.rank = 1 + countBetter(*db, leaderboardId, entry.value);
+      else
+        entry.rank = position + 1;
       page.entries.push_back(std::move(entry));
       ++position;
     }

@@ -12,8 +12,8 @@
 namespace tb::services {
 
 struct PlayerRecord {
-  std::int64_t key = 0;      // internal row id; never leaves the server
-  std::string publicId;      // what clients see
+  std::int64_t key = 0;  // internal row id; never leaves the server
+  std::string publicId;  // what clients see
   std::string displayName;
   std::string passwordHash;  // argon2id string, as libsodium writes it
 };
@@ -55,9 +55,9 @@ struct SaveSlot {
 };
 
 struct SaveChange {
-  SaveSlot slot;          // the slot after the call
-  bool applied = false;   // the change was written
-  bool tooMany = false;   // a new slot was refused: the player has the most saved games allowed
+  SaveSlot slot;         // the slot after the call
+  bool applied = false;  // the change was written
+  bool tooMany = false;  // a new slot was refused: the player has the most saved games allowed
 };
 
 struct ScoreEntry {

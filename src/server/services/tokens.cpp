@@ -38,8 +38,8 @@ std::string randomHex(std::size_t bytes) {
 std::string hashToken(const std::string& token) {
   ensureSodium();
   unsigned char digest[crypto_generichash_BYTES];
-  crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(token.data()), token.size(),
-                     nullptr, 0);
+  crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(token.data()), token.size(), nullptr,
+                     0);
   std::string out(sizeof digest * 2 + 1, '\0');
   sodium_bin2hex(out.data(), out.size(), digest, sizeof digest);
   out.resize(sizeof digest * 2);
@@ -60,8 +60,8 @@ bool fromBase64(const std::string& text, std::string& bytes) {
   bytes.assign(text.size() / 4 * 3 + 3, '\0');
   std::size_t length = 0;
   const char* end = nullptr;
-  if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(), text.size(),
-                        nullptr, &length, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(), text.size(), nullptr,
+                        &length, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
       end != text.data() + text.size()) {
     bytes.clear();
     return false;

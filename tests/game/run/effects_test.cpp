@@ -29,8 +29,8 @@ TEST_F(EffectsTest, TwoTalkRequestsShowOneBubbleAfterTheOther) {
   EXPECT_EQ(bubbles(), 0);
   seconds(0.2f);
   ASSERT_EQ(bubbles(), 1);
-  const std::string second = world().findByName("TalkBubble", false)->find("energy/New Text")
-                                 ->getComponent<TextLabel3D>()->text;
+  const std::string second =
+      world().findByName("TalkBubble", false)->find("energy/New Text")->getComponent<TextLabel3D>()->text;
   EXPECT_TRUE(second == "Woahh!" || second == "So Fast!" || second == "@_@" || second == "Yihaaa!" ||
               second == "Swosh!")
       << second;

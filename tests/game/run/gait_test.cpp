@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "game/run/run_fixture.h"
 #include "platform/core/input.h"
 #include "platform/fx/camera_shaker.h"
 #include "platform/services/game_service_ids.h"
-#include "game/run/run_fixture.h"
 #include "run/widgets.h"
 
 namespace tb::testing {
@@ -97,8 +97,10 @@ TEST_P(SlipTest, RepeatedFoot) {
   moveTo(k.metres);
   TouchControl& c = bear();
   auto tap = [&] {
-    if (k.rightFoot) c.TouchRight();
-    else c.TouchLeft();
+    if (k.rightFoot)
+      c.TouchRight();
+    else
+      c.TouchLeft();
   };
   tap();
   seconds(0.2f);
@@ -115,14 +117,13 @@ TEST_P(SlipTest, RepeatedFoot) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, SlipTest,
-    ::testing::Values(SlipCase{"FallPast50m", 80.0f, 0, false, true, false, 0},
-                      SlipCase{"RightFallPast50m", 80.0f, 0, true, true, false, 0},
-                      SlipCase{"StumbleAt30m", 30.0f, 0, false, false, true, 0},
-                      SlipCase{"StumbleKeepsTheTape", 30.0f, 1, true, false, true, 1},
-                      SlipCase{"TapeSaves", 80.0f, 2, false, false, false, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outcomes, SlipTest,
+                         ::testing::Values(SlipCase{"FallPast50m", 80.0f, 0, false, true, false, 0},
+                                           SlipCase{"RightFallPast50m", 80.0f, 0, true, true, false, 0},
+                                           SlipCase{"StumbleAt30m", 30.0f, 0, false, false, true, 0},
+                                           SlipCase{"StumbleKeepsTheTape", 30.0f, 1, true, false, true, 1},
+                                           SlipCase{"TapeSaves", 80.0f, 2, false, false, false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GaitTest, NoFallWindowSwallowsLeftRepeatsAndCountsRightOnes) {
   prefs().setInt("_Tape", 1);

@@ -14,8 +14,10 @@ class JumpTest : public RunFixture {
     int up = 0;
     for (int i = 0; i < 240; ++i) {
       frames(1);
-      if (height() > TouchControl::kGroundHeight) ++up;
-      else if (up > 0) return up;
+      if (height() > TouchControl::kGroundHeight)
+        ++up;
+      else if (up > 0)
+        return up;
     }
     return up > 0 ? up : -1;
   }

@@ -1,6 +1,6 @@
 #pragma once
-// A headless game on the run scene's stage (the scene without its track), driven frame by frame at 60 frames per second, with the
-// recording platform services and a store in a fresh folder.
+// A headless game on the run scene's stage (the scene without its track), driven frame by frame at 60 frames per
+// second, with the recording platform services and a store in a fresh folder.
 #include "game/game_fixture.h"
 #include "run/ad_initiator.h"
 #include "scenes/run/run_scene.h"

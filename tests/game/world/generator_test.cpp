@@ -187,7 +187,7 @@ TEST_F(GeneratorTest, TileUnderTheBearStaysHoweverFarBehindItsCentre) {
     g.SceneManager.push_back(b);
   });
   generator().loadMap();
-  seconds(0.5f);  // the tiles have sunk into place
+  seconds(0.5f);                    // the tiles have sunk into place
   generator().alreadySpwan = true;  // as when a dressing routine has finished
   placeBear(150.0f);
   frames(1);
@@ -338,8 +338,15 @@ TEST_F(StartPointTrackTest, StartPointsRewriteTheLaterBands) {
   };
   const Case cases[] = {
       {1020,
-       {{4, 1001, 4000}, {6, 4001, 6000}, {8, 6001, 11000}, {2, 11001, 30000}, {5, 30001, 52000}, {7, 52001, 100000},
-        {3, 100001, 200000}, {0, 0, 500}, {1, 501, 1000}}},
+       {{4, 1001, 4000},
+        {6, 4001, 6000},
+        {8, 6001, 11000},
+        {2, 11001, 30000},
+        {5, 30001, 52000},
+        {7, 52001, 100000},
+        {3, 100001, 200000},
+        {0, 0, 500},
+        {1, 501, 1000}}},
       {3020, {{6, 3001, 5000}, {8, 5001, 10000}, {2, 10001, 11000}, {5, 11001, 32000}, {4, 1001, 3000}}},
       {5020, {{8, 5001, 10000}, {2, 10001, 11000}, {6, 3001, 5000}, {4, 1001, 3000}}},
       {10020, {{4, 1001, 3000}, {6, 3001, 5000}, {8, 5001, 10000}}},

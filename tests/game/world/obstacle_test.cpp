@@ -49,7 +49,9 @@ class ObstacleTest : public WorldFixture {
     return *world().findObjectOfType<obstacleTrigger>();
   }
   static void press(const Ref<GameObject>& prompt) { ASSERT_TRUE(prompt->getComponent<Button>()->invoke()); }
-  static float ring(const Ref<GameObject>& prompt) { return prompt->find("Image/Fill")->getComponent<Image>()->fillAmount(); }
+  static float ring(const Ref<GameObject>& prompt) {
+    return prompt->find("Image/Fill")->getComponent<Image>()->fillAmount();
+  }
   int count(const std::string& name) {
     int n = 0;
     world().forEachObject([&](GameObject& o) { n += o.name() == name && !o.isDestroyed(); }, false);
@@ -190,9 +192,8 @@ TEST_F(ObstacleTest, StandingAnimalsComeOnlyPastFourHundredMetresAndOutsideTheBo
     bool supersonic;
     bool spawns;
   };
-  const Case cases[] = {{"too early", 300.0f, false, false},
-                        {"boost on", 5000.0f, true, false},
-                        {"far out", 5000.0f, false, true}};
+  const Case cases[] = {
+      {"too early", 300.0f, false, false}, {"boost on", 5000.0f, true, false}, {"far out", 5000.0f, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     begin();

@@ -36,10 +36,9 @@ class PickupTest : public WorldFixture {
 };
 
 TEST_F(PickupTest, StartingValueGrowsWithTheRunDistance) {
-  const std::pair<int, float> cases[] = {{0, 15},     {499, 15},   {500, 16},   {999, 16},   {1000, 20},
-                                         {1499, 20},  {1500, 25},  {1999, 25},  {2000, 30},  {2499, 30},
-                                         {2500, 35},  {3499, 35},  {3500, 40},  {4499, 40},  {4500, 45},
-                                         {42000, 45}};
+  const std::pair<int, float> cases[] = {{0, 15},    {499, 15},  {500, 16},  {999, 16},  {1000, 20}, {1499, 20},
+                                         {1500, 25}, {1999, 25}, {2000, 30}, {2499, 30}, {2500, 35}, {3499, 35},
+                                         {3500, 40}, {4499, 40}, {4500, 45}, {42000, 45}};
   for (const auto& [metres, value] : cases) EXPECT_EQ(SpawnBonus::startingValue(metres), value) << metres;
 }
 

@@ -1,8 +1,8 @@
 // Distance records: the time formats, new and slower records, the milestones of a run with
 // their coin bonus and signs, the start-point buttons, the banners and resetRecord's 30 presses.
 #include "game/world/world_fixture.h"
-#include "platform/services/game_service_ids.h"
 #include "platform/render/text_label_3d.h"
+#include "platform/services/game_service_ids.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -171,7 +171,9 @@ TEST_F(RecordsTest, BannerNamesTheNextGoal) {
     std::vector<int> held;
     const char* banner;
   };
-  const Case cases[] = {{{}, "Reach 100 m"}, {{100}, "Reach 500 m"}, {{100, 500, 1000}, "Reach 3 km"},
+  const Case cases[] = {{{}, "Reach 100 m"},
+                        {{100}, "Reach 500 m"},
+                        {{100, 500, 1000}, "Reach 3 km"},
                         {{100, 500, 1000, 3000, 5000, 10000}, "Reach 21 km"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.banner);
@@ -193,7 +195,8 @@ TEST_F(RecordsTest, FallKeepsTheLongestRun) {
   seconds(1.2f);
   EXPECT_TRUE(records().showed);
   EXPECT_GT(prefs().getFloat(userKey(suffix::longestDuration)), 5.0f);
-  EXPECT_EQ(text(records().longestDur), world_support::formatTimeSpan(prefs().getFloat(userKey(suffix::longestDuration))));
+  EXPECT_EQ(text(records().longestDur),
+            world_support::formatTimeSpan(prefs().getFloat(userKey(suffix::longestDuration))));
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 
 #include "game/game_fixture.h"
 #include "platform/core/layers.h"
-#include "scenes/scene_catalog.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
+#include "scenes/scene_catalog.h"
 #include "world/map_generator.h"
 #include "world/personal_records.h"
 

@@ -40,7 +40,8 @@ TEST_F(LeaderboardScreen, ShowsRanksNamesAndMetresWithThePlayersOwnRank) {
   struct Row {
     std::string rank, name, metres;
   };
-  const Row expected[] = {{"1", "Bob", "1200 m"}, {"2", "Alice", "900 m"}, {"2", "Cara", "900 m"}, {"4", "Bruno", "700 m"}};
+  const Row expected[] = {
+      {"1", "Bob", "1200 m"}, {"2", "Alice", "900 m"}, {"2", "Cara", "900 m"}, {"4", "Bruno", "700 m"}};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i + 1);
     EXPECT_EQ(ui.rowText(i + 1, "Rank"), expected[i].rank);

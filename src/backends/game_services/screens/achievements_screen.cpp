@@ -77,7 +77,8 @@ void GameServicesScreens::fillAchievements(const std::vector<AchievementState>& 
     title.minSize = 22;
     title.maxSize = 32;
     // Above the progress bar when there is one, else centred in the row.
-    placeInset(title.gameObject(), 24.0f, counting ? 8.0f : 0.0f, kProgressWidth + 24.0f + kGap, counting ? 36.0f : 0.0f);
+    placeInset(title.gameObject(), 24.0f, counting ? 8.0f : 0.0f, kProgressWidth + 24.0f + kGap,
+               counting ? 36.0f : 0.0f);
     Text& progress = label(row, "Progress", achievementProgress(a), 30, TextAnchor::MiddleRight,
                            a.unlocked ? palette::kGold : palette::kMuted);
     progress.wrap = false;

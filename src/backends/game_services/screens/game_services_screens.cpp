@@ -12,8 +12,10 @@ using namespace screens;
 GameServicesScreens::GameServicesScreens(World& world, GameServices& services) : world_(world), services_(services) {
   services_.setScreenHandler([this, alive = std::weak_ptr<int>(alive_)](GameServicesScreen screen) {
     if (alive.expired()) return;
-    if (screen == GameServicesScreen::Leaderboards) showLeaderboard();
-    else showAchievements();
+    if (screen == GameServicesScreen::Leaderboards)
+      showLeaderboard();
+    else
+      showAchievements();
   });
 }
 
@@ -89,8 +91,10 @@ GameObject& GameServicesScreens::open(Screen screen, float width, float height) 
   GameObject& panel = element(root, "Panel");
   fillWith(panel, palette::kPanel);
   // A list takes the reference width less a margin, and the screen's whole height.
-  if (width > 0.0f) placeCentred(panel, width, height);
-  else placeCentredColumn(panel, 672.0f, 48.0f, 48.0f);
+  if (width > 0.0f)
+    placeCentred(panel, width, height);
+  else
+    placeCentredColumn(panel, 672.0f, 48.0f, 48.0f);
   root_ = root.ref();
   screen_ = screen;
   return panel;

@@ -61,21 +61,21 @@ void GameServicesScreens::buildLeaderboard() {
   status_ = Ref<Text>(&status);
   summary_ = Ref<Text>(&own);
 
-  services_.loadScores(
-      GameServiceIds::leaderboard_farthest_runner, LeaderboardQuery{0, kLeaderboardRows},
-      whileOpen([this](ServiceStatus result, const LeaderboardPage& page) {
-        if (!succeeded(result)) return setStatus(loadFailure(result), true);
-        std::vector<std::string> ids;
-        for (const auto& score : page.scores) ids.push_back(score.playerId);
-        if (page.playerScore) ids.push_back(page.playerScore->playerId);
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        if (ids.empty()) return fillLeaderboard(page, {});
-        // Names are a second request; without them the rows still show, as unknown players.
-        services_.loadUsers(ids, whileOpen([this, page](ServiceStatus, const std::vector<UserProfile>& users) {
-                              fillLeaderboard(page, users);
-                            }));
-      }));
+  services_.loadScores(GameServiceIds::leaderboard_farthest_runner, LeaderboardQuery{0, kLeaderboardRows},
+                       whileOpen([this](ServiceStatus result, const LeaderboardPage& page) {
+                         if (!succeeded(result)) return setStatus(loadFailure(result), true);
+                         std::vector<std::string> ids;
+                         for (const auto& score : page.scores) ids.push_back(score.playerId);
+                         if (page.playerScore) ids.push_back(page.playerScore->playerId);
+                         std::sort(ids.begin(), ids.end());
+                         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+                         if (ids.empty()) return fillLeaderboard(page, {});
+                         // Names are a second request; without them the rows still show, as unknown players.
+                         services_.loadUsers(
+                             ids, whileOpen([this, page](ServiceStatus, const std::vector<UserProfile>& users) {
+                               fillLeaderboard(page, users);
+                             }));
+                       }));
 }
 
 void GameServicesScreens::fillLeaderboard(const LeaderboardPage& page, const std::vector<UserProfile>& users) {
@@ -93,7 +93,8 @@ void GameServicesScreens::fillLeaderboard(const LeaderboardPage& page, const std
   for (std::size_t i = 0; i < shown; ++i) {
     const LeaderboardScore& score = page.scores[i];
     const bool mine = !me.empty() && score.playerId == me;
-    GameObject& row = listRow(*rows, "Row" + std::to_string(i + 1), kRowHeight, mine ? palette::kOwnRow : palette::kRow);
+    GameObject& row =
+        listRow(*rows, "Row" + std::to_string(i + 1), kRowHeight, mine ? palette::kOwnRow : palette::kRow);
     rankCells(row, std::to_string(score.rank), nameOf(score.playerId), metres(score.value), 30,
               mine ? palette::kGold : palette::kText);
   }

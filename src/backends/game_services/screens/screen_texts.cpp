@@ -38,7 +38,8 @@ std::string achievementProgress(const AchievementState& a) {
   if (a.unlocked) return "\u2605 Unlocked";
   if (a.incremental && a.totalSteps > 0) return std::to_string(a.currentSteps) + " / " + std::to_string(a.totalSteps);
   // A service that does not say how many steps there are.
-  if (a.incremental && a.currentSteps > 0) return std::to_string(a.currentSteps) + (a.currentSteps == 1 ? " step" : " steps");
+  if (a.incremental && a.currentSteps > 0)
+    return std::to_string(a.currentSteps) + (a.currentSteps == 1 ? " step" : " steps");
   return "Locked";
 }
 
@@ -46,10 +47,14 @@ std::string signInFailure(const AccountResult& result) {
   if (result.code == "bad_credentials") return "wrong name or password";
   if (result.code == "name_taken") return "name taken";
   switch (result.status) {
-    case ServiceStatus::NetworkError: return "server unreachable";
-    case ServiceStatus::RateLimited: return "too many tries, wait a moment";
-    case ServiceStatus::ServerError: return "the server has a problem, try again later";
-    default: break;
+    case ServiceStatus::NetworkError:
+      return "server unreachable";
+    case ServiceStatus::RateLimited:
+      return "too many tries, wait a moment";
+    case ServiceStatus::ServerError:
+      return "the server has a problem, try again later";
+    default:
+      break;
   }
   // The server's own reason for a name or password it does not accept ("the password must have
   // at least 8 characters").
@@ -58,9 +63,12 @@ std::string signInFailure(const AccountResult& result) {
 
 std::string loadFailure(ServiceStatus status) {
   switch (status) {
-    case ServiceStatus::NotAuthenticated: return "Sign in to see this.";
-    case ServiceStatus::NetworkError: return "server unreachable";
-    default: return "Could not load this now. Try again later.";
+    case ServiceStatus::NotAuthenticated:
+      return "Sign in to see this.";
+    case ServiceStatus::NetworkError:
+      return "server unreachable";
+    default:
+      return "Could not load this now. Try again later.";
   }
 }
 

@@ -100,8 +100,7 @@ Button& button(GameObject& parent, std::string name, std::string caption, const 
   return b;
 }
 
-FieldParts inputField(GameObject& parent, std::string name, std::string placeholder, int characterLimit,
-                      bool secret) {
+FieldParts inputField(GameObject& parent, std::string name, std::string placeholder, int characterLimit, bool secret) {
   GameObject& o = element(parent, std::move(name));
   fillWith(o, palette::kField);
   InputField& field = o.addComponent<InputField>();

@@ -55,8 +55,7 @@ struct FieldParts {
   InputField& field;
   Text& shown;
 };
-FieldParts inputField(GameObject& parent, std::string name, std::string placeholder, int characterLimit,
-                      bool secret);
+FieldParts inputField(GameObject& parent, std::string name, std::string placeholder, int characterLimit, bool secret);
 
 // A clipped scroll view; rows added to `rows` stack from the top.
 struct ScrollList {

@@ -31,8 +31,9 @@ void caption(GameObject& panel, const std::string& name, const std::string& text
 void GameServicesScreens::buildSignIn() {
   GameObject& panel = open(Screen::SignIn, kPanelWidth, kPanelHeight);
   placeFromTop(label(panel, "Title", "Sign in", 54, TextAnchor::MiddleCenter).gameObject(), 36.0f, 80.0f);
-  Text& hint = label(panel, "Hint", "Sign in to post your runs, unlock achievements and keep your progress in the cloud.",
-                     28, TextAnchor::MiddleCenter, palette::kMuted);
+  Text& hint =
+      label(panel, "Hint", "Sign in to post your runs, unlock achievements and keep your progress in the cloud.", 28,
+            TextAnchor::MiddleCenter, palette::kMuted);
   hint.bestFit = true;
   hint.minSize = 20;
   hint.maxSize = 28;
@@ -83,8 +84,10 @@ void GameServicesScreens::submit(bool create) {
   setBusy(true);
   setStatus(create ? "Creating your account..." : "Signing in...", false);
   auto answered = whileOpen([this](const AccountResult& result) { signInAnswered(result); });
-  if (create) services_.registerAccount(name, password, answered);
-  else services_.signIn(name, password, answered);
+  if (create)
+    services_.registerAccount(name, password, answered);
+  else
+    services_.signIn(name, password, answered);
 }
 
 void GameServicesScreens::signInAnswered(const AccountResult& result) {

@@ -34,23 +34,36 @@ Vec3 quadruped(MeshBuilder& b, const Quadruped& q) {
   for (float sx : {-1.0f, 1.0f})
     for (float sz : {-1.0f, 1.0f}) {
       const Vec3 foot(sx * q.body.x * 0.3f, 0.0f, sz * q.body.z * 0.32f);
-      b.cylinder(Place::at(foot + Vec3(0.0f, q.legLength * 0.55f, 0.0f), {q.legThickness, q.legLength * 0.9f, q.legThickness}), q.coat, 6);
-      b.cylinder(Place::at(foot + Vec3(0.0f, q.legLength * 0.06f, 0.0f), {q.legThickness * 1.1f, q.legLength * 0.12f, q.legThickness * 1.1f}), q.hoof, 6);
+      b.cylinder(
+          Place::at(foot + Vec3(0.0f, q.legLength * 0.55f, 0.0f), {q.legThickness, q.legLength * 0.9f, q.legThickness}),
+          q.coat, 6);
+      b.cylinder(Place::at(foot + Vec3(0.0f, q.legLength * 0.06f, 0.0f),
+                           {q.legThickness * 1.1f, q.legLength * 0.12f, q.legThickness * 1.1f}),
+                 q.hoof, 6);
     }
   const Vec3 neckBase(0.0f, bodyY + q.body.y * 0.2f, q.body.z * 0.4f);
   const Vec3 head = neckBase + Vec3(0.0f, q.neckRise, q.headSize * 0.5f);
-  b.cylinder(Place::at((neckBase + head) * 0.5f, {q.headSize * 0.5f, glm::length(head - neckBase) + 0.1f, q.headSize * 0.5f}, {35.0f, 0.0f, 0.0f}), q.coat, 6);
+  b.cylinder(
+      Place::at((neckBase + head) * 0.5f, {q.headSize * 0.5f, glm::length(head - neckBase) + 0.1f, q.headSize * 0.5f},
+                {35.0f, 0.0f, 0.0f}),
+      q.coat, 6);
   b.smoothSphere(Place::at(head, Vec3(q.headSize)), q.coat, 7, 10);
-  b.smoothSphere(Place::at(head + Vec3(0.0f, -q.headSize * 0.12f, q.headSize * 0.45f), q.headSize * Vec3(0.55f, 0.45f, 0.5f)), q.snout, 5, 8);
+  b.smoothSphere(
+      Place::at(head + Vec3(0.0f, -q.headSize * 0.12f, q.headSize * 0.45f), q.headSize * Vec3(0.55f, 0.45f, 0.5f)),
+      q.snout, 5, 8);
   for (float sx : {-1.0f, 1.0f})
-    b.smoothSphere(Place::at(head + Vec3(sx * q.headSize * 0.26f, q.headSize * 0.12f, q.headSize * 0.38f), Vec3(q.headSize * 0.12f)), kDark, 4, 6);
+    b.smoothSphere(Place::at(head + Vec3(sx * q.headSize * 0.26f, q.headSize * 0.12f, q.headSize * 0.38f),
+                             Vec3(q.headSize * 0.12f)),
+                   kDark, 4, 6);
   b.sphere(Place::at({0.0f, bodyY + q.body.y * 0.15f, -q.body.z * 0.52f}, Vec3(q.body.x * 0.2f)), q.belly, 3, 5);
   return head;
 }
 
 void ears(MeshBuilder& b, const Vec3& head, float size, float height, const Paint& p) {
   for (float sx : {-1.0f, 1.0f})
-    b.smoothSphere(Place::at(head + Vec3(sx * size * 0.35f, size * 0.5f + height * 0.3f, -size * 0.05f), {size * 0.2f, height, size * 0.1f}, {0.0f, 0.0f, sx * -20.0f}), p, 4, 6);
+    b.smoothSphere(Place::at(head + Vec3(sx * size * 0.35f, size * 0.5f + height * 0.3f, -size * 0.05f),
+                             {size * 0.2f, height, size * 0.1f}, {0.0f, 0.0f, sx * -20.0f}),
+                   p, 4, 6);
 }
 
 MeshData deer() {
@@ -68,8 +81,10 @@ MeshData deer() {
   ears(b, h, q.headSize, 0.3f, q.coat);
   const Paint antler = rgb(0.85f, 0.78f, 0.62f);
   for (float sx : {-1.0f, 1.0f}) {
-    b.cylinder(Place::at(h + Vec3(sx * 0.14f, 0.45f, 0.0f), {0.06f, 0.55f, 0.06f}, {0.0f, 0.0f, sx * -25.0f}), antler, 4);
-    b.cylinder(Place::at(h + Vec3(sx * 0.3f, 0.65f, 0.05f), {0.05f, 0.35f, 0.05f}, {20.0f, 0.0f, sx * -60.0f}), antler, 4);
+    b.cylinder(Place::at(h + Vec3(sx * 0.14f, 0.45f, 0.0f), {0.06f, 0.55f, 0.06f}, {0.0f, 0.0f, sx * -25.0f}), antler,
+               4);
+    b.cylinder(Place::at(h + Vec3(sx * 0.3f, 0.65f, 0.05f), {0.05f, 0.35f, 0.05f}, {20.0f, 0.0f, sx * -60.0f}), antler,
+               4);
   }
   return b.build();
 }
@@ -161,7 +176,8 @@ MeshData cow() {
   b.smoothSphere(Place::at({0.45f, 1.3f, 0.3f}, {0.3f, 0.45f, 0.6f}), spot, 4, 6);
   b.smoothSphere(Place::at({-0.4f, 1.2f, -0.4f}, {0.35f, 0.5f, 0.5f}), spot, 4, 6);
   for (float sx : {-1.0f, 1.0f})
-    b.cone(Place::at(h + Vec3(sx * 0.22f, 0.38f, 0.0f), {0.08f, 0.22f, 0.08f}, {0.0f, 0.0f, sx * -30.0f}), rgb(0.95f, 0.9f, 0.75f), 5);
+    b.cone(Place::at(h + Vec3(sx * 0.22f, 0.38f, 0.0f), {0.08f, 0.22f, 0.08f}, {0.0f, 0.0f, sx * -30.0f}),
+           rgb(0.95f, 0.9f, 0.75f), 5);
   return b.build();
 }
 
@@ -170,7 +186,8 @@ MeshData sheep() {
   const Paint wool = rgb(0.98f, 0.97f, 0.93f);
   for (int i = 0; i < 6; ++i) {
     const float a = static_cast<float>(i) * 1.047f;
-    b.sphere(Place::at({0.3f * std::cos(a), 0.85f + 0.1f * std::sin(a * 2.0f), 0.45f * std::sin(a)}, Vec3(0.6f)), wool, 4, 6);
+    b.sphere(Place::at({0.3f * std::cos(a), 0.85f + 0.1f * std::sin(a * 2.0f), 0.45f * std::sin(a)}, Vec3(0.6f)), wool,
+             4, 6);
   }
   b.smoothSphere(Place::at({0.0f, 0.85f, 0.0f}, {0.9f, 0.75f, 1.2f}), wool, 6, 10);
   for (float sx : {-1.0f, 1.0f})

@@ -17,7 +17,8 @@ MeshData pine(bool snowy) {
   const float ys[3] = {1.7f, 2.6f, 3.4f}, ws[3] = {2.3f, 1.8f, 1.2f}, hs[3] = {1.7f, 1.5f, 1.3f};
   for (int i = 0; i < 3; ++i) {
     b.cone(Place::at({0.0f, ys[i], 0.0f}, {ws[i], hs[i], ws[i]}), i == 1 ? kLeafDark : kLeaf, 8);
-    if (snowy) b.cone(Place::at({0.0f, ys[i] + hs[i] * 0.28f, 0.0f}, {ws[i] * 0.45f, hs[i] * 0.45f, ws[i] * 0.45f}), kSnow, 8);
+    if (snowy)
+      b.cone(Place::at({0.0f, ys[i] + hs[i] * 0.28f, 0.0f}, {ws[i] * 0.45f, hs[i] * 0.45f, ws[i] * 0.45f}), kSnow, 8);
   }
   return b.build();
 }
@@ -35,11 +36,15 @@ MeshData palm() {
   MeshBuilder b;
   for (int i = 0; i < 5; ++i) {
     const float y = 0.5f + static_cast<float>(i) * 0.8f;
-    b.cylinder(Place::at({static_cast<float>(i * i) * 0.04f, y, 0.0f}, {0.36f - 0.03f * static_cast<float>(i), 0.85f, 0.36f}, {0.0f, 0.0f, -4.0f * static_cast<float>(i)}), kBark, 6);
+    b.cylinder(
+        Place::at({static_cast<float>(i * i) * 0.04f, y, 0.0f}, {0.36f - 0.03f * static_cast<float>(i), 0.85f, 0.36f},
+                  {0.0f, 0.0f, -4.0f * static_cast<float>(i)}),
+        kBark, 6);
   }
   const Vec3 top(0.65f, 4.3f, 0.0f);
   for (int i = 0; i < 6; ++i)
-    b.box(Place::at(top + Vec3(0.0f, -0.1f, 0.0f), {2.6f, 0.06f, 0.5f}, {0.0f, static_cast<float>(i) * 60.0f, -18.0f}), i % 2 ? kLeaf : kLeafDark);
+    b.box(Place::at(top + Vec3(0.0f, -0.1f, 0.0f), {2.6f, 0.06f, 0.5f}, {0.0f, static_cast<float>(i) * 60.0f, -18.0f}),
+          i % 2 ? kLeaf : kLeafDark);
   b.sphere(Place::at(top + Vec3(0.0f, -0.3f, 0.0f), Vec3(0.35f)), Paint::fixed(0.45f, 0.3f, 0.15f), 3, 5);
   return b.build();
 }
@@ -65,7 +70,8 @@ MeshData bush(int variant) {
   b.sphere(Place::at({-0.45f, 0.3f, -0.2f}, {0.75f, 0.6f, 0.7f}), kLeafDark, 4, 6);
   if (variant == 1)
     for (int i = 0; i < 5; ++i)
-      b.sphere(Place::at({-0.4f + 0.2f * static_cast<float>(i), 0.75f + 0.08f * static_cast<float>(i % 2), 0.45f}, Vec3(0.12f)),
+      b.sphere(Place::at({-0.4f + 0.2f * static_cast<float>(i), 0.75f + 0.08f * static_cast<float>(i % 2), 0.45f},
+                         Vec3(0.12f)),
                Paint::fixed(0.9f, 0.2f, 0.25f), 3, 5);
   return b.build();
 }

@@ -19,9 +19,7 @@ MeshData coin() {
 }
 
 MeshData signPost() {
-  return MeshBuilder()
-      .cylinder(Place::at({0.0f, 0.9f, 0.0f}, {0.14f, 1.8f, 0.14f}), kWoodDark, 6)
-      .build();
+  return MeshBuilder().cylinder(Place::at({0.0f, 0.9f, 0.0f}, {0.14f, 1.8f, 0.14f}), kWoodDark, 6).build();
 }
 
 // The board faces -z (towards the approaching bear) and is centred on the origin.
@@ -36,7 +34,8 @@ MeshData log() {
   MeshBuilder b;
   b.cylinder(Place::at({0.0f, 0.35f, 0.0f}, {0.7f, 4.0f, 0.7f}, {0.0f, 0.0f, 90.0f}), kWood, 9);
   for (float sx : {-1.0f, 1.0f})
-    b.cylinder(Place::at({sx * 2.0f, 0.35f, 0.0f}, {0.56f, 0.03f, 0.56f}, {0.0f, 0.0f, 90.0f}), Paint::fixed(0.9f, 0.76f, 0.52f), 9);
+    b.cylinder(Place::at({sx * 2.0f, 0.35f, 0.0f}, {0.56f, 0.03f, 0.56f}, {0.0f, 0.0f, 90.0f}),
+               Paint::fixed(0.9f, 0.76f, 0.52f), 9);
   return b.build();
 }
 
@@ -63,7 +62,8 @@ MeshData enemy() {
   b.smoothSphere(Place::at({0.0f, 1.2f, 0.0f}, {1.3f, 1.4f, 1.2f}), metal, 8, 12);
   b.cylinder(Place::at({0.0f, 0.5f, 0.0f}, {1.0f, 0.5f, 1.0f}), trim, 10);
   for (float sx : {-1.0f, 1.0f}) {
-    b.cylinder(Place::at({sx * 0.55f, 0.35f, 0.0f}, {0.7f, 0.25f, 0.7f}, {0.0f, 0.0f, 90.0f}), Paint::fixed(0.2f, 0.2f, 0.22f), 10);
+    b.cylinder(Place::at({sx * 0.55f, 0.35f, 0.0f}, {0.7f, 0.25f, 0.7f}, {0.0f, 0.0f, 90.0f}),
+               Paint::fixed(0.2f, 0.2f, 0.22f), 10);
     b.smoothSphere(Place::at({sx * 0.25f, 1.45f, 0.52f}, {0.22f, 0.16f, 0.12f}), glow, 4, 6);
     b.capsule(Place::at({sx * 0.8f, 1.2f, 0.2f}, {0.2f, 0.8f, 0.2f}, {-40.0f, 0.0f, sx * 20.0f}), trim, 6);
   }

@@ -10,22 +10,19 @@ namespace {
 
 // Ground with a little depth, so tiles that drop into place look solid.
 MeshData ground() {
-  return MeshBuilder()
-      .box(Place::at({0.0f, -0.5f, 0.5f}, {1.0f, 1.0f, 1.0f}), Paint::base())
-      .build();
+  return MeshBuilder().box(Place::at({0.0f, -0.5f, 0.5f}, {1.0f, 1.0f, 1.0f}), Paint::base()).build();
 }
 
 MeshData lane() {
-  return MeshBuilder()
-      .plane(Place::at({0.0f, 0.02f, 0.5f}, {1.0f, 1.0f, 1.0f}), Paint::base())
-      .build();
+  return MeshBuilder().plane(Place::at({0.0f, 0.02f, 0.5f}, {1.0f, 1.0f, 1.0f}), Paint::base()).build();
 }
 
 // Low bumps along one side of the track: grass tufts or snow drifts, by material.
 MeshData verge() {
   MeshBuilder b;
   for (int i = 0; i < 5; ++i)
-    b.sphere(Place::at({0.0f, 0.0f, 0.1f + 0.2f * static_cast<float>(i)}, {0.9f, 0.5f, 0.28f}), Paint::base(i % 2 ? 0.9f : 1.0f), 3, 5);
+    b.sphere(Place::at({0.0f, 0.0f, 0.1f + 0.2f * static_cast<float>(i)}, {0.9f, 0.5f, 0.28f}),
+             Paint::base(i % 2 ? 0.9f : 1.0f), 3, 5);
   return b.build();
 }
 
@@ -44,9 +41,7 @@ MeshData tunnel() {
   return b.build();
 }
 
-MeshData water() {
-  return MeshBuilder().plane(Place::at({0.0f, 0.0f, 0.5f}, Vec3(1.0f)), Paint::base()).build();
-}
+MeshData water() { return MeshBuilder().plane(Place::at({0.0f, 0.0f, 0.5f}, Vec3(1.0f)), Paint::base()).build(); }
 
 }  // namespace
 
