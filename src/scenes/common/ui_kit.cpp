@@ -77,6 +77,64 @@ GameObject& button(World& world, GameObject& parent, const std::string& name, co
   return o;
 }
 
+GameObject& element(GameObject& parent, const ElementOptions& o) {
+  GameObject& e = element(parent.world(), parent, o.name, o.at, o.size);
+  auto* rect = e.getComponent<RectTransform>();
+  rect->anchorMin = rect->anchorMax = o.anchor;
+  return e;
+}
+
+GameObject& image(GameObject& parent, const ImageOptions& o) {
+  GameObject& e = element(parent, {.name = o.name, .at = o.at, .size = o.size, .anchor = o.anchor});
+  auto& img = e.addComponent<Image>();
+  img.sprite = o.sprite;
+  img.color = o.colour;
+  img.raycastTarget = o.catchesTaps;
+  return e;
+}
+
+GameObject& panel(GameObject& parent, const PanelOptions& o) {
+  return image(parent, {.name = o.name,
+                        .at = o.at,
+                        .size = o.size,
+                        .anchor = o.anchor,
+                        .sprite = "panel",
+                        .colour = o.colour,
+                        .catchesTaps = true});
+}
+
+GameObject& label(GameObject& parent, const LabelOptions& o) {
+  GameObject& e = element(parent, {.name = o.name, .at = o.at, .size = o.size, .anchor = o.anchor});
+  auto& t = e.addComponent<Text>();
+  t.text = o.text;
+  t.fontSize = o.fontSize;
+  t.alignment = o.alignment;
+  t.color = o.colour;
+  t.bestFit = true;
+  t.maxSize = o.fontSize;
+  return e;
+}
+
+GameObject& button(GameObject& parent, ButtonOptions o) {
+  GameObject& e = image(parent, {.name = o.name,
+                                 .at = o.at,
+                                 .size = o.size,
+                                 .anchor = o.anchor,
+                                 .sprite = o.sprite,
+                                 .colour = o.colour,
+                                 .catchesTaps = true});
+  auto& b = e.addComponent<Button>();
+  if (o.onClick) b.onClick.addListener(std::move(o.onClick));
+  if (!o.caption.empty())
+    label(e, {.name = "Text",
+              .text = o.caption,
+              .at = o.size * Vec2(0.5f, -0.5f),
+              .size = o.size,
+              .fontSize = o.fontSize,
+              .colour = kDark});
+  return e;
+}
+
 Ref<GameObject> hidden(GameObject& element) {
   element.setActive(false);
   return element.ref();

@@ -42,6 +42,64 @@ GameObject& button(World& world, GameObject& parent, const std::string& name, co
                    Vec2 size, std::function<void()> onClick, Colour colour = kButton,
                    const std::string& sprite = "button");
 
+// ---- Option-struct builders --------------------------------------------------------------
+// The forms new scene code uses: one struct per kind of element, filled with designated
+// initializers, so a call reads as a layout (`ui::button(panel, {.name = "ShopButton",
+// .caption = "SHOP", .at = {360, -900}, .size = {300, 110}, .onClick = ...})`).
+// `anchor` is the point of the parent the element is placed from (0,1 = top-left, the
+// default; 1,1 = top-right; 0.5,0 = bottom-centre): `at` is the offset of the element's centre
+// from it, so elements anchored to an edge stay on that edge whatever the canvas's shape.
+
+struct ElementOptions {
+  std::string name;
+  Vec2 at{0.0f};
+  Vec2 size{0.0f};
+  Vec2 anchor{0.0f, 1.0f};
+};
+struct ImageOptions {
+  std::string name;
+  Vec2 at{0.0f};
+  Vec2 size{0.0f};
+  Vec2 anchor{0.0f, 1.0f};
+  std::string sprite = "panel";
+  Colour colour = kWhite;
+  bool catchesTaps = false;
+};
+struct PanelOptions {
+  std::string name;
+  Vec2 at{0.0f};
+  Vec2 size{0.0f};
+  Vec2 anchor{0.0f, 1.0f};
+  Colour colour = kPanel;
+};
+struct LabelOptions {
+  std::string name;
+  std::string text;
+  Vec2 at{0.0f};
+  Vec2 size{0.0f};
+  Vec2 anchor{0.0f, 1.0f};
+  int fontSize = 36;
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  Colour colour = kWhite;
+};
+struct ButtonOptions {
+  std::string name;
+  std::string caption;  // empty: no "Text" child
+  Vec2 at{0.0f};
+  Vec2 size{0.0f};
+  Vec2 anchor{0.0f, 1.0f};
+  std::function<void()> onClick;  // may be empty and be bound later
+  Colour colour = kButton;
+  std::string sprite = "button";
+  int fontSize = 36;
+};
+
+GameObject& element(GameObject& parent, const ElementOptions& options);
+GameObject& image(GameObject& parent, const ImageOptions& options);
+GameObject& panel(GameObject& parent, const PanelOptions& options);
+GameObject& label(GameObject& parent, const LabelOptions& options);
+GameObject& button(GameObject& parent, ButtonOptions options);
+
 // Hides an element built for later and hands back the reference its owner keeps.
 Ref<GameObject> hidden(GameObject& element);
 
