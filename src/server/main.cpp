@@ -1,5 +1,6 @@
 // tottlebear-server: the rooms service for battles (ENet over UDP) and the game-services server
 // (HTTP JSON over SQLite), one process.
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,10 @@ const char* kUsage =
     "  --no-rooms | --no-services   run only one of the two\n"
     "  --trust-forwarded-for   the HTTP server sits behind a TLS proxy that appends X-Forwarded-For\n"
     "  --max-connections N     rooms connections (default 1024)\n"
+    "  --rooms-per-address N   rooms connections from one IP address, and how many it may open at once (default 16)\n"
+    "  --rooms-address-rate N  rooms messages per second from one IP address, all its connections together\n"
+    "                          (default 1000, bursts of twice that)\n"
+    "  --rooms-address-connects N  new rooms connections per second from one IP address after that (default 2)\n"
     "  --help\n";
 
 bool parseInt(const char* text, int& out) {
@@ -86,6 +91,14 @@ int main(int argc, char** argv) {
       services.trustForwardedFor = true;
     } else if (a == "--max-connections") {
       rooms.maxConnections = number(next());
+    } else if (a == "--rooms-per-address") {
+      rooms.maxConnectionsPerAddress = std::max(1, number(next()));
+      rooms.addressConnectBurst = rooms.maxConnectionsPerAddress;
+    } else if (a == "--rooms-address-rate") {
+      rooms.addressRequestsPerSecond = std::max(1, number(next()));
+      rooms.addressRequestBurst = 2.0 * rooms.addressRequestsPerSecond;
+    } else if (a == "--rooms-address-connects") {
+      rooms.addressConnectsPerSecond = std::max(1, number(next()));
     } else {
       std::cerr << "tottlebear-server: unknown option " << a << "\n" << kUsage;
       return 2;

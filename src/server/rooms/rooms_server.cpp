@@ -75,6 +75,8 @@ RoomsServerStats RoomsServer::stats() const {
   s.connections = c.connections;
   s.rooms = c.rooms;
   s.messagesIn = c.messagesIn;
+  s.rateLimited = c.rateLimited;
+  s.connectsRefused = c.connectsRefused;
   s.messagesOut = c.messagesOut;
   s.bytesIn = c.bytesIn;
   s.bytesOut = c.bytesOut;

@@ -13,7 +13,9 @@ struct RoomsServerStats {
   int connections = 0;
   int rooms = 0;
   std::uint64_t messagesIn = 0;
-  std::uint64_t messagesOut = 0;  // one per receiver
+  std::uint64_t rateLimited = 0;      // messages refused by a connection's or an address's budget
+  std::uint64_t connectsRefused = 0;  // too many from one address, or reconnecting too fast
+  std::uint64_t messagesOut = 0;      // one per receiver
   std::uint64_t bytesIn = 0;
   std::uint64_t bytesOut = 0;
   std::uint64_t refused = 0;  // error replies

@@ -21,9 +21,17 @@ struct RoomsServerConfig {
   int maxObjectsPerRoom = 128;
 
   // Token bucket per connection: every message costs one token. A master streaming twenty bots
-  // and writing banners onto a full room stays well below it.
+  // and writing banners onto a full room stays well below it. An empty bucket disconnects.
   double requestsPerSecond = 200.0;
   double requestBurst = 400.0;
+  // The same per IP address, shared by its connections and kept across reconnects, so a client
+  // cannot refill its budget by reconnecting. A household of players stays well below it.
+  double addressRequestsPerSecond = 1000.0;
+  double addressRequestBurst = 2000.0;
+  // New connections per address: a burst (a household starting its games), then this many a
+  // second; faster reconnects are refused.
+  double addressConnectsPerSecond = 2.0;
+  double addressConnectBurst = 16.0;
   int maxBadMessages = 10;  // malformed messages tolerated before the connection is closed
 
   int peerTimeoutMs = 10000;      // silence before a client is dropped

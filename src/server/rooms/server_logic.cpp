@@ -10,7 +10,7 @@
 namespace tb::rooms {
 
 ServerLogic::ServerLogic(const RoomsServerConfig& config, ServerCounters& counters)
-    : config_(config), counters_(counters) {}
+    : config_(config), counters_(counters), addresses_(config), logBudget_(1.0, 10.0, Clock::now()) {}
 
 Session* ServerLogic::session(PeerId peer) {
   auto it = sessions_.find(peer);
@@ -27,23 +27,28 @@ AppSpace& ServerLogic::appFor(const std::string& version) {
 }
 
 void ServerLogic::onConnected(PeerId peer, const std::string& address) {
-  int& fromAddress = perAddress_[address];
-  if (fromAddress >= config_.maxConnectionsPerAddress) {
-    transport_->disconnect(peer, static_cast<std::uint32_t>(DisconnectReason::TooManyFromAddress));
-    if (fromAddress == 0) perAddress_.erase(address);
+  const Clock::time_point now = Clock::now();
+  AddressState* from = nullptr;
+  const Admission admission = addresses_.admit(address, now, &from);
+  if (admission != Admission::Accepted) {
+    counters_.connectsRefused.fetch_add(1, std::memory_order_relaxed);
+    if (admission == Admission::TooFast) logAbout(*from, "rooms: refusing " + address + ": reconnecting too fast", now);
+    transport_->disconnect(
+        peer, static_cast<std::uint32_t>(admission == Admission::TooFast ? DisconnectReason::RateLimited
+                                                                         : DisconnectReason::TooManyFromAddress));
     return;
   }
   if (static_cast<int>(sessions_.size()) >= config_.maxConnections) {
+    addresses_.release(*from);
     transport_->disconnect(peer, static_cast<std::uint32_t>(DisconnectReason::ServerFull));
-    if (fromAddress == 0) perAddress_.erase(address);
     return;
   }
-  ++fromAddress;
   Session s;
   s.peer = peer;
   s.address = address;
-  s.connectedAt = Clock::now();
-  s.bucket = TokenBucket(config_.requestsPerSecond, config_.requestBurst, s.connectedAt);
+  s.from = from;
+  s.connectedAt = now;
+  s.bucket = TokenBucket(config_.requestsPerSecond, config_.requestBurst, now);
   sessions_.emplace(peer, std::move(s));
   counters_.connections = static_cast<int>(sessions_.size());
 }
@@ -58,8 +63,7 @@ void ServerLogic::removeSession(PeerId peer) {
     s->app->lobby.erase(peer);
     if (s->ready) --s->app->players;
   }
-  auto addr = perAddress_.find(s->address);
-  if (addr != perAddress_.end() && --addr->second <= 0) perAddress_.erase(addr);
+  addresses_.release(*s->from);
   sessions_.erase(peer);
   counters_.connections = static_cast<int>(sessions_.size());
 }
@@ -75,12 +79,7 @@ void ServerLogic::onMessage(PeerId peer, std::uint8_t, std::span<const std::uint
   if (!s) return;
   counters_.messagesIn.fetch_add(1, std::memory_order_relaxed);
   counters_.bytesIn.fetch_add(bytes.size(), std::memory_order_relaxed);
-  if (!s->bucket.take(Clock::now())) {
-    log("rooms: closing " + s->address + ": request rate exceeded");
-    counters_.dropped.fetch_add(1, std::memory_order_relaxed);
-    close(*s, DisconnectReason::RateLimited);
-    return;
-  }
+  if (!withinBudget(*s, Clock::now())) return;
   std::string why;
   std::optional<ClientMessage> message = decodeClientMessage(bytes, &why);
   if (!message) {
@@ -90,13 +89,38 @@ void ServerLogic::onMessage(PeerId peer, std::uint8_t, std::span<const std::uint
   dispatch(*s, *message);
 }
 
+bool ServerLogic::withinBudget(Session& s, Clock::time_point now) {
+  // Charged for when the message may have arrived, not for when this thread got to it.
+  const Clock::time_point since = transport_->readSince();
+  const bool connectionOk = s.bucket.take(since, now);
+  if (connectionOk && addresses_.charge(*s.from, since, now)) return true;
+  counters_.rateLimited.fetch_add(1, std::memory_order_relaxed);
+  counters_.dropped.fetch_add(1, std::memory_order_relaxed);
+  logAbout(*s.from,
+           "rooms: closing " + s.address + ": " +
+               (connectionOk ? "request rate of its address exceeded" : "request rate exceeded"),
+           now);
+  close(s, DisconnectReason::RateLimited);
+  return false;
+}
+
+void ServerLogic::logAbout(AddressState& address, const std::string& line, Clock::time_point now) {
+  if (!addresses_.mayLog(address, now) || !logBudget_.take(now)) {
+    ++linesHeldBack_;
+    return;
+  }
+  if (linesHeldBack_ == 0) return log(line);
+  log(line + " (" + std::to_string(linesHeldBack_) + " similar lines held back)");
+  linesHeldBack_ = 0;
+}
+
 void ServerLogic::rejectMalformed(Session& s, std::span<const std::uint8_t> bytes, const std::string& why) {
   const auto type = peekMessageType(bytes).value_or(MessageType::Hello);
   const RoomsError code =
       bytes.size() > wire::kMaxMessageBytes ? RoomsError::MessageTooLarge : RoomsError::InvalidMessage;
   refuse(s, type, code, why);
   if (++s.badMessages >= config_.maxBadMessages) {
-    log("rooms: closing " + s.address + ": too many malformed messages");
+    logAbout(*s.from, "rooms: closing " + s.address + ": too many malformed messages", Clock::now());
     counters_.dropped.fetch_add(1, std::memory_order_relaxed);
     close(s, DisconnectReason::ProtocolViolation);
   }
@@ -185,6 +209,10 @@ std::chrono::milliseconds ServerLogic::onTick(Clock::time_point now) {
   if (now >= nextLobbyFlush_) {
     flushLobbies();
     nextLobbyFlush_ = now + std::chrono::milliseconds(config_.lobbyUpdateMs);
+  }
+  if (now >= nextSweep_) {
+    addresses_.sweep(now);
+    nextSweep_ = now + std::chrono::seconds(1);
   }
   if (now >= nextHousekeeping_) {
     checkHandshakes(now);

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "server/rooms/address_limits.h"
 #include "server/rooms/net/enet_transport.h"
 #include "server/rooms/protocol/disconnect_reason.h"
 #include "server/rooms/room.h"
@@ -21,6 +22,7 @@ struct AppSpace;
 struct Session {
   PeerId peer = 0;
   std::string address;
+  AddressState* from = nullptr;
   Clock::time_point connectedAt{};
   bool ready = false;  // said hello
   std::string nickName;
@@ -49,6 +51,8 @@ struct ServerCounters {
   std::atomic<int> connections{0};
   std::atomic<int> rooms{0};
   std::atomic<std::uint64_t> messagesIn{0};
+  std::atomic<std::uint64_t> rateLimited{0};  // messages refused by a budget
+  std::atomic<std::uint64_t> connectsRefused{0};
   std::atomic<std::uint64_t> messagesOut{0};
   std::atomic<std::uint64_t> bytesIn{0};
   std::atomic<std::uint64_t> bytesOut{0};
@@ -76,6 +80,9 @@ class ServerLogic : public TransportHandler {
   void close(Session& s, DisconnectReason reason);
   void removeSession(PeerId peer);
   void checkHandshakes(Clock::time_point now);
+  bool withinBudget(Session& s, Clock::time_point now);
+  // Lines about misbehaving clients: few per address, few in all, however many misbehave.
+  void logAbout(AddressState& address, const std::string& line, Clock::time_point now);
   void sampleCpu();
 
   // Rooms and membership (server_rooms.cpp).
@@ -126,12 +133,15 @@ class ServerLogic : public TransportHandler {
   std::unordered_map<PeerId, Session> sessions_;
   std::map<std::string, AppSpace, std::less<>> apps_;
   std::unordered_set<Room*> streamingRooms_;
-  std::unordered_map<std::string, int> perAddress_;
+  AddressLimits addresses_;
+  TokenBucket logBudget_;
+  int linesHeldBack_ = 0;
   int roomCount_ = 0;
 
   Clock::time_point nextStreamFlush_{};
   Clock::time_point nextLobbyFlush_{};
   Clock::time_point nextHousekeeping_{};
+  Clock::time_point nextSweep_{};
 };
 
 }  // namespace tb::rooms

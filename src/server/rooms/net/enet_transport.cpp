@@ -81,6 +81,7 @@ bool EnetTransport::start(std::string* error) {
   setNonBlocking(wakePipe_[1]);
 
   stopping_ = false;
+  readSince_ = Clock::now();
   thread_ = std::thread([this] {
     threadId_ = std::this_thread::get_id();
     loop();
@@ -297,12 +298,16 @@ void EnetTransport::loop() {
     runQueued();
     ENetEvent event;
     for (int round = 0; round < kMaxServiceRounds; ++round) {
+      const Clock::time_point before = Clock::now();
       int r = enet_host_service(host_, &event, 0);
       if (r < 0) {
         log("rooms: network service error");
         break;
       }
-      if (r == 0) break;
+      if (r == 0) {
+        readSince_ = before;  // the call read all that had come by then
+        break;
+      }
       handleEvent(&event);
       while (enet_host_check_events(host_, &event) > 0) handleEvent(&event);
     }

@@ -58,6 +58,9 @@ class EnetTransport {
   bool running() const { return thread_.joinable(); }
   std::uint16_t port() const { return boundPort_; }
   bool onNetworkThread() const { return std::this_thread::get_id() == threadId_.load(); }
+  // Network thread: every message delivered now reached the socket at or after this moment,
+  // the last time the socket was found empty. A busy server reads late, not its peers.
+  Clock::time_point readSince() const { return readSince_; }
 
   // Any thread. The outcome arrives as onConnected or onDisconnected(wasConnected = false).
   PeerId connect(const std::string& host, std::uint16_t port);
@@ -104,6 +107,7 @@ class EnetTransport {
   std::atomic<PeerId> nextPeerId_{1};
 
   // Network thread only.
+  Clock::time_point readSince_{};
   std::unordered_map<PeerId, _ENetPeer*> peers_;
   std::unordered_map<_ENetPeer*, PeerId> ids_;
   std::unordered_set<PeerId> connected_;
