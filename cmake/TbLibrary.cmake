@@ -28,9 +28,16 @@ function(tb_library name)
   endif()
 endfunction()
 
-# tb_test(name DIR dir DEPS ... [ENV VAR=VALUE...]): one GoogleTest executable for a folder of tests.
+# The families of tests, one label each, so `ctest -L scenario` runs one family.
+set(TB_TEST_LABELS unit scenario network gl)
+
+# tb_test(name DIR dir LABEL family DEPS ... [ENV VAR=VALUE...]): one GoogleTest executable for a
+# folder of tests, every test in it carrying the family's label.
 function(tb_test name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;LABEL" "DEPS;ENV" ${ARGN})
+  if(NOT ARG_LABEL IN_LIST TB_TEST_LABELS)
+    message(FATAL_ERROR "tb_test(${name}): LABEL must be one of ${TB_TEST_LABELS}")
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -38,7 +45,8 @@ function(tb_test name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT "${ARG_ENV}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300 LABELS ${ARG_LABEL} ENVIRONMENT "${ARG_ENV}")
 endfunction()
 
 # tb_bench(name DIR dir DEPS ...): one Google Benchmark executable for a folder of benchmarks.

@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev libenet-dev libmsgpack-cxx-dev libcpp-httplib-dev libssl-dev libsodium-dev nlohmann-json3-dev
   libstb-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri mesa-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format libtsan2
 )
 
 missing=()
