@@ -18,6 +18,7 @@
 #include "platform/services/vibration_service.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/immediate_gui.h"
+#include "run/run_session.h"
 #include "scenes/demo/demo_scene.h"
 #include "scenes/scene_catalog.h"
 
@@ -47,6 +48,7 @@ void GameRuntime::addEngineSystems() {
   world_.addSystem<EventSystem>(world_);
   world_.addSystem<ImmediateGui>(world_);
   world_.provide<CameraShake>(&world_.addSystem<CameraShaker>(world_));
+  world_.provide<RunSession>(&world_.addSystem<RunSession>());  // the bears of the loaded run
 }
 
 void GameRuntime::provideServices() {

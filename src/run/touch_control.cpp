@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/services/game_services.h"
+#include "run/run_session.h"
 
 namespace tb {
 
@@ -167,6 +168,14 @@ void TouchControl::reflect(Reflector<TouchControl>& r) {
       .op("GoshakeCameras", &TouchControl::GoshakeCameras)
       .op("playImpactSound", &TouchControl::playImpactSound)
       .op("ScoreAnim", &TouchControl::ScoreAnim);
+}
+
+void TouchControl::awake() {
+  if (RunSession* session = RunSession::of(world())) session->joinLocal(*this);
+}
+
+void TouchControl::onDestroy() {
+  if (RunSession* session = RunSession::of(world())) session->leave(gameObject());
 }
 
 void TouchControl::start() { mainStart(); }

@@ -1,8 +1,9 @@
 #pragma once
 // TouchControl: the run controller on the bear. It turns the player's taps into steps and speed,
 // owns the run from the start point to the fall, the jumps, the supersonic boost and the
-// consumables, and gives the run its camera, effects and messages. Other components find it on
-// the object tagged "Player" and read or write its public fields directly.
+// consumables, and gives the run its camera, effects and messages. It joins the world's
+// RunSession as the local runner; other components find it there and read or write its public
+// fields directly.
 //
 // One class, split by concern:
 //   touch_control.cpp            registration of fields and operations, per-frame order
@@ -222,6 +223,8 @@ class TouchControl : public Behaviour<TouchControl> {
   void ScoreAnim(float duration, float delay);  // the distance label pop
 
   // ---- Engine callbacks -------------------------------------------------------------------
+  void awake() override;
+  void onDestroy() override;
   void start() override;
   void update() override;
   void fixedUpdate() override;

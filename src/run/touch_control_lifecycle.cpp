@@ -6,12 +6,13 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/services/ads_service.h"
+#include "platform/services/cloud_save.h"
 #include "platform/services/game_service_ids.h"
+#include "platform/services/linked_service.h"
 #include "platform/ui/image.h"
 #include "profile/profile_keys.h"
 #include "run/ad_initiator.h"
 #include "run/in_game_tutorial.h"
-#include "run/late_bound.h"
 #include "run/touch_control.h"
 #include "run/widgets.h"
 
@@ -83,7 +84,7 @@ void TouchControl::mainStart() {
   spawnEnemyRndm = isBattleStart ? 1000000.0f : random().range(EnemySpawnMinMax.x, EnemySpawnMinMax.y);
   widgets::place(StartPointPanel, {325.48f, -642.0f}, {697.05f, 1308.7f});
   applySkin(p.userInt(suffix::bearMaterial));
-  if (readBoolField(findComponentNamed(world(), "PlayGamesScript"), "isOnGoogle").value_or(false)) {
+  if (const CloudSave* save = linkedService<CloudSave>(world()); save && save->isSignedIn()) {
     widgets::show(AchPanel, false);
     widgets::show(leaderPanel, false);
   }

@@ -4,10 +4,11 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/services/cloud_save.h"
 #include "platform/services/game_services.h"
+#include "platform/services/linked_service.h"
 #include "profile/profile_keys.h"
 #include "run/ad_initiator.h"
-#include "run/late_bound.h"
 #include "run/touch_control.h"
 #include "run/widgets.h"
 
@@ -24,7 +25,7 @@ void showAll(std::initializer_list<const Ref<GameObject>*> elements, bool visibl
 // Rebuilds and uploads the save record when the cloud glue exists, and always commits the
 // store: a pause is where a run's results become durable.
 void TouchControl::saveAll() {
-  callOperation(findComponentNamed(world(), "PlayGamesScript"), "SaveDataAll");
+  if (CloudSave* save = linkedService<CloudSave>(world())) save->SaveDataAll();
   profile().flush();
 }
 

@@ -2,11 +2,12 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "world/world_support.h"
 
 namespace tb {
 
 void LookAtPlayer::start() {
-  if (GameObject* bear = world().findWithTag("Player")) player = bear->ref();
+  if (GameObject* bear = world_support::localBear(world())) player = bear->ref();
 }
 
 void LookAtPlayer::update() {

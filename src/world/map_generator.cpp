@@ -73,9 +73,10 @@ void MapGenerator::loadMap() {
   battleScaleFirstMap = 0;
   SpawnReady.reset();
   loadmap = true;
-  GameObject* bear = world().findWithTag("Player");
+  TouchControl* control = ws::findBear(world());
+  GameObject* bear = control ? &control->gameObject() : nullptr;
   player = bear ? bear->ref() : Ref<GameObject>();
-  touch = Ref<TouchControl>(bear ? bear->getComponent<TouchControl>() : nullptr);
+  touch = Ref<TouchControl>(control);
   alreadySpwan = false;
 
   while (!go.empty()) {

@@ -20,7 +20,7 @@ void ShowNearPlayer::awake() {
 }
 
 void ShowNearPlayer::start() {
-  if (GameObject* bear = world().findWithTag("Player")) player = bear->ref();
+  if (GameObject* bear = world_support::localBear(world())) player = bear->ref();
 }
 
 void ShowNearPlayer::update() {

@@ -4,13 +4,14 @@
 #include "platform/core/world.h"
 #include "platform/fx/audio_source.h"
 #include "platform/fx/particle_system.h"
+#include "world/world_support.h"
 
 namespace tb {
 
 void WaterSplash::start() {
   if (!particles) particles = Ref<ParticleSystem>(getComponent<ParticleSystem>());
   if (!sound) sound = Ref<AudioSource>(getComponent<AudioSource>());
-  if (GameObject* bear = world().findWithTag("Player")) player = bear->ref();
+  if (GameObject* bear = world_support::localBear(world())) player = bear->ref();
 }
 
 void WaterSplash::update() {

@@ -15,20 +15,25 @@
 #include "profile/profile.h"
 #include "profile/profile_keys.h"
 #include "run/in_game_tutorial.h"
+#include "run/run_session.h"
 #include "run/touch_control.h"
 #include "world/coin_popup.h"
 
 namespace tb::world_support {
 
 TouchControl* findBear(const World& world) {
-  GameObject* bear = world.findWithTag("Player");
-  return bear ? bear->getComponent<TouchControl>() : nullptr;
+  const RunSession* session = RunSession::of(world);
+  return session ? session->local() : nullptr;
 }
 
 GameObject* playerOf(Collider& collider) {
-  for (GameObject* o = &collider.gameObject(); o; o = o->parent())
-    if (o->compareTag("Player")) return o;
-  return nullptr;
+  const RunSession* session = RunSession::of(collider.world());
+  return session ? session->localBearOf(collider) : nullptr;
+}
+
+GameObject* localBear(const World& world) {
+  const RunSession* session = RunSession::of(world);
+  return session ? session->localBear() : nullptr;
 }
 
 GameObject* mainCamera(const World& world) { return world.findWithTag("MainCamera", true); }

@@ -20,10 +20,12 @@ class Collider;
 
 namespace world_support {
 
-// The run controller on the object tagged "Player", or null.
+// The local bear's run controller (from the world's RunSession), or null.
 TouchControl* findBear(const World& world);
-// The object tagged "Player" that owns a collider (the collider's object or an ancestor), or null.
+// The local bear when it owns the collider (the collider's object or an ancestor), or null.
 GameObject* playerOf(Collider& collider);
+// The local bear's object, or null.
+GameObject* localBear(const World& world);
 // The main camera (tagged "MainCamera"), or null.
 GameObject* mainCamera(const World& world);
 

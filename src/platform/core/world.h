@@ -9,6 +9,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/engine_system.h"
@@ -87,6 +88,8 @@ class World {
   }
   template <class T>
   T* service() const;
+  // True the first time `key` is asked about in this world: for lines logged once per world.
+  bool firstNotice(std::string_view key) const { return notices_.emplace(key).second; }
 
   // One frame of `deltaSeconds` real time.
   void step(float deltaSeconds);
@@ -159,6 +162,7 @@ class World {
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unordered_map<std::type_index, void*> services_;
+  mutable std::unordered_set<std::string> notices_;
   std::function<void()> render_;
   double fixedAccumulator_ = 0.0;
   bool quitRequested_ = false;

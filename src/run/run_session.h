@@ -1,0 +1,47 @@
+#pragma once
+// The run of the loaded scene as the rest of the game sees it: the run controller of the bear
+// this device plays, and every bear in the race (the local one first; bots and remote bears join
+// as they are made). The world holds one (World::service<RunSession>); components ask it instead
+// of looking for a tag, so a scene with several bears still knows which one is ours.
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/core/object_ref.h"
+
+namespace tb {
+
+class Collider;
+class GameObject;
+class TouchControl;
+class World;
+
+class RunSession : public EngineSystem {
+ public:
+  // The world's session, or null in a world made without one.
+  static RunSession* of(const World& world);
+
+  // The local run controller while its bear is in play (active, not being destroyed), else null.
+  TouchControl* local() const;
+  GameObject* localBear() const;
+  // The local bear when it owns the collider (the collider's object or an ancestor), else null.
+  GameObject* localBearOf(const Collider& collider) const;
+
+  // Every bear in play, the local one first.
+  std::vector<GameObject*> runners() const;
+  // The bear in play that owns the collider, else null.
+  GameObject* runnerOf(const Collider& collider) const;
+
+  // Runners join when they wake and leave when they go. The first local controller to join
+  // stays the local one while it lives.
+  void joinLocal(TouchControl& control);
+  void join(GameObject& runner);
+  void leave(const GameObject& runner);
+
+ private:
+  static bool inPlay(const GameObject* bear);
+
+  Ref<TouchControl> local_;
+  std::vector<Ref<GameObject>> others_;
+};
+
+}  // namespace tb
