@@ -26,6 +26,7 @@ namespace tb {
 
 GameRuntime::GameRuntime(RuntimeConfig config)
     : config_(std::move(config)),
+      logBook_(config_.keepLogBook ? std::make_unique<LogBook>() : nullptr),
       prefs_(std::make_unique<PreferencesStore>(PreferencesStore::open(config_.dataDir / "preferences.sqlite"))) {
   world_.provide<PreferencesStore>(prefs_.get());
   addEngineSystems();

@@ -23,6 +23,8 @@ struct RuntimeConfig {
   std::filesystem::path dataDir;
   std::filesystem::path cacheDir;
   Settings settings;
+  // Keeps the lines logged, for a scenario's `log` probe. Only scripted runs need it.
+  bool keepLogBook = false;
 };
 
 class GameRuntime {
@@ -34,7 +36,8 @@ class GameRuntime {
 
   World& world() { return world_; }
   PreferencesStore* prefs() { return prefs_.get(); }
-  LogBook& logBook() { return logBook_; }
+  // Null unless the config asked for one.
+  LogBook* logBook() { return logBook_.get(); }
   const RuntimeConfig& config() const { return config_; }
   // The recording services of a headless run; null in a window.
   HeadlessServices* headless() { return headless_.get(); }
@@ -48,7 +51,7 @@ class GameRuntime {
   void provideServices();
 
   RuntimeConfig config_;
-  LogBook logBook_;
+  std::unique_ptr<LogBook> logBook_;
   std::unique_ptr<PreferencesStore> prefs_;
   std::unique_ptr<HeadlessServices> headless_;
   std::unique_ptr<LiveServices> live_;

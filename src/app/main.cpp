@@ -17,6 +17,7 @@ int runHeadless(tb::AppOptions& options) {
   config.dataDir = temporary ? tb::freshTempDir("tottlebear-") : *options.dataDir;
   config.cacheDir = config.dataDir / "cache";
   config.settings = options.settings;
+  config.keepLogBook = true;
   int status = 0;
   {
     tb::setLogToStderr(false);

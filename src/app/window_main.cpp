@@ -98,6 +98,7 @@ int runWindow(AppOptions& options) {
       options.dataDir ? *options.dataDir : (temporary ? freshTempDir("tottlebear-shot-") : defaultDataDir());
   config.cacheDir = temporary ? config.dataDir / "cache" : defaultCacheDir();
   config.settings = options.settings;
+  config.keepLogBook = !options.scenario.empty();
   int status = 0;
   double firstFrame = -1.0;
   {

@@ -19,11 +19,12 @@ class AdInitiator : public Behaviour<AdInitiator> {
  public:
   static constexpr std::string_view kTypeName = "AdInitiator";
   static void reflect(Reflector<AdInitiator>& r) {
-    r.property("sceneCounter", [](const AdInitiator&) { return sceneCounter; });
+    r.property("sceneCounter", [](const AdInitiator& a) { return sceneCounter(a.world()); });
   }
 
-  // Run restarts since the last paced interstitial; lives as long as the app.
-  static inline int sceneCounter = 0;
+  // Run restarts since the last paced interstitial. Every restart reloads the run scene, so the
+  // world keeps the count, not this component.
+  static int& sceneCounter(World& world);
 };
 
 }  // namespace tb

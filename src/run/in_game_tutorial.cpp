@@ -1,5 +1,6 @@
 #include "run/in_game_tutorial.h"
 
+#include "platform/core/bound_callback.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
@@ -25,7 +26,7 @@ std::string_view inGameTutorial::flagKey(int i) {
 
 void inGameTutorial::awake() {
   // Listeners are not copied with a template, so each copy binds its own close control.
-  if (Button* b = closeButton.get()) b->onClick.addListener([this] { DestroySelf(); });
+  if (Button* b = closeButton.get()) b->onClick.addListener(boundTo(*this, &inGameTutorial::DestroySelf));
 }
 
 void inGameTutorial::DestroySelf() {

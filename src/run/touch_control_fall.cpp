@@ -144,10 +144,10 @@ void TouchControl::fallTwelfthFrame() {
     shadow->transform().setLocalEulerAngles({95.0f, 125.0f, 20.0f});
   }
   widgets::show(gameObject().find("Camerax"), false);
-  if (AdInitiator::sceneCounter == kInterstitialPace) {
+  if (AdInitiator::sceneCounter(world()) == kInterstitialPace) {
     showInterstitial();
     reportAchievement(GameServiceIds::achievement_is_it_too_hard);
-    AdInitiator::sceneCounter = 0;
+    AdInitiator::sceneCounter(world()) = 0;
   }
 }
 

@@ -90,7 +90,7 @@ void TouchControl::ContinueGame() {
 
 void TouchControl::RestartGame() {
   inTunnel = false;
-  ++AdInitiator::sceneCounter;
+  ++AdInitiator::sceneCounter(world());
   world().time().timeScale = 1.0f;
   reviveCount = 0.0f;
   setBool("Die", false);

@@ -69,7 +69,7 @@ void catchme::start() {
 
 GameObject* catchme::penguin() const {
   for (const Ref<GameObject>& p : spawnContainer)
-    if (p && !p->isDestroyed()) return p.get();
+    if (GameObject* live = p.live()) return live;
   return nullptr;
 }
 

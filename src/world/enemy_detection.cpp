@@ -80,7 +80,7 @@ void EnemyDetection::lookAhead() {
     return;
   GameObject* seen = objectHit.gameObject();
   if (!seen || !seen->compareTag("Obstacle")) return;
-  if (doOnce && !doOnce->isDestroyed()) return;
+  if (doOnce.live()) return;
   if (!obstacleTemplate) return;
   doOnce =
       world().instantiate(*obstacleTemplate, transform().position() + Vec3(0.0f, 0.0f, 1.0f), identityRotation()).ref();

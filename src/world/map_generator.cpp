@@ -80,8 +80,8 @@ void MapGenerator::loadMap() {
   alreadySpwan = false;
 
   while (!go.empty()) {
-    GameObject* tile = go.back().get();
-    if (!tile || tile->isDestroyed()) break;
+    GameObject* tile = go.back().live();
+    if (!tile) break;
     go.pop_back();
     world().destroy(*tile);
   }
@@ -129,13 +129,15 @@ void MapGenerator::applyStartRanges(int startKm) {
 }
 
 void MapGenerator::update() {
-  GameObject* bear = player.get();
-  if (!bear || bear->isDestroyed()) return;
+  GameObject* bear = player.live();
+  if (!bear) return;
   TouchControl* t = touch.get();
-  if (t && t->isWaiting) {
-    log("WAITING");
-    return;
+  const bool waiting = t && t->isWaiting;
+  if (waiting != waitingLogged_) {
+    waitingLogged_ = waiting;
+    if (waiting) log("WAITING");
   }
+  if (waiting) return;
   sinkAndRemoveTiles();
   if (t) ReadDistance = ws::roundToInt(t->distance) + ws::roundToInt(t->startKm);
   if (static_cast<float>(ws::roundToInt(distance)) - distanceTrigger <= static_cast<float>(ReadDistance)) spn = true;
@@ -157,8 +159,8 @@ void MapGenerator::sinkAndRemoveTiles() {
   const float step = TileDownSpeed * time().deltaTime;
   const bool overfull = liveTileCount() > kMostLiveTiles;
   for (std::size_t i = go.size(); i-- > 0;) {
-    GameObject* tile = go[i].get();
-    if (!tile || tile->isDestroyed()) break;
+    GameObject* tile = go[i].live();
+    if (!tile) break;
     Vec3 p = tile->transform().position();
     p.y = moveTowards(p.y, 0.0f, step);
     tile->transform().setPosition(p);
@@ -186,23 +188,20 @@ void MapGenerator::removeTile(std::size_t index) {
 }
 
 void MapGenerator::dropDestroyedPieces() {
-  std::erase_if(SpawnClones, [](const Ref<GameObject>& piece) {
-    GameObject* o = piece.get();
-    return !o || o->isDestroyed();
-  });
+  std::erase_if(SpawnClones, [](const Ref<GameObject>& piece) { return !piece.live(); });
 }
 
 int MapGenerator::liveTileCount() const {
   int n = 0;
   for (const Ref<GameObject>& tile : go)
-    if (GameObject* o = tile.get(); o && !o->isDestroyed()) ++n;
+    if (tile.live()) ++n;
   return n;
 }
 
 int MapGenerator::livePieceCount() const {
   int n = 0;
   for (const Ref<GameObject>& piece : SpawnClones)
-    if (GameObject* o = piece.get(); o && !o->isDestroyed()) ++n;
+    if (piece.live()) ++n;
   return n;
 }
 

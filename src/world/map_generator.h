@@ -120,6 +120,8 @@ class MapGenerator : public Behaviour<MapGenerator> {
   void applyStartRanges(int startKm);
   Routine waitReady();
   Routine growPiece(Ref<GameObject> piece, Ref<GameObject> tile);
+
+  bool waitingLogged_ = false;  // "WAITING" is logged when the wait begins, not every frame
 };
 
 }  // namespace tb

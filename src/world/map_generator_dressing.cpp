@@ -13,8 +13,6 @@ namespace tb {
 
 namespace {
 
-bool gone(const Ref<GameObject>& o) { return !o || o->isDestroyed(); }
-
 constexpr float kGrowStep = 0.02f;        // seconds between growth steps outside battle
 constexpr float kBattleGrowStep = 0.01f;  // in battle
 constexpr int kGrowSteps = 10;
@@ -23,14 +21,14 @@ constexpr int kGrowSteps = 10;
 
 Routine MapGenerator::SpawnEnvirontment(Ref<GameObject> tile, Ref<GameObject> piece, int count, float tileLength,
                                         Vec3 fixedLocation) {
-  if (gone(tile)) co_return;
+  if (!tile.live()) co_return;
   co_await waitSeconds(0.5f);
   const bool battle = inBattle();
   if (battle) count /= 2;
   co_await waitSeconds(random().range(0.1f, 0.4f));
 
   for (int i = 0; i < count; ++i) {
-    if (gone(tile) || !piece) continue;
+    if (!tile.live() || !piece) continue;
     Vec3 local;
     if (fixedLocation != Vec3(0.0f)) {
       local = fixedLocation;
@@ -65,29 +63,29 @@ Routine MapGenerator::SpawnEnvirontment(Ref<GameObject> tile, Ref<GameObject> pi
 // the size it had before the tile was widened. A piece already removed still takes the time.
 Routine MapGenerator::growPiece(Ref<GameObject> piece, Ref<GameObject> tile) {
   if (!inBattle()) {
-    if (!gone(piece)) piece->transform().setLocalScale(Vec3(0.0f));
+    if (piece.live()) piece->transform().setLocalScale(Vec3(0.0f));
     for (int step = 1; step <= kGrowSteps; ++step) {
       co_await waitSeconds(kGrowStep);
       const float w = 0.1f * static_cast<float>(step);
       const float h = std::min(1.0f, 0.2f * static_cast<float>(step));
-      if (!gone(piece)) piece->transform().setLocalScale({w, h, w});
+      if (piece.live()) piece->transform().setLocalScale({w, h, w});
     }
     co_return;
   }
   Vec3 target(1.0f);
-  if (!gone(piece) && !gone(tile)) target = piece->transform().localScale() / tile->transform().localScale();
-  if (!gone(piece)) piece->transform().setLocalScale(Vec3(0.0f));
+  if (piece.live() && tile.live()) target = piece->transform().localScale() / tile->transform().localScale();
+  if (piece.live()) piece->transform().setLocalScale(Vec3(0.0f));
   Vec3 s(0.0f);
   while (s.x <= target.x) {
     co_await waitSeconds(kBattleGrowStep);
     s.x += 0.1f;
     s.z += 0.1f;
-    if (!gone(piece)) piece->transform().setLocalScale(s);
+    if (piece.live()) piece->transform().setLocalScale(s);
   }
   while (s.y <= target.y) {
     co_await waitSeconds(kBattleGrowStep);
     s.y += 0.1f;
-    if (!gone(piece)) piece->transform().setLocalScale(s);
+    if (piece.live()) piece->transform().setLocalScale(s);
   }
 }
 

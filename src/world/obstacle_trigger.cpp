@@ -28,10 +28,8 @@ const char* const kFirstMissHint =
     "hi.looks like you missed pressing the jump button.\n\nYou can buy potions in the shop to avoid this.";
 const char* const kPraise[] = {"Good!", "Nice!", "Perfect!", "Awesome!", "Wow!"};
 
-bool live(const Ref<GameObject>& o) { return o && !o->isDestroyed(); }
-
 void destroyIfLive(World& world, Ref<GameObject>& o) {
-  if (live(o)) world.destroy(*o);
+  if (GameObject* live = o.live()) world.destroy(*live);
   o.reset();
 }
 
@@ -64,7 +62,7 @@ void obstacleTrigger::onTriggerEnter(Collider& other) {
   GameObject* canvas = ws::canvas(world());
   if (!t || !canvas) return;
 
-  if (!live(touchBlockCont) && touchBlock) touchBlockCont = world().instantiate(*touchBlock, canvas).ref();
+  if (!touchBlockCont.live() && touchBlock) touchBlockCont = world().instantiate(*touchBlock, canvas).ref();
   buttonCount = random().range(1, 3);
   Enter = true;
   plyr = bear->ref();
@@ -107,7 +105,7 @@ void obstacleTrigger::update() {
     } else {
       const float fill = 1.0f - slowdownLenght / maxSlowDownLenght;
       for (const Ref<GameObject>* prompt : {&touchContainer, &touchContainer2}) {
-        if (!live(*prompt)) continue;
+        if (!prompt->live()) continue;
         if (GameObject* ring = (*prompt)->find("Image/Fill"))
           if (Image* image = ring->getComponent<Image>()) image->setFillAmount(fill);
       }
@@ -119,7 +117,7 @@ void obstacleTrigger::update() {
 }
 
 void obstacleTrigger::countPress(Ref<GameObject>& prompt, bool& counted) {
-  if (!live(prompt) || counted) return;
+  if (!prompt.live() || counted) return;
   auto* button = prompt->getComponent<touchButtonScript>();
   if (!button || !button->isPressed) return;
   playClip(touchClip);

@@ -1,5 +1,6 @@
 #include "world/personal_records.h"
 
+#include "platform/core/bound_callback.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/fx/audio_source.h"
@@ -84,7 +85,7 @@ void personalRecords::start() {
     Button* button = object ? object->getComponent<Button>() : nullptr;
     if (!button) continue;
     const float point = static_cast<float>(kStartPoints[i]);
-    button->onClick.addListener([this, point] { startPlay(point); });
+    button->onClick.addListener(boundTo(*this, [point](personalRecords& r) { r.startPlay(point); }));
   }
   lockButtons(true);
   fillRecordsTable();

@@ -56,7 +56,7 @@ void SpawnBonus::start() {
 
 GameObject* SpawnBonus::bonus() const {
   for (const Ref<GameObject>& b : spawnContainer)
-    if (b && !b->isDestroyed()) return b.get();
+    if (GameObject* live = b.live()) return live;
   return nullptr;
 }
 

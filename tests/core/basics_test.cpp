@@ -125,5 +125,30 @@ TEST(Log, BookCountsLinesContainingAText) {
   setLogToStderr(true);
 }
 
+TEST(Log, BookKeepsTheNewestLinesWithinItsCapacity) {
+  setLogToStderr(false);
+  LogBook book(3);
+  std::thread([] { log("from a worker"); }).join();
+  for (const char* line : {"one", "two", "three"}) log(line);
+  EXPECT_EQ(book.lines(), (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_EQ(book.dropped(), 1u);
+  EXPECT_EQ(book.countContaining("worker"), 0) << "the oldest line went first";
+  setLogToStderr(true);
+}
+
+TEST(WorldLocal, StateBelongsToOneWorldAndOutlivesItsScenes) {
+  struct Counter {
+    int n = 0;
+  };
+  World a, b;
+  EXPECT_EQ(a.findLocal<Counter>(), nullptr) << "made on first use only";
+  a.local<Counter>().n = 3;
+  EXPECT_EQ(b.local<Counter>().n, 0) << "two worlds never share it";
+  a.scenes().add(1, "Next", [](World&) {});
+  a.loadScene(1);
+  a.applyPending();
+  EXPECT_EQ(a.local<Counter>().n, 3);
+}
+
 }  // namespace
 }  // namespace tb::test

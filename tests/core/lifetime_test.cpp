@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/test_components.h"
+#include "platform/core/bound_callback.h"
 
 namespace tb::test {
 namespace {
@@ -35,6 +38,44 @@ TEST(Lifetime, ReferenceTestsNullOnlyAfterTheEndOfTheFrame) {
   EXPECT_FALSE(refJ);
   EXPECT_EQ(refJ.get(), nullptr);
   EXPECT_EQ(w.find("A"), nullptr);
+}
+
+TEST(Lifetime, LiveIsNullFromTheDestroyCallOn) {
+  World w;
+  auto& a = w.createObject("A");
+  auto& j = w.createObject("Child", &a).addComponent<Journal>();
+  Ref<GameObject> refA = a.ref();
+  Ref<Journal> refJ(&j);
+  ASSERT_EQ(refA.live(), &a);
+  ASSERT_EQ(refJ.live(), &j);
+
+  w.destroy(a);
+  EXPECT_EQ(refA.live(), nullptr) << "marked objects are out of the game at once";
+  EXPECT_EQ(refJ.live(), nullptr) << "so are the components below them";
+  EXPECT_EQ(refA.get(), &a) << "while the object itself stays until the frame ends";
+  w.step(1 / 60.f);
+  EXPECT_EQ(refA.live(), nullptr);
+  EXPECT_EQ(Ref<GameObject>().live(), nullptr);
+}
+
+TEST(Lifetime, BoundCallbacksStopWithTheirReceiver) {
+  World w;
+  auto& o = w.createObject("O");
+  auto& j = o.addComponent<Journal>();
+  int calls = 0;
+  std::function<void()> poke = boundTo(j, [&calls](Journal&) { ++calls; });
+  std::function<int(int)> twice = boundTo(j, [](Journal&, int x) { return 2 * x; });
+  poke();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(twice(21), 42);
+
+  w.destroy(j);
+  poke();
+  EXPECT_EQ(calls, 1) << "a receiver marked for destruction hears nothing more";
+  EXPECT_EQ(twice(21), 0) << "and a callback with a result gives the empty one";
+  w.step(1 / 60.f);
+  poke();  // the receiver is freed now: the call must not reach it
+  EXPECT_EQ(calls, 1);
 }
 
 TEST(Lifetime, DestroyedObjectReceivesNoFurtherCallbacks) {

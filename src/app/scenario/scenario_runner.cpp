@@ -250,7 +250,11 @@ std::optional<ProbeValue> ScenarioRunner::read(const Probe& p, std::string& fail
   if (n == "time") return ProbeValue(world_.time().time);
   if (n == "frame") return ProbeValue(static_cast<double>(world_.time().frameCount));
   if (n == "quit") return ProbeValue(world_.quitRequested());
-  if (n == "log") return ProbeValue(static_cast<double>(runtime_.logBook().countContaining(a[0])));
+  if (n == "log") {
+    if (const LogBook* book = runtime_.logBook()) return ProbeValue(static_cast<double>(book->countContaining(a[0])));
+    failure = "this run keeps no log book";
+    return std::nullopt;
+  }
   if (n == "pref.int") return ProbeValue(static_cast<double>(prefs->getInt(a[0])));
   if (n == "pref.float") return ProbeValue(static_cast<double>(prefs->getFloat(a[0])));
   if (n == "pref.string") return ProbeValue(prefs->getString(a[0]));
@@ -313,6 +317,8 @@ int runScenarioFile(GameRuntime& runtime, const std::string& path, bool stats, s
   }
   ScenarioRunner runner(runtime, out, stats);
   const int status = runner.run(*script);
+  if (const LogBook* book = runtime.logBook(); book && book->dropped() > 0)
+    out << "log book: the oldest " << book->dropped() << " lines were let go; log probes counted the rest\n";
   if (stats) {
     const auto& s = runner.stats();
     out << "stats: frames " << s.frames << ", wall " << s.wallSeconds << " s, "

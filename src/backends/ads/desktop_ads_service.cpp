@@ -1,6 +1,7 @@
 #include "backends/ads/desktop_ads_service.h"
 
 #include <cmath>
+#include <functional>
 
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
@@ -21,14 +22,16 @@ struct DesktopAdsService::AdState {
 
 class DesktopAdsService::Handle : public FullScreenAd {
  public:
-  Handle(DesktopAdsService& owner, std::shared_ptr<AdState> state) : owner_(owner), state_(std::move(state)) {}
+  Handle(DesktopAdsService& owner, std::shared_ptr<AdState> state)
+      : state_(std::move(state)),
+        show_(owner.poster_.guard([&owner](const std::shared_ptr<AdState>& ad) { return owner.show(ad); })) {}
   ~Handle() override { state_->handleAlive = false; }
   bool isLoaded() const override { return state_->loaded && !state_->shown; }
-  bool show() override { return owner_.show(state_); }
+  bool show() override { return show_(state_); }
 
  private:
-  DesktopAdsService& owner_;
   std::shared_ptr<AdState> state_;
+  std::function<bool(const std::shared_ptr<AdState>&)> show_;  // false once the service is gone
 };
 
 // Counts the ad down on its overlay and opens the way out when it may be closed.
@@ -58,7 +61,8 @@ class DesktopAdOverlay : public Behaviour<DesktopAdOverlay> {
 };
 
 DesktopAdsService::DesktopAdsService(World& world) : DesktopAdsService(world, Timing{}) {}
-DesktopAdsService::DesktopAdsService(World& world, Timing timing) : world_(world), timing_(timing) {}
+DesktopAdsService::DesktopAdsService(World& world, Timing timing)
+    : world_(world), timing_(timing), poster_(world.mainThread()) {}
 
 DesktopAdsService::~DesktopAdsService() {
   if (overlay_) world_.destroy(*overlay_);
@@ -66,9 +70,7 @@ DesktopAdsService::~DesktopAdsService() {
 
 void DesktopAdsService::initialize(std::function<void()> onInitialized) {
   if (!onInitialized) return;
-  world_.mainThread().post([alive = std::weak_ptr<int>(alive_), cb = std::move(onInitialized)] {
-    if (!alive.expired()) cb();
-  });
+  poster_.post(std::move(onInitialized));
 }
 
 void DesktopAdsService::requestBanner(std::string_view) {}
@@ -90,8 +92,8 @@ std::unique_ptr<FullScreenAd> DesktopAdsService::load(bool rewarded, RewardedEve
   state->rewarded = rewarded;
   state->events = std::move(events);
   // A house ad is always there: it loads at the next frame, like a network answer would.
-  world_.mainThread().post([state, alive = std::weak_ptr<int>(alive_)] {
-    if (alive.expired() || !state->handleAlive) return;
+  poster_.post([state] {
+    if (!state->handleAlive) return;
     state->loaded = true;
     if (state->events.onLoaded) state->events.onLoaded();
   });
@@ -148,9 +150,9 @@ bool DesktopAdsService::show(const std::shared_ptr<AdState>& ad) {
   overlay.closableAfter = ad->rewarded ? timing_.rewardAfter : timing_.closableAfter;
   overlay.countdown = Ref<Text>(&countdown);
   overlay.close = Ref<Button>(&closeButton);
-  closeButton.onClick.addListener([this, ad, view = Ref<DesktopAdOverlay>(&overlay)] {
+  closeButton.onClick.addListener(poster_.guard([this, ad, view = Ref<DesktopAdOverlay>(&overlay)] {
     if (view) close(ad, view->rewarded && view->done());
-  });
+  }));
   overlay_ = root.ref();
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/core/object_ref.h"
 #include "platform/services/ads_service.h"
+#include "platform/services/guarded_poster.h"
 
 namespace tb {
 
@@ -45,7 +46,7 @@ class DesktopAdsService : public AdsService {
   World& world_;
   Timing timing_;
   Ref<GameObject> overlay_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  GuardedPoster poster_;
 };
 
 }  // namespace tb

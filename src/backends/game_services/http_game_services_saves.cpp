@@ -56,23 +56,20 @@ void HttpGameServices::slotArrived(const std::string& name, ServiceStatus status
   }
   const SavedGame stored = slot.stored.game;
   const SavedGame unmerged = slot.unmerged->game;
-  SavedGameResolver resolver(
-      [this, alive = poster_.ownerToken(), name, slot, onConflict, onOpened, attempt](const SavedGame& chosen) {
-        if (alive.expired()) return;
-        if (chosen.version != slot.stored.game.version && chosen.version != slot.unmerged->game.version) {
-          toMain([onOpened] {
-            if (*onOpened) (*onOpened)(ServiceStatus::Refused, SavedGame{});
-          });
-          return;
-        }
-        resolveSlot(name, slot, chosen.version == slot.unmerged->game.version, onConflict, onOpened, attempt);
-      },
-      [this, alive = poster_.ownerToken(), onOpened] {
-        if (alive.expired()) return;
-        toMain([onOpened] {
-          if (*onOpened) (*onOpened)(ServiceStatus::Conflict, SavedGame{});
-        });
+  SavedGameResolver resolver(poster_.guard([this, name, slot, onConflict, onOpened, attempt](const SavedGame& chosen) {
+    if (chosen.version != slot.stored.game.version && chosen.version != slot.unmerged->game.version) {
+      toMain([onOpened] {
+        if (*onOpened) (*onOpened)(ServiceStatus::Refused, SavedGame{});
       });
+      return;
+    }
+    resolveSlot(name, slot, chosen.version == slot.unmerged->game.version, onConflict, onOpened, attempt);
+  }),
+                             poster_.guard([this, onOpened] {
+                               toMain([onOpened] {
+                                 if (*onOpened) (*onOpened)(ServiceStatus::Conflict, SavedGame{});
+                               });
+                             }));
   (*onConflict)(std::move(resolver), stored, slot.stored.data, unmerged, slot.unmerged->data);
 }
 

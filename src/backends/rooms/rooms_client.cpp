@@ -20,25 +20,18 @@ std::string clampName(std::string_view name) {
 }  // namespace
 
 RoomsClient::RoomsClient(RoomsClientConfig config, MainThreadQueue& mainThread)
-    : config_(std::move(config)),
-      mainThread_(mainThread),
-      link_(config_,
-            [this, weak = std::weak_ptr<int>(alive_), &queue = mainThread](std::uint64_t epoch, LinkEvent event) {
-              queue.post([this, weak, epoch, event = std::move(event)]() mutable {
-                if (!weak.expired()) onLinkEvent(epoch, event);
-              });
-            }) {}
+    : config_(std::move(config)), poster_(mainThread), link_(config_, [this](std::uint64_t epoch, LinkEvent event) {
+        // On the network thread: the event crosses to the main thread.
+        poster_.post([this, epoch, event = std::move(event)]() mutable { onLinkEvent(epoch, event); });
+      }) {}
 
+// The transport's thread is joined before the poster goes, so nothing posts into freed state;
+// what it posted meanwhile is dropped with the poster.
 RoomsClient::~RoomsClient() {
-  alive_.reset();
   if (transport_) transport_->stop();
 }
 
-void RoomsClient::post(std::function<void()> task) {
-  mainThread_.post([weak = std::weak_ptr<int>(alive_), task = std::move(task)] {
-    if (!weak.expired()) task();
-  });
-}
+void RoomsClient::post(std::function<void()> task) { poster_.post(std::move(task)); }
 
 bool RoomsClient::connect(std::string_view appVersion) {
   if (state_ != ClientState::Disconnected) return false;

@@ -9,6 +9,7 @@
 #include "backends/rooms/listener_set.h"
 #include "backends/rooms/rooms_client_config.h"
 #include "platform/core/main_thread_queue.h"
+#include "platform/services/guarded_poster.h"
 #include "platform/services/rooms_service.h"
 
 namespace tb::rooms {
@@ -106,8 +107,7 @@ class RoomsClient : public RoomsService {
   RoomPlayer* player(int actor);
 
   RoomsClientConfig config_;
-  MainThreadQueue& mainThread_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // posted tasks check it
+  GuardedPoster poster_;  // before link_: the link's thread posts through it
   ClientLink link_;
   std::unique_ptr<EnetTransport> transport_;
   ListenerSet listeners_;

@@ -1,5 +1,6 @@
 #include "platform/core/log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <utility>
@@ -48,15 +49,43 @@ void setLogToStderr(bool enabled) {
   s.toStderr = enabled;
 }
 
-LogBook::LogBook() : sinkId_(addLogSink([this](std::string_view line) { lines_.emplace_back(line); })) {}
+LogBook::LogBook(std::size_t capacity)
+    : capacity_(std::max<std::size_t>(capacity, 1)),
+      sinkId_(addLogSink([this](std::string_view line) { add(line); })) {}
 
 LogBook::~LogBook() { removeLogSink(sinkId_); }
 
+void LogBook::add(std::string_view line) {
+  std::lock_guard lock(mutex_);
+  if (lines_.size() == capacity_) {
+    lines_.pop_front();
+    ++dropped_;
+  }
+  lines_.emplace_back(line);
+}
+
 int LogBook::countContaining(std::string_view text) const {
+  std::lock_guard lock(mutex_);
   int n = 0;
   for (const auto& line : lines_)
     if (line.find(text) != std::string::npos) ++n;
   return n;
+}
+
+std::vector<std::string> LogBook::lines() const {
+  std::lock_guard lock(mutex_);
+  return {lines_.begin(), lines_.end()};
+}
+
+std::size_t LogBook::dropped() const {
+  std::lock_guard lock(mutex_);
+  return dropped_;
+}
+
+void LogBook::clear() {
+  std::lock_guard lock(mutex_);
+  lines_.clear();
+  dropped_ = 0;
 }
 
 }  // namespace tb

@@ -2,6 +2,10 @@
 // Ref<T>: a reference to an engine object or component that tests as null once its target has
 // been destroyed. The engine alone owns objects (shared_ptr); every other holder keeps a Ref,
 // so nothing can dangle.
+//
+// Destruction is deferred: between World::destroy and the end of the frame the target is still
+// there (get() and operator bool see it) but takes no part in the game any more. live() is the
+// one test for "still in the game": null once the target is gone or marked for destruction.
 #include <cassert>
 #include <cstddef>
 #include <functional>
@@ -87,6 +91,11 @@ class Ref {
   }
 
   T* get() const { return ptr_.lock().get(); }
+  // The target while it is neither gone nor marked for destruction.
+  T* live() const {
+    T* p = get();
+    return p && !p->isDestroyed() ? p : nullptr;
+  }
   T* operator->() const {
     T* p = get();
     assert(p && "dereferenced a null or destroyed reference");

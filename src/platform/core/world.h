@@ -90,6 +90,13 @@ class World {
   T* service() const;
   // True the first time `key` is asked about in this world: for lines logged once per world.
   bool firstNotice(std::string_view key) const { return notices_.emplace(key).second; }
+  // State that belongs to this world and to no object (the mesh library, the ad pacing): made on
+  // first use, kept across scene changes, gone with the world. Nothing is shared between two
+  // worlds in one process.
+  template <class T>
+  T& local();
+  template <class T>
+  T* findLocal() const;
 
   // One frame of `deltaSeconds` real time.
   void step(float deltaSeconds);
@@ -140,6 +147,8 @@ class World {
   template <class F>
   void forEachComponent(F&& f);
 
+  // First, so it is destroyed last: components' teardown may still use it.
+  std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
   Time time_;
   Random random_;
   Input input_;
@@ -188,6 +197,19 @@ template <class T>
 T* World::service() const {
   auto it = services_.find(std::type_index(typeid(T)));
   return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+template <class T>
+T& World::local() {
+  auto& slot = locals_[std::type_index(typeid(T))];
+  if (!slot) slot = std::make_shared<T>();
+  return *static_cast<T*>(slot.get());
+}
+
+template <class T>
+T* World::findLocal() const {
+  auto it = locals_.find(std::type_index(typeid(T)));
+  return it == locals_.end() ? nullptr : static_cast<T*>(it->second.get());
 }
 
 template <class T>

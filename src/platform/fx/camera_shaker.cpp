@@ -20,7 +20,7 @@ void CameraShaker::shake(float duration, float magnitude, float delay) {
 }
 
 GameObject* CameraShaker::target() const {
-  if (GameObject* c = camera_.get(); c && !c->isDestroyed()) return c;
+  if (GameObject* c = camera_.live()) return c;
   return world_->findWithTag(kCameraTag);
 }
 

@@ -1,33 +1,16 @@
 #include "platform/render/mesh_library.h"
 
-#include <mutex>
-#include <set>
-
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 
 namespace tb {
 
-const MeshLibrary& MeshLibrary::shared() {
-  static const MeshLibrary library = [] {
-    MeshLibrary l;
-    meshes::addPrimitives(l);
-    meshes::addBearParts(l);
-    meshes::addNature(l);
-    meshes::addAnimals(l);
-    meshes::addProps(l);
-    meshes::addTiles(l);
-    return l;
-  }();
-  return library;
-}
+MeshLibrary::MeshLibrary() { meshes::addPrimitives(*this); }
 
 const MeshData* MeshLibrary::find(std::string_view name) const {
   auto it = meshes_.find(name);
   if (it != meshes_.end()) return &it->second;
-  static std::mutex mutex;
-  static std::set<std::string, std::less<>> reported;
-  std::lock_guard lock(mutex);
-  if (!name.empty() && reported.emplace(name).second) log("render: no mesh named \"" + std::string(name) + "\"");
+  if (!name.empty() && reported_.emplace(name).second) log("render: no mesh named \"" + std::string(name) + "\"");
   return nullptr;
 }
 
@@ -44,5 +27,7 @@ void MeshLibrary::add(std::string name, MeshData mesh) {
   mesh.finish();
   meshes_.insert_or_assign(std::move(name), std::move(mesh));
 }
+
+MeshLibrary& meshLibrary(World& world) { return world.local<MeshLibrary>(); }
 
 }  // namespace tb

@@ -1,8 +1,9 @@
 #pragma once
-// Procedural meshes by name: the primitives ("cube", "sphere", "capsule", "cylinder", "cone",
-// "plane", "quad", "disc") and the game's art (bear parts, trees, rocks, animals, tiles, props).
-// Built once on first use and shared read-only by the renderer and by renderer bounds.
+// Meshes by name, one library per world, shared read-only by the renderer and by renderer
+// bounds. The engine gives every library the plain shapes ("cube", "sphere", "lowpoly_sphere",
+// "capsule", "cylinder", "cone", "plane", "quad", "disc"); the game's art adds its own.
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,31 +12,31 @@
 
 namespace tb {
 
+class World;
+
 class MeshLibrary {
  public:
-  // Every mesh of the game. Thread-safe to call; the first call builds them.
-  static const MeshLibrary& shared();
+  MeshLibrary();  // with the plain shapes
 
-  // Null for an unknown name (logged once per name).
+  // Null for an unknown name (logged once per name and library).
   const MeshData* find(std::string_view name) const;
   bool contains(std::string_view name) const;
   std::vector<std::string> names() const;
 
-  // Used while building the shared library; a taken name is replaced.
+  // A taken name is replaced.
   void add(std::string name, MeshData mesh);
 
  private:
   std::map<std::string, MeshData, std::less<>> meshes_;
+  mutable std::set<std::string, std::less<>> reported_;
 };
 
-// The mesh families, each in a file of its own under meshes/.
+// The world's library, made on first use.
+MeshLibrary& meshLibrary(World& world);
+
 namespace meshes {
+// The plain shapes (mesh_primitives.cpp).
 void addPrimitives(MeshLibrary& library);
-void addBearParts(MeshLibrary& library);
-void addNature(MeshLibrary& library);
-void addAnimals(MeshLibrary& library);
-void addProps(MeshLibrary& library);
-void addTiles(MeshLibrary& library);
 }  // namespace meshes
 
 }  // namespace tb

@@ -18,7 +18,7 @@ const Material& MeshRenderer::effectiveMaterial() const {
   return material;
 }
 
-const MeshData* MeshRenderer::meshData() const { return MeshLibrary::shared().find(mesh); }
+const MeshData* MeshRenderer::meshData() const { return meshLibrary(world()).find(mesh); }
 
 Mat4 MeshRenderer::modelMatrix() const { return glm::scale(transform().localToWorld(), meshScale); }
 

@@ -18,7 +18,7 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
   MeshRenderer() = default;
   MeshRenderer(std::string meshName, const Material& mat) : mesh(std::move(meshName)), material(mat) {}
 
-  std::string mesh;  // a name of MeshLibrary::shared()
+  std::string mesh;  // a name in the world's mesh library
   Material material;
   // Scales the mesh alone, not the object's children: a tile's ground sized to the tile.
   Vec3 meshScale{1.0f};

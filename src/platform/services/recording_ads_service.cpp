@@ -1,5 +1,6 @@
 #include "platform/services/recording_ads_service.h"
 
+#include <functional>
 #include <utility>
 
 namespace tb {
@@ -7,15 +8,15 @@ namespace tb {
 class RecordingAdsService::Handle : public FullScreenAd {
  public:
   Handle(std::shared_ptr<AdState> state, RecordingAdsService& service)
-      : state_(std::move(state)), service_(service), serviceAlive_(service.poster_.ownerToken()) {}
+      : state_(std::move(state)),
+        show_(service.poster_.guard([&service](const std::shared_ptr<AdState>& ad) { return service.show(ad); })) {}
   ~Handle() override { state_->handleAlive = false; }
   bool isLoaded() const override { return state_->loaded; }
-  bool show() override { return !serviceAlive_.expired() && service_.show(state_); }
+  bool show() override { return show_(state_); }
 
  private:
   std::shared_ptr<AdState> state_;
-  RecordingAdsService& service_;
-  std::weak_ptr<int> serviceAlive_;
+  std::function<bool(const std::shared_ptr<AdState>&)> show_;  // false once the service is gone
 };
 
 RecordingAdsService::RecordingAdsService(MainThreadQueue& queue) : poster_(queue) {}

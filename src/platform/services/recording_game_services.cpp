@@ -88,15 +88,12 @@ void RecordingGameServices::openSavedGame(const std::string& name, SavedGameConf
     const SavedGame unmerged{name, slot.unmerged->version, slot.unmerged->modifiedMs};
     auto shared = std::make_shared<SavedGameOpenedCallback>(std::move(onOpened));
     SavedGameResolver resolver(
-        [this, alive = poster_.ownerToken(), name, shared](const SavedGame& chosen) {
-          if (!alive.expired()) resolve(name, chosen, std::move(*shared));
-        },
-        [this, alive = poster_.ownerToken(), shared] {
-          if (alive.expired()) return;
+        poster_.guard([this, name, shared](const SavedGame& chosen) { resolve(name, chosen, std::move(*shared)); }),
+        poster_.guard([this, shared] {
           post([shared] {
             if (*shared) (*shared)(ServiceStatus::Conflict, SavedGame{});
           });
-        });
+        }));
     onConflict(std::move(resolver), current(name), slot.stored.data, unmerged, slot.unmerged->data);
   });
 }

@@ -13,7 +13,7 @@ namespace {
 
 // The handler behind a reference, while it can still receive events.
 template <class T>
-T* live(const Ref<Component>& ref) {
+T* receiving(const Ref<Component>& ref) {
   Component* c = ref.get();
   return c && c->isActiveAndEnabled() ? dynamic_cast<T*>(c) : nullptr;
 }
@@ -99,7 +99,7 @@ void EventSystem::begin(Pointer& p, const Touch& t) {
   p.drag = handlerRef<DragHandler>(top);
   // Pressing anywhere but the field being edited ends its edit, as leaving it does.
   if (focused_ && focused_.get() != p.press.get()) endEdit();
-  if (auto* h = live<PointerHandler>(p.press)) {
+  if (auto* h = receiving<PointerHandler>(p.press)) {
     p.eligibleForClick = true;
     h->onPointerDown(eventFor(p, t));
     treeValid_ = false;
@@ -109,20 +109,20 @@ void EventSystem::begin(Pointer& p, const Touch& t) {
 void EventSystem::move(Pointer& p, const Touch& t) {
   const PointerEvent e = eventFor(p, t);
   p.overUi = !hitsAt(t.position).empty();
-  auto* d = live<DragHandler>(p.drag);
+  auto* d = receiving<DragHandler>(p.drag);
   if (!d) return;
   if (!p.dragging && (!d->usesDragThreshold() || glm::distance(t.position, p.pressPosition) >= dragThreshold)) {
     p.dragging = true;
     d->onBeginDrag(e);
     // The drag takes the touch over from a different press handler: no click for it.
     if (p.press && p.press.get() != p.drag.get()) {
-      if (auto* h = live<PointerHandler>(p.press)) h->onPointerUp(e);
+      if (auto* h = receiving<PointerHandler>(p.press)) h->onPointerUp(e);
       p.press.reset();
       p.eligibleForClick = false;
     }
   }
   if (p.dragging) {
-    if (auto* still = live<DragHandler>(p.drag)) still->onDrag(e);
+    if (auto* still = receiving<DragHandler>(p.drag)) still->onDrag(e);
   }
   treeValid_ = false;
 }
@@ -131,14 +131,14 @@ void EventSystem::end(Pointer& p, const Touch& t, bool cancelled) {
   const PointerEvent e = eventFor(p, t);
   const auto hits = hitsAt(t.position);
   p.overUi = !hits.empty();
-  if (auto* h = live<PointerHandler>(p.press)) {
+  if (auto* h = receiving<PointerHandler>(p.press)) {
     h->onPointerUp(e);
     const bool overSame = handlerRef<PointerHandler>(hits.empty() ? nullptr : hits.front().object) == p.press;
     if (!cancelled && p.eligibleForClick && overSame) h->onPointerClick(e);
     treeValid_ = false;
   }
   if (p.dragging)
-    if (auto* d = live<DragHandler>(p.drag)) d->onEndDrag(e);
+    if (auto* d = receiving<DragHandler>(p.drag)) d->onEndDrag(e);
   p.press.reset();
   p.drag.reset();
   p.dragging = false;

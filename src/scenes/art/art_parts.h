@@ -6,12 +6,14 @@
 #include "platform/core/world.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "scenes/art/meshes/art_meshes.h"
 
 namespace tb::art {
 
 inline GameObject& meshPart(World& world, GameObject& parent, std::string name, std::string mesh,
                             const Material& material, Vec3 position = Vec3(0.0f), Vec3 euler = Vec3(0.0f),
                             Vec3 scale = Vec3(1.0f)) {
+  addMeshes(world);
   GameObject& o = world.createObject(std::move(name), &parent);
   o.transform().setLocalPosition(position);
   o.transform().setLocalEulerAngles(euler);

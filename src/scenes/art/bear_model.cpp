@@ -71,6 +71,7 @@ void arm(World& world, GameObject& chest, MeshRenderer& body, float side, const 
 }  // namespace
 
 BearModel buildBearModel(World& world, GameObject& parent, int skinIndex) {
+  addMeshes(world);
   BearModel model;
   GameObject& bodyObject = world.createObject("Cilindro", &parent);
   bodyObject.transform().setLocalPosition({0.0f, 1.0f - kBearOriginHeight, 0.0f});

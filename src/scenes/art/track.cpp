@@ -39,6 +39,7 @@ TextLabel3D& label(World& world, GameObject& parent, const char* name, const std
 }  // namespace
 
 GameObject& buildTile(World& world, GameObject& parent, TileKind kind, float length, float width) {
+  addMeshes(world);
   const TileLook look = lookOf(kind);
   GameObject& tile = world.createObject("Tile", &parent);
   auto& ground =

@@ -2,6 +2,7 @@
 
 #include "platform/core/world.h"
 #include "run/touch_control.h"
+#include "scenes/art/meshes/art_meshes.h"
 #include "scenes/run/run_parts.h"
 #include "scenes/run/run_tuning.h"
 #include "scenes/world/world_scene.h"
@@ -11,6 +12,7 @@ namespace tb::scenes {
 namespace {
 
 TouchControl& buildStage(World& world, GameObject*& startButton) {
+  art::addMeshes(world);  // before any renderer is measured
   TouchControl& control = run::buildBear(world);
   run::assignClips(control);
   run::buildCamera(world, control);

@@ -193,20 +193,20 @@ INSTANTIATE_TEST_SUITE_P(Fall, ReviveOfferTest,
 
 TEST_F(FallTest, SecondRestartFallShowsTheInterstitialAndResetsTheCounter) {
   services().gameServices.setSignedIn(true);
-  AdInitiator::sceneCounter = 2;
+  AdInitiator::sceneCounter(world()) = 2;
   fallAt(100.0f);
   frames(20);
-  EXPECT_EQ(AdInitiator::sceneCounter, 0);
+  EXPECT_EQ(AdInitiator::sceneCounter(world()), 0);
   EXPECT_EQ(services().ads.shown(AdKind::Interstitial), 1);
   EXPECT_EQ(services().gameServices.reports(GameServiceIds::achievement_is_it_too_hard), 1);
 }
 
 TEST_F(FallTest, NoInterstitialOnOtherFalls) {
-  AdInitiator::sceneCounter = 1;
+  AdInitiator::sceneCounter(world()) = 1;
   fallAt(100.0f);
   frames(90);
   EXPECT_EQ(services().ads.shown(AdKind::Interstitial), 0);
-  EXPECT_EQ(AdInitiator::sceneCounter, 1);
+  EXPECT_EQ(AdInitiator::sceneCounter(world()), 1);
 }
 
 TEST_F(FallTest, BoostForgivesASlipWithoutATape) {
@@ -294,7 +294,7 @@ TEST_F(LifecycleTest, RestartReloadsTheSceneAndCountsForTheAds) {
   const TouchControl* before = &bear();
   bear().RestartGame();
   frames(2);
-  EXPECT_EQ(AdInitiator::sceneCounter, 1);
+  EXPECT_EQ(AdInitiator::sceneCounter(world()), 1);
   EXPECT_NE(&bear(), before);
   EXPECT_FLOAT_EQ(bear().distance, 0.0f);
   EXPECT_TRUE(active("Canvas/StartPointPanel"));

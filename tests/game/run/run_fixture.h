@@ -16,7 +16,6 @@ class RunFixture : public GameFixture {
     GameFixture::SetUp();
     // The run controller on its own: flat ground, no track, obstacles or animals.
     world().scenes().add(kStageScene, "RunStage", scenes::buildRunStage);
-    AdInitiator::sceneCounter = 0;
   }
 
   GameObject& object(const std::string& path) {

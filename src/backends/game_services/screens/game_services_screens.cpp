@@ -9,14 +9,14 @@ namespace tb {
 
 using namespace screens;
 
-GameServicesScreens::GameServicesScreens(World& world, GameServices& services) : world_(world), services_(services) {
-  services_.setScreenHandler([this, alive = std::weak_ptr<int>(alive_)](GameServicesScreen screen) {
-    if (alive.expired()) return;
+GameServicesScreens::GameServicesScreens(World& world, GameServices& services)
+    : world_(world), services_(services), guard_(world.mainThread()) {
+  services_.setScreenHandler(guard_.guard([this](GameServicesScreen screen) {
     if (screen == GameServicesScreen::Leaderboards)
       showLeaderboard();
     else
       showAchievements();
-  });
+  }));
 }
 
 GameServicesScreens::~GameServicesScreens() {
@@ -31,9 +31,12 @@ std::optional<GameServicesScreens::Screen> GameServicesScreens::screen() const {
 }
 
 std::function<void(AuthenticateCallback)> GameServicesScreens::signInPrompt() {
-  return [this, alive = std::weak_ptr<int>(alive_)](AuthenticateCallback done) {
-    if (!alive.expired()) return showSignIn(std::move(done));
-    if (done) done(false);
+  // Unlike the other handlers, a prompt that outlives the screens still answers: not signed in.
+  return [show = guard_.guard([this](AuthenticateCallback& done) {
+    showSignIn(std::move(done));
+    return true;
+  })](AuthenticateCallback done) mutable {
+    if (!show(done) && done) done(false);
   };
 }
 

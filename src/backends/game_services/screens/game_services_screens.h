@@ -16,6 +16,7 @@
 
 #include "platform/core/object_ref.h"
 #include "platform/services/game_services.h"
+#include "platform/services/guarded_poster.h"
 
 namespace tb {
 
@@ -86,7 +87,7 @@ class GameServicesScreens {
 
   World& world_;
   GameServices& services_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  GuardedPoster guard_;  // the handlers given to the services and widgets do nothing once this goes
   Ref<GameObject> root_;
   std::optional<Screen> screen_;
   int opened_ = 0;  // counts opens, so late answers for a closed screen are dropped
@@ -106,9 +107,9 @@ class GameServicesScreens {
 
 template <class F>
 auto GameServicesScreens::whileOpen(F action) {
-  return [this, alive = std::weak_ptr<int>(alive_), id = opened_, action = std::move(action)](auto&&... args) {
-    if (!alive.expired() && id == opened_) action(std::forward<decltype(args)>(args)...);
-  };
+  return guard_.guard([this, id = opened_, action = std::move(action)](auto&&... args) {
+    if (id == opened_) action(std::forward<decltype(args)>(args)...);
+  });
 }
 
 }  // namespace tb

@@ -2,8 +2,9 @@
 // each band of the track can recolour them; trunks keep their bark.
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_library.h"
+#include "scenes/art/meshes/art_meshes.h"
 
-namespace tb::meshes {
+namespace tb::art::meshes {
 namespace {
 
 const Paint kBark = Paint::fixed(0.47f, 0.31f, 0.19f);
@@ -110,4 +111,4 @@ void addNature(MeshLibrary& library) {
   library.add("cloud", cloud());
 }
 
-}  // namespace tb::meshes
+}  // namespace tb::art::meshes

@@ -2,8 +2,9 @@
 // the skin's base colour, belly, muzzle and inner ears its second colour; eyes and nose stay dark.
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_library.h"
+#include "scenes/art/meshes/art_meshes.h"
 
-namespace tb::meshes {
+namespace tb::art::meshes {
 namespace {
 
 const Paint kFur = Paint::base();
@@ -66,4 +67,4 @@ void addBearParts(MeshLibrary& library) {
   library.add("bear_hand", hand());
 }
 
-}  // namespace tb::meshes
+}  // namespace tb::art::meshes

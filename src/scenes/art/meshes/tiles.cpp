@@ -4,8 +4,9 @@
 
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_library.h"
+#include "scenes/art/meshes/art_meshes.h"
 
-namespace tb::meshes {
+namespace tb::art::meshes {
 namespace {
 
 // Ground with a little depth, so tiles that drop into place look solid.
@@ -53,4 +54,4 @@ void addTiles(MeshLibrary& library) {
   library.add("tile_water", water());
 }
 
-}  // namespace tb::meshes
+}  // namespace tb::art::meshes

@@ -5,8 +5,9 @@
 
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_library.h"
+#include "scenes/art/meshes/art_meshes.h"
 
-namespace tb::meshes {
+namespace tb::art::meshes {
 namespace {
 
 const Paint kDark = Paint::fixed(0.08f, 0.07f, 0.07f);
@@ -257,4 +258,4 @@ void addAnimals(MeshLibrary& library) {
   library.add("turtle", turtle());
 }
 
-}  // namespace tb::meshes
+}  // namespace tb::art::meshes

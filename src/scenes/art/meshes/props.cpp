@@ -1,8 +1,9 @@
 // Things on and beside the track: coins, signs, obstacles, the finish arch and the enemy.
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_library.h"
+#include "scenes/art/meshes/art_meshes.h"
 
-namespace tb::meshes {
+namespace tb::art::meshes {
 namespace {
 
 const Paint kWood = Paint::fixed(0.62f, 0.42f, 0.24f);
@@ -94,4 +95,4 @@ void addProps(MeshLibrary& library) {
   library.add("bubble", bubble());
 }
 
-}  // namespace tb::meshes
+}  // namespace tb::art::meshes
