@@ -14,8 +14,8 @@ RunSession* RunSession::of(const World& world) { return world.service<RunSession
 bool RunSession::inPlay(const GameObject* bear) { return bear && !bear->isDestroyed() && bear->activeInHierarchy(); }
 
 TouchControl* RunSession::local() const {
-  TouchControl* control = local_.get();
-  return control && !control->isDestroyed() && inPlay(&control->gameObject()) ? control : nullptr;
+  TouchControl* control = local_.live();
+  return control && inPlay(&control->gameObject()) ? control : nullptr;
 }
 
 GameObject* RunSession::localBear() const {
@@ -47,7 +47,7 @@ GameObject* RunSession::runnerOf(const Collider& collider) const {
 }
 
 void RunSession::joinLocal(TouchControl& control) {
-  if (TouchControl* current = local_.get(); current && !current->isDestroyed()) return;
+  if (local_.live()) return;
   local_ = Ref<TouchControl>(&control);
 }
 
