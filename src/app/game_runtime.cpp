@@ -53,7 +53,7 @@ void GameRuntime::addEngineSystems() {
 }
 
 void GameRuntime::provideServices() {
-  // Until the desktop has its own notifications and share sheet, the recording ones serve.
+  // Until the desktop has its own notifications, the recording ones serve.
   headless_ = std::make_unique<HeadlessServices>(world_.mainThread());
   services_ = headless_->bundle();
   if (config_.headless) {
@@ -64,6 +64,8 @@ void GameRuntime::provideServices() {
     services_.ads = live_->ads.get();
     services_.rooms = live_->rooms.get();
     services_.gameServices = live_->gameServices.get();
+    services_.share = live_->share.get();
+    services_.appUpdate = live_->appUpdate.get();
     screens_ = std::make_unique<GameServicesScreens>(world_, *live_->gameServices);
     live_->gameServices->setSignInPrompt(screens_->signInPrompt());
   }
@@ -73,6 +75,9 @@ void GameRuntime::provideServices() {
   adUnits_.interstitial = config_.settings.get("ads.interstitial_unit");
   adUnits_.rewarded = config_.settings.get("ads.rewarded_unit");
   world_.provide<AdUnits>(&adUnits_);
+  shareSettings_.cacheFolder = config_.cacheDir;
+  shareSettings_.storeLink = config_.settings.get("store.link");
+  world_.provide<ShareSettings>(&shareSettings_);
   world_.provide<AdsService>(bundle.ads);
   world_.provide<GameServices>(bundle.gameServices);
   world_.provide<RoomsService>(bundle.rooms);

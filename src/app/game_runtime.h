@@ -10,6 +10,7 @@
 #include "platform/core/world.h"
 #include "platform/services/platform_services.h"
 #include "run/ad_initiator.h"
+#include "sharing/share_settings.h"
 
 namespace tb {
 
@@ -58,6 +59,7 @@ class GameRuntime {
   std::unique_ptr<GameServicesScreens> screens_;  // the sign-in, leaderboard and achievements screens
   PlatformServices services_;
   AdUnits adUnits_;
+  ShareSettings shareSettings_;
   World world_;  // last: its teardown still calls components that use the services above
 };
 

@@ -53,10 +53,20 @@ LiveServices::LiveServices(const Settings& settings, const std::filesystem::path
     servicesConfig.dataDir = dataDir;
   }
   gameServices = std::make_unique<HttpGameServices>(servicesConfig, queue);
+
+  opener = std::make_unique<DesktopOpener>();
+  DesktopOpener& open = *opener;
+  share = std::make_unique<DesktopShareService>(world, [&open](const std::string& path) { return open.open(path); });
+  appUpdate = std::make_unique<DesktopAppUpdateService>(
+      DesktopUpdateConfig{servicesConfig, world.appVersion, settings.get("store.link")}, queue,
+      [&open](const std::string& link) { return open.open(link); });
 }
 
 // Clients go before the servers they talk to.
 LiveServices::~LiveServices() {
+  appUpdate.reset();
+  share.reset();
+  opener.reset();
   ads.reset();
   gameServices.reset();
   rooms.reset();

@@ -1,16 +1,20 @@
 #pragma once
 // The platform services of the game in a window: the rooms client and the game-services
 // client, each against the configured server or, when none is configured, against the same
-// server started inside the game on loopback; and the desktop's house ads.
+// server started inside the game on loopback; the desktop's house ads, its share (clipboard and
+// default viewer) and its update notice (the server's latest version, the download page).
 #include <filesystem>
 #include <memory>
 
 #include "app/settings.h"
 #include "backends/ads/desktop_ads_service.h"
+#include "backends/desktop/desktop_opener.h"
 #include "backends/game_services/embedded_game_services.h"
 #include "backends/game_services/http_game_services.h"
 #include "backends/rooms/embedded_rooms_server.h"
 #include "backends/rooms/rooms_client.h"
+#include "backends/share/desktop_share_service.h"
+#include "backends/update/desktop_app_update_service.h"
 #include "platform/core/world.h"
 
 namespace tb {
@@ -24,6 +28,9 @@ struct LiveServices {
   std::unique_ptr<EmbeddedGameServices> embeddedServices;
   std::unique_ptr<HttpGameServices> gameServices;
   std::unique_ptr<DesktopAdsService> ads;
+  std::unique_ptr<DesktopOpener> opener;
+  std::unique_ptr<DesktopShareService> share;
+  std::unique_ptr<DesktopAppUpdateService> appUpdate;
 };
 
 }  // namespace tb

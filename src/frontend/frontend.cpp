@@ -58,6 +58,7 @@ void Frontend::attach(World& world) {
   world.provide<AudioOutput>(audio_.get());
   world.provide<VibrationService>(vibration_.get());
   world.provide<ScreenCapture>(capture_.get());
+  world.provide<Clipboard>(&clipboard_);
   if (auto* bundle = world.service<PlatformServices>()) {
     bundle->vibration = vibration_.get();
     bundle->screenCapture = capture_.get();
@@ -73,6 +74,7 @@ void Frontend::detach(World& world) {
   if (world.service<AudioOutput>() == audio_.get()) world.provide<AudioOutput>(nullptr);
   if (world.service<VibrationService>() == vibration_.get()) world.provide<VibrationService>(nullptr);
   if (world.service<ScreenCapture>() == capture_.get()) world.provide<ScreenCapture>(nullptr);
+  if (world.service<Clipboard>() == &clipboard_) world.provide<Clipboard>(nullptr);
   if (auto* bundle = world.service<PlatformServices>()) {
     if (bundle->vibration == vibration_.get()) bundle->vibration = nullptr;
     if (bundle->screenCapture == capture_.get()) bundle->screenCapture = nullptr;

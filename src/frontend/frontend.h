@@ -1,6 +1,6 @@
 #pragma once
 // The desktop front end in one piece: SDL, the window, the renderer, audio, vibration, input
-// mapping and screen capture, offered to a world as its platform services.
+// mapping, screen capture and the clipboard, offered to a world as its platform services.
 //
 //   Frontend frontend;
 //   frontend.open({}, error);
@@ -15,6 +15,7 @@
 #include "frontend/input/input_mapper.h"
 #include "frontend/render/renderer.h"
 #include "frontend/services/frame_capture.h"
+#include "frontend/services/sdl_clipboard.h"
 #include "frontend/services/sdl_vibration.h"
 #include "frontend/window/sdl_window.h"
 
@@ -42,7 +43,7 @@ class Frontend {
   // optional and only logged when missing.
   bool open(const Options& options, std::string& error);
 
-  // Provides the audio output, vibration and screen capture to the world (and to its bundle of
+  // Provides the audio output, vibration, screen capture and clipboard to the world (and to its bundle of
   // platform services) and renders each frame at the render point of the world's frame.
   void attach(World& world);
   void detach(World& world);
@@ -70,6 +71,7 @@ class Frontend {
   std::unique_ptr<audio::SdlAudioOutput> audio_;
   std::unique_ptr<SdlVibration> vibration_;
   std::unique_ptr<FrameCapture> capture_;
+  SdlClipboard clipboard_;
   InputMapper input_;
   long long framesRendered_ = 0;
   std::vector<double> frameMillis_;

@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"repeat 2\nframes 1\n", 1, "without 'end'"}, Malformed{"end\n", 1, "without 'repeat'"},
         Malformed{"signin maybe\n", 1, "on or off"}, Malformed{"ads.finish later\n", 1, "earned or skipped"},
         Malformed{"dt 0\n", 1, "above 0"}, Malformed{"prefs.int coins 99999999999\n", 1, "32-bit"},
-        Malformed{"screen 720\n", 1, "takes 2"}));
+        Malformed{"screen 720\n", 1, "takes 2"}, Malformed{"update soon\n", 1, "available or none"},
+        Malformed{"update.progress 1.5\n", 1, "from 0 to 1"}, Malformed{"update.downloaded now\n", 1, "takes 0"}));
 
 TEST(ProbeValues, CompareByKind) {
   bool holds = false;

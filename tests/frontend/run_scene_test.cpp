@@ -7,9 +7,15 @@
 #include "platform/prefs/preferences_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/services/recording_share_service.h"
 #include "platform/ui/rect_transform.h"
 #include "run/touch_control.h"
 #include "scenes/scene_catalog.h"
+#include "sharing/screenshoot.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
 
 namespace tb::test {
 namespace {
@@ -122,6 +128,51 @@ TEST_F(RunSceneTest, AClickOnEachHalfStepsTheBearWithThatFoot) {
     EXPECT_EQ(control->slipTime, 0);
     frames(12);
   }
+}
+
+TEST_F(RunSceneTest, TheSharedPictureLeavesTheEndButtonsOutUnlessABattleStarted) {
+  pressStart();
+  auto* control = bear().getComponent<TouchControl>();
+  control->speedContainer = 0.0f;
+  // Nothing leaves the test for the desktop.
+  RecordingShareService share;
+  world().provide<ShareService>(&share);
+  const char* buttons[] = {"Canvas/ExitPanel/ExitButton", "Canvas/SharePanel/ShareFbButton"};
+  std::vector<Vec2> points;  // inside each button, clear of its caption
+  for (const char* b : buttons) {
+    world().find(b)->parent()->setActive(true);
+    const Rect r = world().find(b)->getComponent<RectTransform>()->screenRect();
+    points.push_back({r.x + r.width * 0.25f, r.y + r.height * 0.5f});
+  }
+  frames(1);
+  const RgbaImage live = frontend_->capture().captureFrame();
+
+  auto* shot = world().find("Canvas")->getComponent<Screenshoot>();
+  for (const bool battle : {false, true}) {
+    SCOPED_TRACE(battle ? "battle" : "single run");
+    control->isBattleStart = battle;
+    shot->shareScreen();
+    frames(1);
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load((dir_ / "cache" / "shared img.png").c_str(), &w, &h, &n, 4);
+    ASSERT_NE(png, nullptr);
+    RgbaImage picture;
+    picture.width = w;
+    picture.height = h;
+    picture.pixels.assign(png, png + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(png);
+    ASSERT_EQ(w, kWidth);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const int x = static_cast<int>(points[i].x), y = static_cast<int>(points[i].y);
+      const int apart = distance(pixel(picture, x, y), pixel(live, x, y));
+      if (battle)
+        EXPECT_LT(apart, 20) << buttons[i] << " shows in the picture";
+      else
+        EXPECT_GT(apart, 60) << buttons[i] << " is left out of the picture";
+      EXPECT_TRUE(world().find(buttons[i])->activeInHierarchy()) << buttons[i] << " is back";
+    }
+  }
+  EXPECT_EQ(share.count(), 2);
 }
 
 }  // namespace

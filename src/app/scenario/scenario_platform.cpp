@@ -1,5 +1,8 @@
 // The scenario runner's probes and controls that reach the platform services, the interface
 // and the animator.
+#include <cmath>
+#include <cstdint>
+
 #include "app/game_runtime.h"
 #include "app/headless_services.h"
 #include "app/scenario/scenario_runner.h"
@@ -17,6 +20,29 @@ std::optional<AdKind> adKindFromName(const std::string& name) {
 }
 
 ProbeValue count(int n) { return ProbeValue(static_cast<double>(n)); }
+
+// What the store offers a scenario: the version after the running one, of a plausible size.
+constexpr int kOfferedVersionCode = 2;
+constexpr std::int64_t kDownloadBytes = 48'000'000;
+
+// `update`, `update.progress` and `update.downloaded`; false with a reason when the store is
+// not at that step (the game never started the update, say).
+bool controlUpdate(RecordingAppUpdateService& update, const Command& c, std::string& failure) {
+  bool ok = true;
+  if (c.verb == "update") {
+    if (c.args[0] == "available")
+      update.offerUpdate(kOfferedVersionCode);
+    else
+      update.withdrawUpdate();
+  } else if (c.verb == "update.progress") {
+    const auto done = static_cast<std::int64_t>(std::llround(std::stod(c.args[0]) * kDownloadBytes));
+    ok = update.reportProgress(done, kDownloadBytes);
+  } else {
+    ok = update.finishDownload();
+  }
+  if (!ok) failure = "no update is being downloaded (the game has not started one)";
+  return ok;
+}
 
 }  // namespace
 
@@ -47,6 +73,7 @@ std::optional<ProbeValue> ScenarioRunner::readPlatform(const Probe& p, std::stri
   if (n == "share.subject") return ProbeValue(s->share.last().subject);
   if (n == "share.file") return ProbeValue(s->share.last().file);
   if (n == "notified") return count(s->notifications.countContaining(a[0]));
+  if (n == "update.completed") return count(s->appUpdate.completions());
   return readInterface(p, failure);
 }
 
@@ -56,6 +83,8 @@ bool ScenarioRunner::controlService(const Command& c, std::string& failure) {
     failure = "service controls need the headless runner's recording services";
     return false;
   }
+  if (c.verb == "update" || c.verb == "update.progress" || c.verb == "update.downloaded")
+    return controlUpdate(s->appUpdate, c, failure);
   const std::string& arg = c.args.at(0);
   if (c.verb == "signin") {
     s->gameServices.setSignedIn(arg == "on");

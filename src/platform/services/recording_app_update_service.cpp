@@ -6,26 +6,16 @@ namespace tb {
 
 template <typename Call>
 void RecordingAppUpdateService::deliver(Call call) {
-  poster_.post([this, call = std::move(call)] {
-    // A listener may unsubscribe itself, or another, from inside its callback: call a copy and
-    // find the next one afresh.
-    for (auto it = listeners_.begin(); it != listeners_.end();) {
-      const int id = it->first;
-      const AppUpdateListener listener = it->second;
-      call(listener);
-      it = listeners_.upper_bound(id);
-    }
-  });
-}
-
-int RecordingAppUpdateService::subscribe(AppUpdateListener listener) {
-  listeners_.emplace(nextId_, std::move(listener));
-  return nextId_++;
+  poster_.post([this, call = std::move(call)] { listeners_.each(call); });
 }
 
 void RecordingAppUpdateService::offerUpdate(int versionCode) {
   versionCode_ = versionCode;
   state_ = State::Available;
+}
+
+void RecordingAppUpdateService::withdrawUpdate() {
+  if (state_ == State::Available) state_ = State::UpToDate;
 }
 
 void RecordingAppUpdateService::checkForUpdate() {
@@ -60,6 +50,7 @@ bool RecordingAppUpdateService::finishDownload() {
 }
 
 bool RecordingAppUpdateService::completeUpdate() {
+  ++completions_;
   if (state_ != State::Downloaded) return false;
   state_ = State::Installed;
   return true;

@@ -6,8 +6,28 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "sharing/click_sound.h"
 
 namespace tb::scenes::ui {
+
+namespace {
+
+// Every button of the game clicks; the front end synthesises the sound by this name.
+constexpr float kClickSeconds = 0.12f;
+
+void addClick(GameObject& button, bool vibrate) {
+  static const AudioClipRef click = [] {
+    AudioClip clip;
+    clip.name = "click";
+    clip.length = kClickSeconds;
+    return std::make_shared<const AudioClip>(std::move(clip));
+  }();
+  auto& c = button.addComponent<clickSound>();
+  c.sound = click;
+  c.vibrate = vibrate;
+}
+
+}  // namespace
 
 GameObject& canvas(World& world, const std::string& name, int sortOrder) {
   GameObject& root = world.createObject(name);
@@ -69,6 +89,7 @@ GameObject& button(World& world, GameObject& parent, const std::string& name, co
   GameObject& o = image(world, parent, name, at, size, sprite, colour, true);
   auto& b = o.addComponent<Button>();
   if (onClick) b.onClick.addListener(std::move(onClick));
+  addClick(o, false);
   if (!caption.empty()) {
     GameObject& text =
         label(world, o, "Text", caption, size * Vec2(0.5f, -0.5f), size, 36, TextAnchor::MiddleCenter, kDark);
@@ -125,6 +146,7 @@ GameObject& button(GameObject& parent, ButtonOptions o) {
                                  .catchesTaps = true});
   auto& b = e.addComponent<Button>();
   if (o.onClick) b.onClick.addListener(std::move(o.onClick));
+  addClick(e, o.vibrate);
   if (!o.caption.empty())
     label(e, {.name = "Text",
               .text = o.caption,

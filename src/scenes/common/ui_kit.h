@@ -37,7 +37,8 @@ GameObject& panel(World& world, GameObject& parent, const std::string& name, Vec
                   Colour colour = kPanel);
 GameObject& label(World& world, GameObject& parent, const std::string& name, const std::string& text, Vec2 at,
                   Vec2 size, int fontSize, TextAnchor alignment = TextAnchor::MiddleCenter, Colour colour = kWhite);
-// A button with a caption ("Text" child); `onClick` may be empty and be bound later.
+// A button with a caption ("Text" child) and its click sound; `onClick` may be empty and be
+// bound later.
 GameObject& button(World& world, GameObject& parent, const std::string& name, const std::string& caption, Vec2 at,
                    Vec2 size, std::function<void()> onClick, Colour colour = kButton,
                    const std::string& sprite = "button");
@@ -92,6 +93,7 @@ struct ButtonOptions {
   Colour colour = kButton;
   std::string sprite = "button";
   int fontSize = 36;
+  bool vibrate = false;  // the click also taps the vibration, when the player has it on
 };
 
 GameObject& element(GameObject& parent, const ElementOptions& options);

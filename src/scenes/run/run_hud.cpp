@@ -124,7 +124,9 @@ void buildHud(World& world, GameObject& canvas, TouchControl& c) {
 GameObject& buildInterface(World& world, TouchControl& control) {
   GameObject& canvas = ui::canvas(world, "Canvas");
   buildHud(world, canvas, control);
-  return buildPanels(world, canvas, control);
+  GameObject& start = buildPanels(world, canvas, control);
+  buildShareButtons(canvas, control);
+  return start;
 }
 
 }  // namespace tb::scenes::run

@@ -22,6 +22,8 @@ GameObject& buildInterface(World& world, TouchControl& control);
 // Parts of it: what shows during the run, and the menus and panels over it.
 void buildHud(World& world, GameObject& canvas, TouchControl& control);
 GameObject& buildPanels(World& world, GameObject& canvas, TouchControl& control);
+// The end-of-run share buttons and the Screenshoot behind them, on the canvas.
+void buildShareButtons(GameObject& canvas, TouchControl& control);
 // The templates the run copies: turtle, talk bubble, effects, the hint panel.
 void buildTemplates(World& world, TouchControl& control);
 // The clips of the bear's sounds.
