@@ -84,6 +84,7 @@ TEST_F(ShareTest, TheChallengeAttachesTheNewestPictureWithTheRoundedUpDistance) 
   bear().speedContainer = 0.0f;
   moveTo(10.2f);
   ASSERT_NEAR(bear().distance, 10.2f, 0.01f);
+  LogBook log;
   const std::array<std::array<std::uint8_t, 4>, 2> colours{{{200, 30, 40, 255}, {10, 220, 90, 255}}};
   for (const auto& colour : colours) {
     capture.setColor(colour);
@@ -105,7 +106,7 @@ TEST_F(ShareTest, TheChallengeAttachesTheNewestPictureWithTheRoundedUpDistance) 
   EXPECT_EQ(r.subject, "I challenge you to beat my Run in Tottle Bear");
   EXPECT_EQ(r.text, "I can't believe i scored 11m in this game!\nPlay Now: https://tottlebear.example/download");
   EXPECT_EQ(r.targetApp, "");
-  const auto& lines = runtime().logBook().lines();
+  const std::vector<std::string> lines = log.lines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Share"), 2);
 }
 
