@@ -1,5 +1,6 @@
 #include "sharing/click_sound.h"
 
+#include "platform/core/bound_callback.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/fx/audio_output.h"
@@ -29,10 +30,7 @@ void clickSound::awake() {
     source->playOnAwake = false;
   }
   playerName = std::string(keys::username);
-  if (Button* button = getComponent<Button>())
-    button->onClick.addListener([self = Ref<clickSound>(this)] {
-      if (clickSound* c = self.get()) c->PlaySound();
-    });
+  if (Button* button = getComponent<Button>()) button->onClick.addListener(boundTo(*this, &clickSound::PlaySound));
 }
 
 void clickSound::PlaySound() {

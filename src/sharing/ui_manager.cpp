@@ -1,5 +1,6 @@
 #include "sharing/ui_manager.h"
 
+#include "platform/core/bound_callback.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -23,21 +24,12 @@ void UiManager::start() {
 void UiManager::onEnable() {
   AppUpdateService* update = world().service<AppUpdateService>();
   if (!update || subscription_.service) return;
-  // Events come between frames; one for a manager gone since is dropped here.
-  const Ref<UiManager> self(this);
   AppUpdateListener listener;
-  listener.onUpdateAvailable = [self](int versionCode) {
-    if (UiManager* m = self.get()) m->onUpdateAvailable(versionCode);
-  };
-  listener.onDownloading = [self](std::int64_t done, std::int64_t total) {
-    if (UiManager* m = self.get()) widgets::setText(m->statusText, downloadingText(done, total));
-  };
-  listener.onDownloaded = [self] {
-    UiManager* m = self.get();
-    if (!m) return;
-    widgets::setText(m->statusText, kDownloadedText);
-    if (AppUpdateService* u = m->world().service<AppUpdateService>()) u->completeUpdate();
-  };
+  listener.onUpdateAvailable = boundTo(*this, &UiManager::onUpdateAvailable);
+  listener.onDownloading = boundTo(*this, [](UiManager& m, std::int64_t done, std::int64_t total) {
+    widgets::setText(m.statusText, downloadingText(done, total));
+  });
+  listener.onDownloaded = boundTo(*this, &UiManager::onDownloaded);
   subscription_.service = update;
   subscription_.id = update->subscribe(std::move(listener));
 }
@@ -50,6 +42,11 @@ void UiManager::onDisable() {
 void UiManager::onUpdateAvailable(int versionCode) {
   availableVersionCode = versionCode;
   if (GameObject* notice = updateNotice.get()) notice->setActive(true);
+}
+
+void UiManager::onDownloaded() {
+  widgets::setText(statusText, kDownloadedText);
+  if (AppUpdateService* update = world().service<AppUpdateService>()) update->completeUpdate();
 }
 
 void UiManager::StartUpdate() {

@@ -49,6 +49,7 @@ class UiManager : public Behaviour<UiManager> {
   };
 
   void onUpdateAvailable(int versionCode);
+  void onDownloaded();
 
   Subscription subscription_;
 };

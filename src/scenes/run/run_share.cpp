@@ -1,5 +1,6 @@
 // The share buttons at the end of a run: the share panel's button sends the challenge, a round
 // "f" below it sends the picture to the Facebook app.
+#include "platform/core/bound_callback.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
@@ -17,23 +18,17 @@ void buildShareButtons(GameObject& canvas, TouchControl& c) {
   shot.btnShare = c.SharePanel;
   shot.btnMainMenu = c.MainMenuPanel;
   shot.plyr = Ref<TouchControl>(&c);
-  const Ref<Screenshoot> s(&shot);
 
   GameObject* panel = c.SharePanel.get();
   if (!panel) return;
   if (GameObject* share = panel->find("ShareButton"))
     if (auto* button = share->getComponent<Button>())
-      button->onClick.addListener([s] {
-        if (s) s->shareScreen();
-      });
+      button->onClick.addListener(boundTo(shot, &Screenshoot::shareScreen));
   ui::button(*panel, {.name = "ShareFbButton",
                       .caption = "f",
                       .at = {50.0f, -165.0f},
                       .size = {100.0f, 100.0f},
-                      .onClick =
-                          [s] {
-                            if (s) s->shareFb();
-                          },
+                      .onClick = boundTo(shot, &Screenshoot::shareFb),
                       .sprite = "circle"});
 }
 
