@@ -108,13 +108,22 @@ void TouchControl::reflect(Reflector<TouchControl>& r) {
       .field("doSlideCamBack", &TouchControl::doSlideCamBack)
       .field("doSlideDir", &TouchControl::doSlideDir)
       .field("istalk", &TouchControl::istalk);
-  // Battle state.
-  r.field("isMultiplayerMode", &TouchControl::isMultiplayerMode)
-      .field("isBattleMode", &TouchControl::isBattleMode)
-      .field("isBattleWaiting", &TouchControl::isBattleWaiting)
-      .field("isBattleStart", &TouchControl::isBattleStart)
+  // Phase (read only: the battle booleans below write it) and battle state.
+  r.property("phase", [](const TouchControl& t) { return std::string(phaseName(t.phase())); })
+      .field("isMultiplayerMode", &TouchControl::isMultiplayerMode)
+      .property(
+          "isBattleMode", [](const TouchControl& t) { return t.isBattleMode(); },
+          [](TouchControl& t, bool on) { t.writeBattleFlag(RunPhase::BattleLobby, on); })
+      .property(
+          "isBattleWaiting", [](const TouchControl& t) { return t.isBattleWaiting(); },
+          [](TouchControl& t, bool on) { t.writeBattleFlag(RunPhase::BattleWaiting, on); })
+      .property(
+          "isBattleStart", [](const TouchControl& t) { return t.isBattleStart(); },
+          [](TouchControl& t, bool on) { t.writeBattleFlag(RunPhase::BattleRacing, on); })
       .field("isBattleDie", &TouchControl::isBattleDie)
-      .field("isBattleAllDie", &TouchControl::isBattleAllDie)
+      .property(
+          "isBattleAllDie", [](const TouchControl& t) { return t.isBattleAllDie(); },
+          [](TouchControl& t, bool on) { t.writeBattleFlag(RunPhase::BattleOver, on); })
       .field("isBattleRestart", &TouchControl::isBattleRestart)
       .field("isBattleMaster", &TouchControl::isBattleMaster)
       .field("isBattleAllInStartPoint", &TouchControl::isBattleAllInStartPoint)
@@ -170,6 +179,28 @@ void TouchControl::reflect(Reflector<TouchControl>& r) {
       .op("ScoreAnim", &TouchControl::ScoreAnim);
 }
 
+void TouchControl::writeBattleFlag(RunPhase flagPhase, bool on) {
+  switch (flagPhase) {
+    case RunPhase::BattleRacing:  // the race, results included
+      if (on && !isBattleStart()) setPhase(RunPhase::BattleRacing);
+      if (!on && isBattleStart()) setPhase(singleRunPhase());
+      return;
+    case RunPhase::BattleOver:  // only a race can end
+      if (on && phase_ == RunPhase::BattleRacing) setPhase(RunPhase::BattleOver);
+      if (!on && phase_ == RunPhase::BattleOver) setPhase(RunPhase::BattleRacing);
+      return;
+    default:
+      if (on) setPhase(flagPhase);
+      if (!on && phase_ == flagPhase) setPhase(singleRunPhase());
+      return;
+  }
+}
+
+RunPhase TouchControl::singleRunPhase() const {
+  if (!runStarted_) return RunPhase::StartPoint;
+  return countdownPending_ ? RunPhase::Countdown : RunPhase::Running;
+}
+
 void TouchControl::awake() {
   if (RunSession* session = RunSession::of(world())) session->joinLocal(*this);
 }
@@ -200,14 +231,14 @@ void TouchControl::update() {
   }
 
   distance = transform().position().z - startKm;
-  if (!isBattleStart) updateEnemy();
+  if (!isBattleStart()) updateEnemy();
   updateBoost();
   if (slipTime >= 1) {
-    if (Supersonic && !isBattleStart) {
+    if (Supersonic && !isBattleStart()) {
       slipTime = 0;
       return;
     }
-    if (!IsTired && !isBattleStart) {
+    if (!IsTired && !isBattleStart()) {
       updateFall();
       return;
     }

@@ -25,6 +25,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "profile/profile.h"
+#include "run/run_phase.h"
 
 namespace tb {
 
@@ -134,13 +135,20 @@ class TouchControl : public Behaviour<TouchControl> {
   int doSlideDir = 0;
   bool istalk = false;
 
+  // ---- Phase ------------------------------------------------------------------------------
+  RunPhase phase() const { return phase_; }
+  // The one writer of the phase: the controller's own lifecycle, the battle flow, and the
+  // battle booleans written by name.
+  void setPhase(RunPhase phase) { phase_ = phase; }
+  // The battle booleans of the game's fields, as views of the phase.
+  bool isBattleMode() const { return phase_ == RunPhase::BattleLobby; }
+  bool isBattleWaiting() const { return phase_ == RunPhase::BattleWaiting; }
+  bool isBattleStart() const { return phase_ == RunPhase::BattleRacing || phase_ == RunPhase::BattleOver; }
+  bool isBattleAllDie() const { return phase_ == RunPhase::BattleOver; }
+
   // ---- Battle state (driven by the battle components) ------------------------------------
   bool isMultiplayerMode = false;
-  bool isBattleMode = false;
-  bool isBattleWaiting = false;
-  bool isBattleStart = false;
-  bool isBattleDie = false;
-  bool isBattleAllDie = false;
+  bool isBattleDie = false;  // knocked down in the race (set and cleared by the controller)
   bool isBattleRestart = false;
   bool isBattleMaster = false;
   bool isBattleAllInStartPoint = false;
@@ -233,7 +241,7 @@ class TouchControl : public Behaviour<TouchControl> {
   static constexpr float kGroundHeight = 1.25f;
 
   // Whether any battle state is on (lobby, waiting, race or knock-down).
-  bool inBattleState() const { return isBattleMode || isBattleStart || isBattleWaiting || isBattleDie; }
+  bool inBattleState() const { return isBattlePhase(phase_) || isBattleDie; }
   bool onGround() const;
 
  private:
@@ -339,6 +347,13 @@ class TouchControl : public Behaviour<TouchControl> {
   Ref<GameObject> shadowParent_;
   Vec3 shadowLocalPosition_{0.0f};
   Vec3 shadowLocalAngles_{0.0f};
+  // Writing a battle boolean by name: on enters its phase, off leaves it (a battle boolean
+  // that is not on is left alone).
+  void writeBattleFlag(RunPhase flagPhase, bool on);
+  // The phase of the single run this scene holds, for when a battle phase ends.
+  RunPhase singleRunPhase() const;
+
+  RunPhase phase_ = RunPhase::StartPoint;
   bool runStarted_ = false;        // StartRunning was called
   bool countdownPending_ = false;  // the end of the countdown is still to be handled
   int noFallOpenings_ = 0;

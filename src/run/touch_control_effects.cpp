@@ -83,7 +83,7 @@ void TouchControl::updateCameraOffsets() {
   }
   if (near) set(11.5f, -19.0f);
   if (Supersonic && !near) set(11.0f, -8.0f);
-  if (isBattleStart && !near) set(7.0f, -10.0f);
+  if (isBattleStart() && !near) set(7.0f, -10.0f);
   if (IsRunning || near) return;
   if (slideNow()) {
     set(5.0f, -8.5f);
@@ -98,7 +98,7 @@ void TouchControl::updateStreaks() {
   if (!streaks) return;
   int burst = 0;
   if (Supersonic)
-    burst = isBattleStart ? 4 : 10;
+    burst = isBattleStart() ? 4 : 10;
   else
     burst = static_cast<int>(std::floor(lerp(0.0f, 4.0f, clamp01((speedContainer - 25.0f) / 25.0f))));
   streaks->setBurstCount(0, burst);

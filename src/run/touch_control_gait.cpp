@@ -49,7 +49,7 @@ void TouchControl::step(Side side) {
       playOneShot(HurtSound, 0.7f);
   }
   useVitaminAtSecondStep();
-  if (!isBattleStart) showRunLabels();
+  if (!isBattleStart()) showRunLabels();
 
   float a = 0.0f;
   const float r = stepRate(touchTimer, a);
@@ -80,12 +80,12 @@ void TouchControl::step(Side side) {
 
 void TouchControl::slip(Side side, float s) {
   // Before a race moves, in the lobby, while waiting or knocked down a repeat means nothing.
-  if ((isBattleStart && !StartBattle) || isBattleMode || isBattleWaiting || isBattleDie) return;
+  if ((isBattleStart() && !StartBattle) || isBattleMode() || isBattleWaiting() || isBattleDie) return;
   speedContainer -= s;
   playOneShot(CrackSound, 0.6f);
   spark(side);
 
-  const bool stumbleOnly = distance < kFirstMetres && (side == Side::Right || !isBattleStart);
+  const bool stumbleOnly = distance < kFirstMetres && (side == Side::Right || !isBattleStart());
   if (stumbleOnly) {
     startRoutine(stumble());
   } else if (AntiSlip) {
@@ -131,7 +131,7 @@ Routine TouchControl::stumble() {
 
 void TouchControl::moveForward() {
   if (startcount > 0.0f) return;
-  const bool battle = isBattleMode || isBattleStart || isBattleWaiting;
+  const bool battle = isBattleMode() || isBattleStart() || isBattleWaiting();
   const bool moves = battle ? (!isBattleDie && StartBattle && !trapped) : !isOnComplain;
   if (!moves) return;
   const float dt = time().deltaTime;
@@ -144,7 +144,7 @@ void TouchControl::moveForward() {
 }
 
 void TouchControl::setDustRate(float singleRun, float battleRace) {
-  const float rate = isBattleStart ? battleRace : singleRun;
+  const float rate = isBattleStart() ? battleRace : singleRun;
   if (ParticleSystem* p = runLeftParticle.get()) p->rateOverTime = rate;
   if (ParticleSystem* p = runRightParticle.get()) p->rateOverTime = rate;
 }
@@ -249,7 +249,7 @@ TouchControl::Flow TouchControl::keyboardSteps() {
     if (!input().getKeyDown(side == Side::Left ? Key::Left : Key::Right)) continue;
     StepSound = profile().userInt(suffix::soundStepSetting) == 1;
     useVitaminAtSecondStep();
-    if (!isBattleStart) showRunLabels();
+    if (!isBattleStart()) showRunLabels();
     const int sideKey = side == Side::Left ? 0 : 1;
     if (lastKeypress == sideKey) {
       if (totalTouchCount == 0) return Flow::EndFrame;

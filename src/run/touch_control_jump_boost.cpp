@@ -151,7 +151,7 @@ void TouchControl::updateBoost() {
     fire->play();
   }
   vibrateIfSetting();
-  SupersonicDuration -= time().deltaTime * (isBattleStart ? 1.5f : 1.0f);
+  SupersonicDuration -= time().deltaTime * (isBattleStart() ? 1.5f : 1.0f);
   if (SupersonicDuration <= 0.0f) endBoost();
 }
 
@@ -174,7 +174,6 @@ void TouchControl::updateBoostGauge() {
 
 void TouchControl::ProcessItem() {
   namePlayer = Profile::current(world()).userName();
-  if (isBattleMode && isBattleStart) return;
   refreshItem(suffix::tape, AntiSlipImage, AntislipCount, AntiSlip);
   refreshItem(suffix::vitamin, VitaminImage, VitaminCount, Vitamin);
   refreshItem(suffix::potion, EnergyDImage, EnergyCount, EnergyD);

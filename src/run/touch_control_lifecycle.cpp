@@ -81,7 +81,7 @@ void TouchControl::mainStart() {
   spawnTips = static_cast<float>(random().range(5, 15));
   DieCount = p.addUserInt(suffix::dieCount, 1);
   random().seedFromClock(world().clock().ticks() % 1000);
-  spawnEnemyRndm = isBattleStart ? 1000000.0f : random().range(EnemySpawnMinMax.x, EnemySpawnMinMax.y);
+  spawnEnemyRndm = isBattleStart() ? 1000000.0f : random().range(EnemySpawnMinMax.x, EnemySpawnMinMax.y);
   widgets::place(StartPointPanel, {325.48f, -642.0f}, {697.05f, 1308.7f});
   applySkin(p.userInt(suffix::bearMaterial));
   if (const CloudSave* save = linkedService<CloudSave>(world()); save && save->isSignedIn()) {
@@ -109,6 +109,7 @@ Routine TouchControl::waitForLoading() {
 
 void TouchControl::StartRunning(float startPoint) {
   runStarted_ = true;
+  if (!isBattlePhase(phase_)) setPhase(RunPhase::Countdown);
   if (!isMultiplayerMode) {
     startcount = 3.5f;
     widgets::show(countStart, true);
@@ -170,6 +171,7 @@ void TouchControl::updateCountdown() {
   }
   if (!countdownPending_) return;
   countdownPending_ = false;
+  if (phase_ == RunPhase::Countdown) setPhase(RunPhase::Running);
   dovibrateOnce = false;
   widgets::show(countStart, false);
   if (snowParticle) widgets::show(&snowParticle->gameObject(), true);
@@ -230,7 +232,7 @@ void TouchControl::updateTips() {
       TipsTime = 0.0f;
       ++cnTips;
       spawnTips = static_cast<float>(random().range(2, 8));
-      if (!isBattleMode && !isBattleWaiting && !isBattleStart) widgets::show(TipsText, true);
+      if (!isBattleMode() && !isBattleWaiting() && !isBattleStart()) widgets::show(TipsText, true);
       widgets::setText(TipsText, pickTip());
     }
   }
@@ -293,7 +295,7 @@ void TouchControl::housekeepingFixed() {
   widgets::show(settingsButton, widgets::isOpen(playPanel));
   widgets::show(PlayerList, !startPointOpen);
   widgets::show(backToCustomButton, startPointOpen || widgets::isOpen(BattleUIPanel));
-  if (isBattleStart) {
+  if (isBattleStart()) {
     widgets::show(enemy, false);
     widgets::show(leaderPanel, false);
     widgets::show(AchPanel, false);

@@ -91,7 +91,7 @@ void catchme::update() {
   }
   if (spawn <= static_cast<float>(distance) && !jumpToTrack) {
     AlreadyExecute = true;
-    if (!penguin() && !t->isBattleStart) appear(*t);
+    if (!penguin() && !t->isBattleStart()) appear(*t);
   }
 
   GameObject* p = penguin();

@@ -34,7 +34,7 @@ void EnemyDetection::update() {
 bool EnemyDetection::countdownAndAttempt(TouchControl& t) {
   const float dt = time().deltaTime;
   timeInterval -= dt;
-  if (timeInterval > 0.0f || t.isBattleStart || t.distance <= 200.0f) {
+  if (timeInterval > 0.0f || t.isBattleStart() || t.distance <= 200.0f) {
     timeInterval -= dt;
     return true;
   }

@@ -61,12 +61,12 @@ Routine MapGenerator::waitReady() {
 
 bool MapGenerator::inBattle() const {
   const TouchControl* t = touch.get();
-  return t && (t->isBattleStart || t->isBattleMode);
+  return t && (t->isBattleStart() || t->isBattleMode());
 }
 
 bool MapGenerator::battleOrWaiting() const {
   const TouchControl* t = touch.get();
-  return t && (t->isBattleStart || t->isBattleMode || t->isBattleWaiting);
+  return t && (t->isBattleStart() || t->isBattleMode() || t->isBattleWaiting());
 }
 
 void MapGenerator::loadMap() {

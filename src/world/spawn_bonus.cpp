@@ -62,7 +62,7 @@ GameObject* SpawnBonus::bonus() const {
 
 void SpawnBonus::update() {
   TouchControl* t = tc.get();
-  if (!t || t->isBattleStart || t->distance < kFromMetres) return;
+  if (!t || t->isBattleStart() || t->distance < kFromMetres) return;
   if (spawnContainer.empty()) {
     place(*t);
     return;

@@ -106,24 +106,24 @@ TEST_F(GeneratorTest, TileLengthComesFromItsRenderer) {
 TEST_F(GeneratorTest, SpecialTilesAreNeverLaidInBattleNorWhileOneWaits) {
   struct Case {
     const char* what;
-    bool TouchControl::*flag;
+    RunPhase phase;
   };
-  const Case cases[] = {{"race", &TouchControl::isBattleStart},
-                        {"lobby", &TouchControl::isBattleMode},
-                        {"waiting", &TouchControl::isBattleWaiting},
-                        {"single run", nullptr}};
+  const Case cases[] = {{"race", RunPhase::BattleRacing},
+                        {"lobby", RunPhase::BattleLobby},
+                        {"waiting", RunPhase::BattleWaiting},
+                        {"single run", RunPhase::StartPoint}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     openTrack([](World& w, MapGenerator& g) {
       g.SceneManager.push_back(band(0, 1000, {MapModel{tileTemplate(w, "Plain", 16.0f).ref()}}));
       g.SpecialMaps.push_back(SpawnGen{tileTemplate(w, "Arch", 16.0f).ref(), Material(), 0, 1, false});
     });
-    if (c.flag) bear().*c.flag = true;
+    bear().setPhase(c.phase);
     generator().loadMap();
     const auto names = tileNames();
     const bool laid = std::count(names.begin(), names.end(), "Special_Arch") == 1;
-    EXPECT_EQ(laid, c.flag == nullptr);
-    EXPECT_EQ(generator().SpecialMaps[0].isSpawned, c.flag == nullptr);
+    EXPECT_EQ(laid, !isBattlePhase(c.phase));
+    EXPECT_EQ(generator().SpecialMaps[0].isSpawned, !isBattlePhase(c.phase));
   }
 }
 
@@ -162,7 +162,7 @@ TEST_F(GeneratorTest, BattleTilesWidenForTheFirstFourThenByRunners) {
       overlay.transform().setLocalScale({2.0f, 1.0f, 1.0f});
       g.TrackBattle = overlay.ref();
     });
-    bear().isBattleMode = true;
+    bear().setPhase(RunPhase::BattleLobby);
     bear().BattlePlayerCount = c.runners;
     generator().loadMap();
     for (int i = 0; i < 3; ++i) generator().SpawnTileMap();
@@ -298,7 +298,7 @@ TEST_F(DressingTest, PieceWithNoGroundBelowIsRemoved) {
 
 TEST_F(DressingTest, BattleTracksGetHalfTheCountAndNoPiecesMadeOfParts) {
   openDressed();
-  bear().isBattleStart = true;
+  bear().setPhase(RunPhase::BattleRacing);
   LogBook book;
   generator().loadMap();
   seconds(3.0f);

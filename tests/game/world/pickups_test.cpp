@@ -117,11 +117,11 @@ TEST_F(PickupTest, NoBonusBeforeOneThirtyMetresNorInARace) {
   begin(120.0f);
   frames(5);
   EXPECT_EQ(liveBonus(), nullptr);
-  bear().isBattleStart = true;
+  bear().setPhase(RunPhase::BattleRacing);
   moveTo(500.0f);
   frames(5);
   EXPECT_EQ(liveBonus(), nullptr);
-  bear().isBattleStart = false;
+  bear().setPhase(RunPhase::Running);
   frames(1);
   EXPECT_NE(liveBonus(), nullptr);
 }
