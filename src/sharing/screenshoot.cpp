@@ -40,7 +40,7 @@ void Screenshoot::shareFb() {
 Routine Screenshoot::capture(bool toFacebook) {
   capturing_ = true;
   const TouchControl* control = player();
-  const bool battle = control && control->isBattleStart;
+  const bool battle = control && control->isBattleStart();
   std::vector<Ref<GameObject>> hide;
   if (!battle) hide = {btnRestart, btnExit, btnShare, btnMainMenu};
   std::filesystem::path picture;

@@ -150,7 +150,7 @@ TEST_F(RunSceneTest, TheSharedPictureLeavesTheEndButtonsOutUnlessABattleStarted)
   auto* shot = world().find("Canvas")->getComponent<Screenshoot>();
   for (const bool battle : {false, true}) {
     SCOPED_TRACE(battle ? "battle" : "single run");
-    control->isBattleStart = battle;
+    control->setPhase(battle ? RunPhase::BattleRacing : RunPhase::Running);
     shot->shareScreen();
     frames(1);
     int w = 0, h = 0, n = 0;

@@ -63,7 +63,7 @@ TEST(ChallengeText, TheDistanceIsRoundedUpToWholeMetres) {
 TEST_F(ShareTest, TheButtonsLeaveThePictureOutsideABattleOnlyAndComeBackAsTheyWere) {
   for (const bool battle : {false, true}) {
     SCOPED_TRACE(battle ? "battle" : "single run");
-    bear().isBattleStart = battle;
+    bear().setPhase(battle ? RunPhase::BattleRacing : RunPhase::Running);
     shot().shareScreen();
     shot().shareScreen();  // a second tap before the frame is drawn
     frames(1);
