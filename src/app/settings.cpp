@@ -36,7 +36,8 @@ const std::vector<SettingInfo>& Settings::known() {
       {"ads.banner_unit", "tottle-banner", "ad unit of the bottom banner"},
       {"ads.interstitial_unit", "tottle-interstitial", "ad unit of the interstitial"},
       {"ads.rewarded_unit", "tottle-rewarded", "ad unit of the rewarded video"},
-      {"store.link", "https://tottlebear.example/download", "link to the game shared with challenges"},
+      {"store.link", "https://tottlebear.example/download",
+       "the game's store page: named in shared challenges, opened by the update notice"},
       {"window.width", "540", "window width in pixels"},
       {"window.height", "960", "window height in pixels"},
   };
