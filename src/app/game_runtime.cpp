@@ -50,6 +50,7 @@ void GameRuntime::addEngineSystems() {
   world_.addSystem<ImmediateGui>(world_);
   world_.provide<CameraShake>(&world_.addSystem<CameraShaker>(world_));
   world_.provide<RunSession>(&world_.addSystem<RunSession>());  // the bears of the loaded run
+  world_.provide<BattleRules>(&battleRules_);
 }
 
 void GameRuntime::provideServices() {

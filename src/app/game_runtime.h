@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/settings.h"
+#include "battle/battle_run_rules.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/services/platform_services.h"
@@ -59,6 +60,7 @@ class GameRuntime {
   std::unique_ptr<GameServicesScreens> screens_;  // the sign-in, leaderboard and achievements screens
   PlatformServices services_;
   AdUnits adUnits_;
+  BattleRunRules battleRules_;
   ShareSettings shareSettings_;
   World world_;  // last: its teardown still calls components that use the services above
 };

@@ -4,7 +4,9 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/services/game_services.h"
+#include "platform/services/linked_service.h"
 #include "run/run_session.h"
+#include "run/single_run_rules.h"
 
 namespace tb {
 
@@ -201,6 +203,13 @@ RunPhase TouchControl::singleRunPhase() const {
   return countdownPending_ ? RunPhase::Countdown : RunPhase::Running;
 }
 
+const RunRules& TouchControl::rules() const {
+  static const SingleRunRules kSingleRun;
+  if (isBattlePhase(phase_))
+    if (const BattleRules* battle = linkedService<BattleRules>(world())) return *battle;
+  return kSingleRun;
+}
+
 void TouchControl::awake() {
   if (RunSession* session = RunSession::of(world())) session->joinLocal(*this);
 }
@@ -231,14 +240,14 @@ void TouchControl::update() {
   }
 
   distance = transform().position().z - startKm;
-  if (!isBattleStart()) updateEnemy();
+  if (rules().enemyChases(*this)) updateEnemy();
   updateBoost();
   if (slipTime >= 1) {
-    if (Supersonic && !isBattleStart()) {
+    if (Supersonic && rules().slipFalls(*this)) {
       slipTime = 0;
       return;
     }
-    if (!IsTired && !isBattleStart()) {
+    if (!IsTired && rules().slipFalls(*this)) {
       updateFall();
       return;
     }

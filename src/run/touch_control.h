@@ -26,6 +26,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "profile/profile.h"
 #include "run/run_phase.h"
+#include "run/run_rules.h"
 
 namespace tb {
 
@@ -239,6 +240,10 @@ class TouchControl : public Behaviour<TouchControl> {
   void lateUpdate() override;
 
   static constexpr float kGroundHeight = 1.25f;
+  static constexpr float kFirstMetres = 50.0f;  // where slips may only stumble
+
+  // The rules in force: the single run's, or in a battle phase the battle's.
+  const RunRules& rules() const;
 
   // Whether any battle state is on (lobby, waiting, race or knock-down).
   bool inBattleState() const { return isBattlePhase(phase_) || isBattleDie; }

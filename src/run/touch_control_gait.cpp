@@ -21,7 +21,6 @@ constexpr float kSlowStepInterval = 0.3f;
 constexpr float kBrakePause = 0.3f;
 constexpr float kRunThreshold = 40.0f;
 constexpr float kStepCap = 50.0f;
-constexpr float kFirstMetres = 50.0f;
 
 // The step rate of an interval, with the slow-step rule.
 float stepRate(float interval, float& a) {
@@ -79,13 +78,13 @@ void TouchControl::step(Side side) {
 }
 
 void TouchControl::slip(Side side, float s) {
-  // Before a race moves, in the lobby, while waiting or knocked down a repeat means nothing.
-  if ((isBattleStart() && !StartBattle) || isBattleMode() || isBattleWaiting() || isBattleDie) return;
+  // Knocked down, or where the rules say so (before a race moves), a repeat means nothing.
+  if (isBattleDie || !rules().slipCounts(*this)) return;
   speedContainer -= s;
   playOneShot(CrackSound, 0.6f);
   spark(side);
 
-  const bool stumbleOnly = distance < kFirstMetres && (side == Side::Right || !isBattleStart());
+  const bool stumbleOnly = rules().slipOnlyStumbles(*this, side == Side::Right);
   if (stumbleOnly) {
     startRoutine(stumble());
   } else if (AntiSlip) {
@@ -131,9 +130,7 @@ Routine TouchControl::stumble() {
 
 void TouchControl::moveForward() {
   if (startcount > 0.0f) return;
-  const bool battle = isBattleMode() || isBattleStart() || isBattleWaiting();
-  const bool moves = battle ? (!isBattleDie && StartBattle && !trapped) : !isOnComplain;
-  if (!moves) return;
+  if (!rules().bearMoves(*this)) return;
   const float dt = time().deltaTime;
   transform().translate({0.0f, yDir, JumpForceZ + speedContainer * 0.4f * dt * MoveMultiplier});
   Vec3 p = transform().position();

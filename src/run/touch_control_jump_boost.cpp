@@ -151,7 +151,7 @@ void TouchControl::updateBoost() {
     fire->play();
   }
   vibrateIfSetting();
-  SupersonicDuration -= time().deltaTime * (isBattleStart() ? 1.5f : 1.0f);
+  SupersonicDuration -= time().deltaTime * rules().boostDrain(*this);
   if (SupersonicDuration <= 0.0f) endBoost();
 }
 

@@ -81,7 +81,7 @@ void TouchControl::mainStart() {
   spawnTips = static_cast<float>(random().range(5, 15));
   DieCount = p.addUserInt(suffix::dieCount, 1);
   random().seedFromClock(world().clock().ticks() % 1000);
-  spawnEnemyRndm = isBattleStart() ? 1000000.0f : random().range(EnemySpawnMinMax.x, EnemySpawnMinMax.y);
+  spawnEnemyRndm = rules().enemyChases(*this) ? random().range(EnemySpawnMinMax.x, EnemySpawnMinMax.y) : 1000000.0f;
   widgets::place(StartPointPanel, {325.48f, -642.0f}, {697.05f, 1308.7f});
   applySkin(p.userInt(suffix::bearMaterial));
   if (const CloudSave* save = linkedService<CloudSave>(world()); save && save->isSignedIn()) {

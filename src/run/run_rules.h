@@ -1,0 +1,35 @@
+#pragma once
+// The rules that differ between a single run and a battle race. The run controller asks its
+// rules instead of testing the battle state itself: a single run has SingleRunRules, a battle
+// phase the BattleRules that the battle subsystem provides to the world. A new battle rule is
+// a method here and its two answers, not a branch in the run's code.
+#include <string_view>
+
+namespace tb {
+
+class TouchControl;
+
+class RunRules {
+ public:
+  virtual ~RunRules() = default;
+  // Whether a repeated foot is a slip at all (before a race moves it is nothing).
+  virtual bool slipCounts(const TouchControl& run) const = 0;
+  // Whether a slip in the first 50 m only stumbles.
+  virtual bool slipOnlyStumbles(const TouchControl& run, bool rightFoot) const = 0;
+  // Whether the bear moves forward this frame, once the countdown is over.
+  virtual bool bearMoves(const TouchControl& run) const = 0;
+  // Whether the chasing enemy comes out.
+  virtual bool enemyChases(const TouchControl& run) const = 0;
+  // Whether a slip ends the run with the fall sequence (and the boost forgives it).
+  virtual bool slipFalls(const TouchControl& run) const = 0;
+  // How fast the supersonic boost runs down, as a multiple of game time.
+  virtual float boostDrain(const TouchControl& run) const = 0;
+};
+
+// The rules of a battle, provided by the battle subsystem (World::provide<BattleRules>).
+class BattleRules : public RunRules {
+ public:
+  static constexpr std::string_view kServiceName = "BattleRules";
+};
+
+}  // namespace tb

@@ -1,0 +1,18 @@
+#pragma once
+// The rules of a single run: every slip counts, the first 50 m forgive a stumble, the enemy
+// chases and a slip ends the run.
+#include "run/run_rules.h"
+
+namespace tb {
+
+class SingleRunRules final : public RunRules {
+ public:
+  bool slipCounts(const TouchControl&) const override { return true; }
+  bool slipOnlyStumbles(const TouchControl& run, bool rightFoot) const override;
+  bool bearMoves(const TouchControl& run) const override;
+  bool enemyChases(const TouchControl&) const override { return true; }
+  bool slipFalls(const TouchControl&) const override { return true; }
+  float boostDrain(const TouchControl&) const override { return 1.0f; }
+};
+
+}  // namespace tb
