@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -185,9 +186,9 @@ TEST(CodecTest, MalformedCorpusIsRejected) {
   EXPECT_FALSE(decodeServerMessage(encode(ClientMessage{msg::LeaveRoom{}})));
 }
 
-TEST(CodecTest, MalformedStreamsAreRejected) {
+std::vector<std::pair<const char*, Bytes>> malformedStreams() {
   const float inf = std::numeric_limits<float>::infinity();
-  const std::vector<std::pair<const char*, Bytes>> corpus = {
+  return {
       {"not an array", {0x01}},
       {"too many values", Bytes{0xdc, 0x00, 0x41}},
       {"a vector of 2", {0x91, 0x92, 0xca, 0, 0, 0, 0, 0xca, 0, 0, 0, 0}},
@@ -197,9 +198,41 @@ TEST(CodecTest, MalformedStreamsAreRejected) {
       {"infinite float", encodeStreamValues({inf})},
       {"trailing byte", {0x90, 0x00}},
   };
-  for (const auto& [what, bytes] : corpus) EXPECT_FALSE(decodeStreamValues(bytes)) << what;
+}
+
+TEST(CodecTest, MalformedStreamsAreRejected) {
+  for (const auto& [what, bytes] : malformedStreams()) EXPECT_FALSE(decodeStreamValues(bytes)) << what;
   const StreamValues tooMany(wire::kMaxStreamValues + 1, 1.0f);
   EXPECT_FALSE(decodeStreamValues(encodeStreamValues(tooMany)));
+}
+
+TEST(CodecTest, TheServersStreamPathChecksEveryValueAndCopiesNone) {
+  const Bytes avatar = encodeStreamValues({1.0f, std::int32_t{-3}, std::string("Bot123"), NetVec3{1, 2, 3}});
+  const Bytes write = encode(ClientMessage{msg::StreamWrite{{StreamEntry{4, avatar}, StreamEntry{9, avatar}}}});
+  std::vector<StreamEntryView> entries;
+  ASSERT_TRUE(decodeStreamWrite(write, entries));
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].id, 9);
+  EXPECT_TRUE(std::equal(entries[0].values.begin(), entries[0].values.end(), avatar.begin(), avatar.end()));
+  EXPECT_GE(entries[0].values.data(), write.data());
+  EXPECT_LE(entries[0].values.data() + entries[0].values.size(), write.data() + write.size());
+
+  // A bad stream anywhere in the message refuses all of it, and so do what the message
+  // decoder refuses and other messages.
+  auto corpus = malformedStreams();
+  corpus.push_back({"empty stream", {}});
+  for (const auto& [what, bytes] : corpus) {
+    std::string why;
+    const Bytes bad = encode(ClientMessage{msg::StreamWrite{{StreamEntry{4, avatar}, StreamEntry{5, bytes}}}});
+    EXPECT_FALSE(decodeStreamWrite(bad, entries, &why)) << what;
+    EXPECT_FALSE(why.empty()) << what;
+    EXPECT_TRUE(entries.empty()) << what;
+  }
+  const Bytes others[] = {{0x92, 0x0f, 0x91, 0x92, 0x01, 0xa1, 'x'},
+                          {0x92, 0x0f, 0x91, 0x91, 0x01},
+                          encode(ClientMessage{msg::LeaveRoom{}}),
+                          Bytes(wire::kMaxMessageBytes + 1, 0x90)};
+  for (const Bytes& bytes : others) EXPECT_FALSE(decodeStreamWrite(bytes, entries));
 }
 
 }  // namespace

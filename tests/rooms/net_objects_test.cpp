@@ -1,6 +1,7 @@
 // Networked objects: creation with server ids, owner streams, removal, and late joiners.
 #include <limits>
 
+#include "rooms/raw_peer.h"
 #include "rooms/rooms_test_support.h"
 
 namespace tb::rooms::testing {
@@ -104,6 +105,64 @@ TEST_F(NetObjectsTest, TheMasterMayRemoveAnyObjectOfTheRoom) {
   ASSERT_TRUE(ann->client.isMasterClient());
   ASSERT_TRUE(ann->client.removeNetObject(bobTrap));
   ASSERT_TRUE(until([&] { return !bob->client.findNetObject(bobTrap) && !ann->client.findNetObject(bobTrap); }));
+}
+
+// Bare peers stream what the real client never would: too fast, or not a stream at all.
+class StreamRelayTest : public RoomsTest {
+ protected:
+  // A room of two raw peers, the first owning an object; returns its id.
+  int roomOfTwo(RawPeer& owner, RawPeer& watcher, const std::string& room) {
+    EXPECT_TRUE(owner.hello("Owner"));
+    EXPECT_TRUE(watcher.hello("Watcher"));
+    EXPECT_NE(owner.enter(room, battleOptions()), 0);
+    EXPECT_NE(watcher.enter(room, battleOptions()), 0);
+    owner.send(msg::CreateObject{1, "PlayerBear", NetVec3{}, NetQuat{}});
+    EXPECT_TRUE(owner.pumpUntil([&] { return owner.count<msg::ObjectCreated>() > 0; }));
+    EXPECT_TRUE(watcher.pumpUntil([&] { return watcher.count<msg::ObjectCreated>() > 0; }));
+    return owner.last<msg::ObjectCreated>() ? owner.last<msg::ObjectCreated>()->id : 0;
+  }
+  static ClientMessage streamOf(int id, const StreamValues& values) {
+    return msg::StreamWrite{{StreamEntry{id, encodeStreamValues(values)}}};
+  }
+};
+
+TEST_F(StreamRelayTest, AnOwnerWritingFasterThanTheStreamRateIsRelayedAtTheRateWithItsLatestValue) {
+  RawPeer owner(server->port()), watcher(server->port());
+  const int id = roomOfTwo(owner, watcher, "fast");
+  // 200 writes a second for one second, each one's number in the stream.
+  const auto start = std::chrono::steady_clock::now();
+  std::int32_t n = 0;
+  while (std::chrono::steady_clock::now() - start < 1s) {
+    owner.send(streamOf(id, {++n}), wire::kStreamChannel);
+    owner.pumpUntil([] { return false; }, 5ms);
+    watcher.pumpUntil([] { return false; }, 0ms);
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  auto lastSeen = [&] {
+    const msg::StreamRelay* r = watcher.last<msg::StreamRelay>();
+    auto values = r ? decodeStreamValues(r->entries.back().values) : std::nullopt;
+    return values ? std::get<std::int32_t>(values->front()) : 0;
+  };
+  ASSERT_TRUE(watcher.pumpUntil([&] { return lastSeen() == n; })) << "the latest value arrives";
+  const int rate = server->config().streamRateHz;
+  EXPECT_GT(watcher.count<msg::StreamRelay>(), 0);
+  EXPECT_LE(watcher.count<msg::StreamRelay>(), rate * (seconds + 0.5) + 1);
+  EXPECT_EQ(owner.count<msg::StreamRelay>(), 0) << "never back to the owner";
+}
+
+TEST_F(StreamRelayTest, AMalformedStreamIsRefusedAndReachesNobody) {
+  RawPeer owner(server->port()), watcher(server->port());
+  const int id = roomOfTwo(owner, watcher, "bad");
+  const Bytes bad = encode(ClientMessage{msg::StreamWrite{{StreamEntry{id, {0x91, 0x80}}}}});
+  owner.sendRaw(bad, wire::kStreamChannel);
+  ASSERT_TRUE(owner.pumpUntil([&] { return owner.lastError().has_value(); }));
+  EXPECT_EQ(owner.last<msg::Error>()->request, MessageType::StreamWrite);
+  EXPECT_EQ(owner.lastError(), RoomsError::InvalidMessage);
+  // A good stream after it still goes through, and is the only one the watcher ever sees.
+  owner.send(streamOf(id, {std::int32_t{7}}), wire::kStreamChannel);
+  ASSERT_TRUE(watcher.pumpUntil([&] { return watcher.count<msg::StreamRelay>() > 0; }));
+  watcher.pumpUntil([] { return false; }, 200ms);
+  EXPECT_EQ(watcher.count<msg::StreamRelay>(), 1);
 }
 
 }  // namespace

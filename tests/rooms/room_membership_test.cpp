@@ -89,13 +89,16 @@ TEST_F(RoomMembershipTest, MasterPassesToTheLowestRoomNumberWhenTheMasterLeavesO
   ASSERT_TRUE(until([&] { return ann->client.playerList().size() == 4; }));
 
   ASSERT_TRUE(ann->client.leaveRoom());  // master leaves: Bob (2) takes over
-  ASSERT_TRUE(until([&] { return cid->events.masters.size() == 1 && dee->events.masters.size() == 1; }));
+  ASSERT_TRUE(until([&] {
+    return bob->events.masters.size() == 1 && cid->events.masters.size() == 1 && dee->events.masters.size() == 1;
+  }));
   EXPECT_EQ(cid->events.masters[0], 2);
   EXPECT_TRUE(bob->client.isMasterClient());
   EXPECT_EQ(cid->events.playersLeft, std::vector<int>{1});
 
   bob->client.disconnect();  // the new master drops: Cid (3) takes over
-  ASSERT_TRUE(until([&] { return dee->events.masters.size() == 2; }));
+  // Each client hears it on its own thread: wait for both that are checked below.
+  ASSERT_TRUE(until([&] { return dee->events.masters.size() == 2 && cid->events.masters.size() == 2; }));
   EXPECT_EQ(dee->events.masters[1], 3);
   EXPECT_TRUE(cid->client.isMasterClient());
   EXPECT_FALSE(dee->client.isMasterClient());

@@ -26,6 +26,7 @@ struct RoomObject {
   std::uint32_t request = 0;
   Bytes stream;
   bool streamDirty = false;
+  Clock::time_point dirtySince{};  // when the value waiting to be relayed first changed
 };
 
 class Room {
@@ -62,6 +63,13 @@ class Room {
   RoomObject* addObject(int owner, std::string templateName, NetVec3 position, NetQuat rotation, std::uint32_t request);
   std::vector<int> objectsOwnedBy(int actor) const;
 
+  // When in each stream interval this room relays its streams: rooms are spread over the
+  // interval so that no single moment relays them all.
+  int flushPhase() const { return flushPhase_; }
+  void setFlushPhase(int phase) { flushPhase_ = phase; }
+  bool flushQueued() const { return flushQueued_; }
+  void setFlushQueued(bool v) { flushQueued_ = v; }
+
   // Whether lobby members were last told this room is listed.
   bool listed() const { return listed_; }
   void setListed(bool v) { listed_ = v; }
@@ -90,6 +98,8 @@ class Room {
   int nextObjectId_ = 1;
   std::map<int, RoomObject> objects_;
   bool listed_ = false;
+  int flushPhase_ = 0;
+  bool flushQueued_ = false;
 };
 
 }  // namespace tb::rooms

@@ -83,6 +83,9 @@ RoomsServerStats RoomsServer::stats() const {
   s.refused = c.refused;
   s.dropped = c.dropped;
   s.cpuSeconds = c.cpuSeconds;
+  s.decodeWait = c.decodeWait.snapshot();
+  s.batchingWait = c.batchingWait.snapshot();
+  s.encodeToFlush = c.encodeToFlush.snapshot();
   return s;
 }
 

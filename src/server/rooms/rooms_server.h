@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "server/rooms/latency_histogram.h"
 #include "server/rooms/rooms_server_config.h"
 
 namespace tb::rooms {
@@ -18,9 +19,12 @@ struct RoomsServerStats {
   std::uint64_t messagesOut = 0;      // one per receiver
   std::uint64_t bytesIn = 0;
   std::uint64_t bytesOut = 0;
-  std::uint64_t refused = 0;  // error replies
-  std::uint64_t dropped = 0;  // connections closed for misbehaving
-  double cpuSeconds = 0.0;    // spent by the server thread
+  std::uint64_t refused = 0;      // error replies
+  std::uint64_t dropped = 0;      // connections closed for misbehaving
+  double cpuSeconds = 0.0;        // spent by the server thread
+  LatencySnapshot decodeWait;     // from reaching the socket (at the earliest) to decoded
+  LatencySnapshot batchingWait;   // a stream value waiting for its room's relay
+  LatencySnapshot encodeToFlush;  // a relay from its encoding to the socket
 };
 
 class RoomsServer {

@@ -10,7 +10,11 @@
 namespace tb::rooms {
 
 ServerLogic::ServerLogic(const RoomsServerConfig& config, ServerCounters& counters)
-    : config_(config), counters_(counters), addresses_(config), logBudget_(1.0, 10.0, Clock::now()) {}
+    : config_(config), counters_(counters), addresses_(config), logBudget_(1.0, 10.0, Clock::now()) {
+  const auto interval = std::chrono::milliseconds(1000 / std::max(1, config.streamRateHz));
+  flushSlots_.resize(static_cast<std::size_t>(std::max<std::int64_t>(1, interval / kFlushSlot)));
+  flushEpoch_ = Clock::now();
+}
 
 Session* ServerLogic::session(PeerId peer) {
   auto it = sessions_.find(peer);
@@ -79,14 +83,20 @@ void ServerLogic::onMessage(PeerId peer, std::uint8_t, std::span<const std::uint
   if (!s) return;
   counters_.messagesIn.fetch_add(1, std::memory_order_relaxed);
   counters_.bytesIn.fetch_add(bytes.size(), std::memory_order_relaxed);
-  if (!withinBudget(*s, Clock::now())) return;
+  const Clock::time_point now = Clock::now();
+  if (!withinBudget(*s, now)) return;
   std::string why;
-  std::optional<ClientMessage> message = decodeClientMessage(bytes, &why);
-  if (!message) {
-    rejectMalformed(*s, bytes, why);
+  // Streams are most of the traffic: checked in full, then relayed from views into the packet.
+  if (peekMessageType(bytes) == MessageType::StreamWrite) {
+    if (!decodeStreamWrite(bytes, incoming_, &why)) return rejectMalformed(*s, bytes, why);
+    counters_.decodeWait.record(Clock::now() - transport_->readSince());
+    if (saidHello(*s)) writeStreams(*s, incoming_, now);
     return;
   }
-  dispatch(*s, *message);
+  std::optional<ClientMessage> message = decodeClientMessage(bytes, &why);
+  if (!message) return rejectMalformed(*s, bytes, why);
+  counters_.decodeWait.record(Clock::now() - transport_->readSince());
+  if (std::holds_alternative<msg::Hello>(*message) || saidHello(*s)) dispatch(*s, *message);
 }
 
 bool ServerLogic::withinBudget(Session& s, Clock::time_point now) {
@@ -135,13 +145,15 @@ void ServerLogic::refuse(Session& s, MessageType request, RoomsError code, const
   sendTo(s.peer, e);
 }
 
+bool ServerLogic::saidHello(Session& s) {
+  if (s.ready) return true;
+  // Everything but hello needs an app version; treated like a malformed message.
+  refuse(s, MessageType::Hello, RoomsError::NotConnected, "say hello first");
+  if (++s.badMessages >= config_.maxBadMessages) close(s, DisconnectReason::ProtocolViolation);
+  return false;
+}
+
 void ServerLogic::dispatch(Session& s, ClientMessage& message) {
-  if (!s.ready && !std::holds_alternative<msg::Hello>(message)) {
-    // Everything but hello needs an app version; treated like a malformed message.
-    refuse(s, MessageType::Hello, RoomsError::NotConnected, "say hello first");
-    if (++s.badMessages >= config_.maxBadMessages) close(s, DisconnectReason::ProtocolViolation);
-    return;
-  }
   std::visit(Overloaded{
                  [&](msg::Hello& m) { hello(s, m); },
                  [&](msg::JoinLobby&) { joinLobby(s); },
@@ -159,7 +171,7 @@ void ServerLogic::dispatch(Session& s, ClientMessage& message) {
                  [&](msg::CloseConnection& m) { closeConnection(s, m); },
                  [&](msg::CreateObject& m) { createObject(s, m); },
                  [&](msg::RemoveObject& m) { removeObject(s, m); },
-                 [&](msg::StreamWrite& m) { writeStreams(s, m); },
+                 [&](msg::StreamWrite&) {},  // never here: onMessage takes streams its own way
                  [&](msg::LoadScene& m) { loadScene(s, m); },
              },
              message);
@@ -202,10 +214,7 @@ void ServerLogic::sampleCpu() {
 }
 
 std::chrono::milliseconds ServerLogic::onTick(Clock::time_point now) {
-  if (now >= nextStreamFlush_) {
-    flushStreams();
-    nextStreamFlush_ = now + std::chrono::milliseconds(1000 / std::max(1, config_.streamRateHz));
-  }
+  flushDueRooms(now);
   if (now >= nextLobbyFlush_) {
     flushLobbies();
     nextLobbyFlush_ = now + std::chrono::milliseconds(config_.lobbyUpdateMs);
@@ -219,24 +228,34 @@ std::chrono::milliseconds ServerLogic::onTick(Clock::time_point now) {
     sampleCpu();
     nextHousekeeping_ = now + std::chrono::milliseconds(100);
   }
-  auto next = std::min({nextStreamFlush_, nextLobbyFlush_, nextHousekeeping_});
-  return std::chrono::duration_cast<std::chrono::milliseconds>(next - now);
+  auto next = std::min({nextFlushDue(), nextLobbyFlush_, nextHousekeeping_});
+  // Rounded up: waking a little early would only find nothing due yet.
+  return std::chrono::ceil<std::chrono::milliseconds>(next - now);
 }
 
-void ServerLogic::sendBytes(std::span<const PeerId> peers, std::uint8_t channel, Bytes bytes) {
+void ServerLogic::onFlushed(Clock::time_point now) {
+  for (Clock::time_point started : flushedRooms_) counters_.encodeToFlush.record(now - started);
+  flushedRooms_.clear();
+}
+
+void ServerLogic::sendBytes(std::span<const PeerId> peers, std::uint8_t channel, std::span<const std::uint8_t> bytes) {
   if (peers.empty()) return;
   counters_.messagesOut.fetch_add(peers.size(), std::memory_order_relaxed);
   counters_.bytesOut.fetch_add(bytes.size() * peers.size(), std::memory_order_relaxed);
-  transport_->send(peers, channel, std::move(bytes));
+  transport_->send(peers, channel, bytes);
 }
 
 void ServerLogic::sendTo(PeerId peer, const ServerMessage& message) {
-  sendBytes(std::span<const PeerId>(&peer, 1), wire::kReliableChannel, encode(message));
+  encode(message, encoded_);
+  sendBytes(std::span<const PeerId>(&peer, 1), wire::kReliableChannel, encoded_);
 }
 
 void ServerLogic::sendToRoom(const Room& room, const ServerMessage& message, int exceptActor) {
-  std::vector<PeerId> peers = room.peers(exceptActor);
-  sendBytes(peers, wire::kReliableChannel, encode(message));
+  peers_.clear();
+  for (const Member& m : room.members())
+    if (m.actor != exceptActor) peers_.push_back(m.peer);
+  encode(message, encoded_);
+  sendBytes(peers_, wire::kReliableChannel, encoded_);
 }
 
 }  // namespace tb::rooms

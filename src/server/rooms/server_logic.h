@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "server/rooms/address_limits.h"
+#include "server/rooms/latency_histogram.h"
 #include "server/rooms/net/enet_transport.h"
 #include "server/rooms/protocol/disconnect_reason.h"
 #include "server/rooms/room.h"
@@ -59,6 +60,11 @@ struct ServerCounters {
   std::atomic<std::uint64_t> refused{0};  // error replies sent
   std::atomic<std::uint64_t> dropped{0};  // connections closed for misbehaving
   std::atomic<double> cpuSeconds{0.0};    // of the network thread
+  // Where a message's time goes on the server: from when it may have reached the socket to its
+  // decoding; a stream value's wait for its room's relay; from a relay's encoding to the socket.
+  LatencyHistogram decodeWait;
+  LatencyHistogram batchingWait;
+  LatencyHistogram encodeToFlush;
 };
 
 class ServerLogic : public TransportHandler {
@@ -70,10 +76,12 @@ class ServerLogic : public TransportHandler {
   void onMessage(PeerId peer, std::uint8_t channel, std::span<const std::uint8_t> bytes) override;
   void onDisconnected(PeerId peer, std::uint32_t reason, bool wasConnected) override;
   std::chrono::milliseconds onTick(Clock::time_point now) override;
+  void onFlushed(Clock::time_point now) override;
 
  private:
   // Connection lifecycle (server_logic.cpp).
   void dispatch(Session& s, ClientMessage& message);
+  bool saidHello(Session& s);
   void hello(Session& s, msg::Hello& m);
   void rejectMalformed(Session& s, std::span<const std::uint8_t> bytes, const std::string& why);
   void refuse(Session& s, MessageType request, RoomsError code, const std::string& text);
@@ -106,9 +114,14 @@ class ServerLogic : public TransportHandler {
   // Networked objects and streams (server_objects.cpp).
   void createObject(Session& s, const msg::CreateObject& m);
   void removeObject(Session& s, const msg::RemoveObject& m);
-  void writeStreams(Session& s, msg::StreamWrite& m);
+  void writeStreams(Session& s, std::span<const StreamEntryView> entries, Clock::time_point now);
   void removeObjectsOf(Room& room, int actor);
-  void flushStreams();
+  void queueFlush(Room& room);
+  void unqueueFlush(Room& room);
+  void flushDueRooms(Clock::time_point now);
+  Clock::time_point nextFlushDue() const;
+  void flushRoom(Room& room, Clock::time_point now);
+  void sendRelay(std::span<const PeerId> to, const Room& room, std::span<const StreamEntryView> entries);
 
   // Lobby (server_lobby.cpp).
   void joinLobby(Session& s);
@@ -121,7 +134,7 @@ class ServerLogic : public TransportHandler {
   // Sending.
   void sendTo(PeerId peer, const ServerMessage& message);
   void sendToRoom(const Room& room, const ServerMessage& message, int exceptActor = 0);
-  void sendBytes(std::span<const PeerId> peers, std::uint8_t channel, Bytes bytes);
+  void sendBytes(std::span<const PeerId> peers, std::uint8_t channel, std::span<const std::uint8_t> bytes);
 
   AppSpace& appFor(const std::string& version);
   Session* session(PeerId peer);
@@ -132,13 +145,25 @@ class ServerLogic : public TransportHandler {
   EnetTransport* transport_ = nullptr;
   std::unordered_map<PeerId, Session> sessions_;
   std::map<std::string, AppSpace, std::less<>> apps_;
-  std::unordered_set<Room*> streamingRooms_;
+  // Rooms with streams to relay, by flush phase: one slot per millisecond of the interval.
+  static constexpr auto kFlushSlot = std::chrono::milliseconds(1);
+  std::vector<std::vector<Room*>> flushSlots_;
+  Clock::time_point flushEpoch_{};
+  std::int64_t nextSlot_ = 0;  // counted from the epoch
+  int nextPhase_ = 0;
   AddressLimits addresses_;
   TokenBucket logBudget_;
   int linesHeldBack_ = 0;
   int roomCount_ = 0;
 
-  Clock::time_point nextStreamFlush_{};
+  // Scratch kept between messages, so the hot paths allocate nothing once warmed up.
+  std::vector<StreamEntryView> incoming_;
+  std::vector<StreamEntryView> relayed_;
+  std::vector<int> owners_;
+  std::vector<StreamEntryView> others_;
+  std::vector<PeerId> peers_;
+  Bytes encoded_;
+  std::vector<Clock::time_point> flushedRooms_;  // relay starts waiting for the socket flush
   Clock::time_point nextLobbyFlush_{};
   Clock::time_point nextHousekeeping_{};
   Clock::time_point nextSweep_{};

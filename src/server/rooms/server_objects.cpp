@@ -1,33 +1,14 @@
 // Networked objects: created by template name with ids given here, owned by their creator,
 // removed on request (owner or master) or with their owner. Streams keep only the latest
-// value per object and are relayed at the stream rate, never back to their owner.
+// value per object and are relayed at the stream rate, never back to their owner. Each room
+// relays at its own phase of the interval, so the work is spread evenly and an incoming packet
+// never waits behind one pass over every room.
+#include <algorithm>
+
 #include "server/rooms/protocol/codec.h"
 #include "server/rooms/server_logic.h"
 
 namespace tb::rooms {
-namespace {
-
-// Cuts entries into messages that each fit one datagram.
-std::vector<Bytes> relayParts(std::uint64_t roomOrder, const std::vector<const StreamEntry*>& entries) {
-  std::vector<Bytes> parts;
-  std::vector<const StreamEntry*> part;
-  std::size_t size = 0;
-  for (const StreamEntry* e : entries) {
-    if (!part.empty() &&
-        (size + e->values.size() > wire::kStreamBatchBudget || part.size() >= wire::kMaxStreamEntries)) {
-      parts.push_back(encodeStreamRelay(roomOrder, part));
-      part.clear();
-      size = 0;
-    }
-    part.push_back(e);
-    size += e->values.size() + 8;
-  }
-  if (!part.empty()) parts.push_back(encodeStreamRelay(roomOrder, part));
-  return parts;
-}
-
-}  // namespace
-
 void ServerLogic::createObject(Session& s, const msg::CreateObject& m) {
   if (!requireRoom(s, MessageType::CreateObject)) return;
   Room& room = *s.room;
@@ -66,62 +47,104 @@ void ServerLogic::removeObjectsOf(Room& room, int actor) {
   }
 }
 
-void ServerLogic::writeStreams(Session& s, msg::StreamWrite& m) {
+void ServerLogic::writeStreams(Session& s, std::span<const StreamEntryView> entries, Clock::time_point now) {
   if (!requireRoom(s, MessageType::StreamWrite)) return;
   Room& room = *s.room;
-  // A bad stream is malformed content: no receiver must ever see it.
-  for (const StreamEntry& e : m.entries) {
-    std::string why;
-    if (!decodeStreamValues(e.values, &why)) return rejectMalformed(s, e.values, "stream " + why);
-  }
   int refused = 0;
-  for (StreamEntry& e : m.entries) {
+  for (const StreamEntryView& e : entries) {
     auto it = room.objects().find(e.id);
     if (it == room.objects().end() || it->second.owner != s.actor) {
       ++refused;
       continue;
     }
-    it->second.stream = std::move(e.values);
-    it->second.streamDirty = true;
-    streamingRooms_.insert(&room);
+    RoomObject& o = it->second;
+    o.stream.assign(e.values.begin(), e.values.end());
+    if (!o.streamDirty) o.dirtySince = now;
+    o.streamDirty = true;
+    queueFlush(room);
   }
   // Objects removed a moment ago are still streamed by their owner; one reply per message is plenty.
   if (refused > 0)
     refuse(s, MessageType::StreamWrite, RoomsError::NotOwner, "stream of an object this client does not own");
 }
 
-void ServerLogic::flushStreams() {
-  for (Room* room : streamingRooms_) {
-    std::vector<const StreamEntry*> all;
-    std::vector<int> owners;
-    std::vector<StreamEntry> entries;
-    for (auto& [id, o] : room->objects()) {
-      if (!o.streamDirty) continue;
-      o.streamDirty = false;
-      entries.push_back(StreamEntry{id, o.stream});
-      owners.push_back(o.owner);
-    }
-    if (entries.empty()) continue;
-    for (const auto& e : entries) all.push_back(&e);
+void ServerLogic::queueFlush(Room& room) {
+  if (room.flushQueued()) return;
+  room.setFlushQueued(true);
+  flushSlots_[static_cast<std::size_t>(room.flushPhase())].push_back(&room);
+}
 
-    // Members streaming nothing share one copy of everything; owners get all but their own.
-    std::vector<PeerId> sharing;
-    for (const Member& member : room->members()) {
-      if (std::find(owners.begin(), owners.end(), member.actor) == owners.end()) {
-        sharing.push_back(member.peer);
-        continue;
-      }
-      std::vector<const StreamEntry*> others;
-      for (std::size_t i = 0; i < entries.size(); ++i)
-        if (owners[i] != member.actor) others.push_back(&entries[i]);
-      if (others.empty()) continue;
-      for (Bytes& part : relayParts(room->order(), others))
-        sendBytes(std::span<const PeerId>(&member.peer, 1), wire::kStreamChannel, std::move(part));
+void ServerLogic::unqueueFlush(Room& room) {
+  if (!room.flushQueued()) return;
+  std::erase(flushSlots_[static_cast<std::size_t>(room.flushPhase())], &room);
+  room.setFlushQueued(false);
+}
+
+void ServerLogic::flushDueRooms(Clock::time_point now) {
+  const auto slots = static_cast<std::int64_t>(flushSlots_.size());
+  const std::int64_t current = (now - flushEpoch_) / kFlushSlot;
+  // After a stall longer than the interval every slot is due once, not once per lost interval.
+  nextSlot_ = std::max(nextSlot_, current - slots + 1);
+  for (; nextSlot_ <= current; ++nextSlot_) {
+    std::vector<Room*>& due = flushSlots_[static_cast<std::size_t>(nextSlot_ % slots)];
+    for (Room* room : due) {
+      room->setFlushQueued(false);
+      flushRoom(*room, now);
     }
-    if (!sharing.empty())
-      for (Bytes& part : relayParts(room->order(), all)) sendBytes(sharing, wire::kStreamChannel, std::move(part));
+    due.clear();
   }
-  streamingRooms_.clear();
+}
+
+Clock::time_point ServerLogic::nextFlushDue() const {
+  const auto slots = static_cast<std::int64_t>(flushSlots_.size());
+  for (std::int64_t slot = nextSlot_; slot < nextSlot_ + slots; ++slot)
+    if (!flushSlots_[static_cast<std::size_t>(slot % slots)].empty()) return flushEpoch_ + slot * kFlushSlot;
+  return Clock::time_point::max();
+}
+
+void ServerLogic::flushRoom(Room& room, Clock::time_point now) {
+  relayed_.clear();
+  owners_.clear();
+  for (auto& [id, o] : room.objects()) {
+    if (!o.streamDirty) continue;
+    o.streamDirty = false;
+    counters_.batchingWait.record(now - o.dirtySince);
+    relayed_.push_back({id, o.stream});
+    owners_.push_back(o.owner);
+  }
+  if (relayed_.empty()) return;
+  flushedRooms_.push_back(Clock::now());
+
+  // Members streaming nothing share one copy of everything; owners get all but their own.
+  peers_.clear();
+  for (const Member& member : room.members()) {
+    if (std::find(owners_.begin(), owners_.end(), member.actor) == owners_.end()) {
+      peers_.push_back(member.peer);
+      continue;
+    }
+    others_.clear();
+    for (std::size_t i = 0; i < relayed_.size(); ++i)
+      if (owners_[i] != member.actor) others_.push_back(relayed_[i]);
+    if (!others_.empty()) sendRelay(std::span<const PeerId>(&member.peer, 1), room, others_);
+  }
+  if (!peers_.empty()) sendRelay(peers_, room, relayed_);
+}
+
+void ServerLogic::sendRelay(std::span<const PeerId> to, const Room& room, std::span<const StreamEntryView> entries) {
+  // Cut into messages that each fit one datagram.
+  std::size_t begin = 0;
+  while (begin < entries.size()) {
+    std::size_t end = begin;
+    std::size_t size = 0;
+    while (end < entries.size() && end - begin < wire::kMaxStreamEntries &&
+           (end == begin || size + entries[end].values.size() <= wire::kStreamBatchBudget)) {
+      size += entries[end].values.size() + 8;
+      ++end;
+    }
+    encodeStreamRelay(room.order(), entries.subspan(begin, end - begin), encoded_);
+    sendBytes(to, wire::kStreamChannel, encoded_);
+    begin = end;
+  }
 }
 
 }  // namespace tb::rooms

@@ -32,6 +32,8 @@ void ServerLogic::createRoom(Session& s, MessageType request, const std::string&
   int maxPlayers =
       options.maxPlayers <= 0 ? config_.maxPlayersPerRoom : std::min(options.maxPlayers, config_.maxPlayersPerRoom);
   auto room = std::make_unique<Room>(name, app.nextOrder++, options, maxPlayers);
+  room->setFlushPhase(nextPhase_);
+  nextPhase_ = (nextPhase_ + 1) % static_cast<int>(flushSlots_.size());
   Room& r = *room;
   app.rooms.emplace(name, std::move(room));
   ++roomCount_;
@@ -124,7 +126,7 @@ void ServerLogic::leaveRoom(Session& s, bool tellLeaver) {
 }
 
 void ServerLogic::deleteRoom(AppSpace& app, Room& room) {
-  streamingRooms_.erase(&room);
+  unqueueFlush(room);
   const std::string name = room.name();
   app.changedRooms.erase(name);
   if (room.listed()) app.removedRooms.insert(name);

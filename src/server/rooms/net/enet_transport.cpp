@@ -102,9 +102,6 @@ void EnetTransport::stop() {
     fd = -1;
   }
   peers_.clear();
-  ids_.clear();
-  connected_.clear();
-  closing_.clear();
   std::lock_guard lock(mutex_);
   queue_.clear();
 }
@@ -137,6 +134,12 @@ void EnetTransport::send(std::span<const PeerId> peers, std::uint8_t channel, By
   submit(std::move(c));
 }
 
+void EnetTransport::send(std::span<const PeerId> peers, std::uint8_t channel, std::span<const std::uint8_t> bytes) {
+  if (peers.empty()) return;
+  if (onNetworkThread()) return sendNow(peers, channel, bytes);
+  send(peers, channel, Bytes(bytes.begin(), bytes.end()));
+}
+
 void EnetTransport::disconnect(PeerId peer, std::uint32_t reason) {
   Command c;
   c.kind = Command::Kind::Disconnect;
@@ -163,19 +166,24 @@ void EnetTransport::wake() {
   [[maybe_unused]] auto n = write(wakePipe_[1], &byte, 1);
 }
 
-_ENetPeer* EnetTransport::findPeer(PeerId id) const {
+EnetTransport::PeerSlot* EnetTransport::findPeer(PeerId id) {
   auto it = peers_.find(id);
-  return it == peers_.end() ? nullptr : it->second;
+  return it == peers_.end() ? nullptr : &it->second;
+}
+
+PeerId EnetTransport::idOf(const _ENetPeer* peer) { return reinterpret_cast<std::uintptr_t>(peer->data); }
+
+void EnetTransport::track(PeerId id, _ENetPeer* peer) {
+  peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
+  peers_[id].peer = peer;
 }
 
 void EnetTransport::forget(PeerId id) {
   auto it = peers_.find(id);
-  if (it != peers_.end()) {
-    ids_.erase(it->second);
-    peers_.erase(it);
-  }
-  connected_.erase(id);
-  closing_.erase(id);
+  if (it == peers_.end()) return;
+  // ENet reuses the peer for a later connection, which must not inherit this id.
+  it->second.peer->data = nullptr;
+  peers_.erase(it);
 }
 
 void EnetTransport::execute(Command& c) {
@@ -193,37 +201,38 @@ void EnetTransport::execute(Command& c) {
         return;
       }
       enet_peer_timeout(peer, 0, config_.connectTimeoutMs, config_.connectTimeoutMs);
-      peers_[id] = peer;
-      ids_[peer] = id;
+      track(id, peer);
       return;
     }
-    case Command::Kind::Send: {
-      const bool reliable = c.channel == wire::kReliableChannel;
-      ENetPacket* packet = enet_packet_create(
-          c.bytes.data(), c.bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT);
-      if (!packet) return;
-      for (PeerId id : c.peers) {
-        if (!connected_.count(id) || closing_.count(id)) continue;
-        if (ENetPeer* peer = findPeer(id)) enet_peer_send(peer, c.channel, packet);
-      }
-      // ENet frees a packet once every peer sent it; one no peer took is ours to free.
-      if (packet->referenceCount == 0) enet_packet_destroy(packet);
-      return;
-    }
+    case Command::Kind::Send:
+      return sendNow(c.peers, c.channel, c.bytes);
     case Command::Kind::Disconnect: {
       PeerId id = c.peers.front();
-      ENetPeer* peer = findPeer(id);
-      if (!peer || closing_.count(id)) return;
-      closing_.insert(id);
-      if (connected_.count(id)) {
-        enet_peer_disconnect_later(peer, c.reason);
+      PeerSlot* slot = findPeer(id);
+      if (!slot || slot->closing) return;
+      slot->closing = true;
+      if (slot->connected) {
+        enet_peer_disconnect_later(slot->peer, c.reason);
       } else {
-        enet_peer_reset(peer);
+        enet_peer_reset(slot->peer);
         forget(id);
       }
       return;
     }
   }
+}
+
+void EnetTransport::sendNow(std::span<const PeerId> peers, std::uint8_t channel, std::span<const std::uint8_t> bytes) {
+  const bool reliable = channel == wire::kReliableChannel;
+  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(),
+                                          reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT);
+  if (!packet) return;
+  for (PeerId id : peers) {
+    PeerSlot* slot = findPeer(id);
+    if (slot && slot->connected && !slot->closing) enet_peer_send(slot->peer, channel, packet);
+  }
+  // ENet frees a packet once every peer sent it; one no peer took is ours to free.
+  if (packet->referenceCount == 0) enet_packet_destroy(packet);
 }
 
 void EnetTransport::runQueued() {
@@ -239,34 +248,31 @@ void EnetTransport::handleEvent(void* raw) {
   auto& event = *static_cast<ENetEvent*>(raw);
   switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT: {
-      PeerId id;
-      auto it = ids_.find(event.peer);
-      if (it != ids_.end()) {
-        id = it->second;
-      } else {
+      PeerId id = idOf(event.peer);
+      if (id == 0) {  // an incoming connection; our own connects were tracked when made
         id = nextPeerId_++;
-        peers_[id] = event.peer;
-        ids_[event.peer] = id;
+        track(id, event.peer);
       }
-      connected_.insert(id);
+      peers_[id].connected = true;
       enet_peer_timeout(event.peer, 0, config_.timeoutMs, config_.timeoutMs);
       handler_.onConnected(id, addressText(event.peer->address));
       return;
     }
     case ENET_EVENT_TYPE_RECEIVE: {
-      auto it = ids_.find(event.peer);
-      if (it != ids_.end() && !closing_.count(it->second)) {
-        handler_.onMessage(it->second, event.channelID,
+      const PeerId id = idOf(event.peer);
+      PeerSlot* slot = id ? findPeer(id) : nullptr;
+      if (slot && !slot->closing) {
+        handler_.onMessage(id, event.channelID,
                            std::span<const std::uint8_t>(event.packet->data, event.packet->dataLength));
       }
       enet_packet_destroy(event.packet);
       return;
     }
     case ENET_EVENT_TYPE_DISCONNECT: {
-      auto it = ids_.find(event.peer);
-      if (it == ids_.end()) return;
-      PeerId id = it->second;
-      const bool wasConnected = connected_.count(id) > 0;
+      const PeerId id = idOf(event.peer);
+      PeerSlot* slot = id ? findPeer(id) : nullptr;
+      if (!slot) return;
+      const bool wasConnected = slot->connected;
       forget(id);
       handler_.onDisconnected(id, event.data, wasConnected);
       return;
@@ -279,7 +285,10 @@ void EnetTransport::handleEvent(void* raw) {
 void EnetTransport::waitForActivity(std::chrono::milliseconds timeout) {
   pollfd fds[2] = {{host_->socket, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
   int ms = static_cast<int>(std::clamp(timeout, std::chrono::milliseconds(0), kMaxSleep).count());
-  int n = poll(fds, 2, ms);
+  int n = poll(fds, 2, 0);
+  // Found empty now: whatever is read next arrived from here on.
+  if (n >= 0 && !(fds[0].revents & POLLIN)) readSince_ = Clock::now();
+  if (n == 0 && ms > 0) n = poll(fds, 2, ms);
   if (n > 0 && (fds[1].revents & POLLIN)) {
     char buf[64];
     while (read(wakePipe_[0], buf, sizeof buf) > 0) {
@@ -289,7 +298,7 @@ void EnetTransport::waitForActivity(std::chrono::milliseconds timeout) {
 }
 
 void EnetTransport::shutdownPeers() {
-  for (auto& [id, peer] : peers_) enet_peer_disconnect_now(peer, config_.shutdownReason);
+  for (auto& [id, slot] : peers_) enet_peer_disconnect_now(slot.peer, config_.shutdownReason);
   enet_host_flush(host_);
 }
 
@@ -314,6 +323,7 @@ void EnetTransport::loop() {
     runQueued();
     std::chrono::milliseconds sleep = handler_.onTick(Clock::now());
     enet_host_flush(host_);
+    handler_.onFlushed(Clock::now());
     {
       std::lock_guard lock(mutex_);
       if (!queue_.empty()) sleep = std::chrono::milliseconds(0);

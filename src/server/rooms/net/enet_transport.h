@@ -10,7 +10,6 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "server/rooms/protocol/messages.h"
@@ -42,6 +41,8 @@ class TransportHandler {
   virtual void onDisconnected(PeerId peer, std::uint32_t reason, bool wasConnected) = 0;
   // After each round of events; returns how long the transport may sleep before the next call.
   virtual std::chrono::milliseconds onTick(Clock::time_point now) = 0;
+  // After what the round queued has gone out to the socket.
+  virtual void onFlushed(Clock::time_point) {}
 };
 
 class EnetTransport {
@@ -67,6 +68,8 @@ class EnetTransport {
   void send(PeerId peer, std::uint8_t channel, Bytes bytes);
   // One packet shared by every receiver.
   void send(std::span<const PeerId> peers, std::uint8_t channel, Bytes bytes);
+  // The same from bytes the caller keeps: copied straight into the packet on the network thread.
+  void send(std::span<const PeerId> peers, std::uint8_t channel, std::span<const std::uint8_t> bytes);
   // Graceful: queued reliable data goes first. Nothing more is delivered from that peer.
   void disconnect(PeerId peer, std::uint32_t reason);
 
@@ -81,15 +84,25 @@ class EnetTransport {
     std::uint32_t reason = 0;
   };
 
+  // Each ENet peer carries its id in its user data, so events need no lookup.
+  struct PeerSlot {
+    _ENetPeer* peer = nullptr;
+    bool connected = false;
+    bool closing = false;  // nothing more is delivered from it or sent to it
+  };
+
   void submit(Command command);
   void execute(Command& command);
+  void sendNow(std::span<const PeerId> peers, std::uint8_t channel, std::span<const std::uint8_t> bytes);
   void runQueued();
   void loop();
   void handleEvent(void* event);
   void waitForActivity(std::chrono::milliseconds timeout);
   void wake();
   void shutdownPeers();
-  _ENetPeer* findPeer(PeerId id) const;
+  PeerSlot* findPeer(PeerId id);
+  static PeerId idOf(const _ENetPeer* peer);
+  void track(PeerId id, _ENetPeer* peer);
   void forget(PeerId id);
 
   TransportConfig config_;
@@ -108,10 +121,7 @@ class EnetTransport {
 
   // Network thread only.
   Clock::time_point readSince_{};
-  std::unordered_map<PeerId, _ENetPeer*> peers_;
-  std::unordered_map<_ENetPeer*, PeerId> ids_;
-  std::unordered_set<PeerId> connected_;
-  std::unordered_set<PeerId> closing_;
+  std::unordered_map<PeerId, PeerSlot> peers_;
 };
 
 }  // namespace tb::rooms

@@ -11,10 +11,17 @@ namespace tb::rooms {
 
 Bytes encode(const ClientMessage& message);
 Bytes encode(const ServerMessage& message);
+// Into `out` (cleared first), so a sender can keep one buffer for every message.
+void encode(const ServerMessage& message, Bytes& out);
 
 // On failure returns nullopt and, when given, sets `error` to a short reason.
 std::optional<ClientMessage> decodeClientMessage(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 std::optional<ServerMessage> decodeServerMessage(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+
+// The server's path for its most frequent message: a StreamWrite checked exactly as
+// decodeClientMessage checks it, its entries handed back as views into `bytes`.
+bool decodeStreamWrite(std::span<const std::uint8_t> bytes, std::vector<StreamEntryView>& entries,
+                       std::string* error = nullptr);
 
 // The type of a message, read without decoding the rest (for error replies to bad messages).
 std::optional<MessageType> peekMessageType(std::span<const std::uint8_t> bytes);
@@ -25,6 +32,6 @@ std::optional<StreamValues> decodeStreamValues(std::span<const std::uint8_t> byt
 // Pieces the server assembles itself, to encode a shared part once for many receivers.
 Bytes encodeListedRoom(const msg::ListedRoom& room);
 Bytes encodeRoomListParts(bool reset, bool more, int playersOnline, const std::vector<const Bytes*>& rooms);
-Bytes encodeStreamRelay(std::uint64_t roomOrder, const std::vector<const StreamEntry*>& entries);
+void encodeStreamRelay(std::uint64_t roomOrder, std::span<const StreamEntryView> entries, Bytes& out);
 
 }  // namespace tb::rooms

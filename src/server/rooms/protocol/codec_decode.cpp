@@ -9,32 +9,77 @@ namespace {
 
 constexpr std::int64_t kMaxId = std::numeric_limits<std::int32_t>::max();
 
-std::optional<msgpack::object_handle> unpackOne(std::span<const std::uint8_t> bytes, std::size_t maxBytes,
-                                                std::string& error) {
+// One zone per thread, cleared when the outermost decode using it ends: once it has grown to
+// the largest message, decoding allocates nothing for the unpacked tree.
+class ZoneLease {
+ public:
+  ZoneLease() { ++depth(); }
+  ~ZoneLease() {
+    if (--depth() == 0) zone().clear();
+  }
+  ZoneLease(const ZoneLease&) = delete;
+  ZoneLease& operator=(const ZoneLease&) = delete;
+  static msgpack::zone& zone() {
+    thread_local msgpack::zone z;
+    return z;
+  }
+
+ private:
+  static int& depth() {
+    thread_local int d = 0;
+    return d;
+  }
+};
+
+bool referenceBinaries(msgpack::type::object_type type, std::size_t, void*) { return type == msgpack::type::BIN; }
+
+// Unpacks exactly one value into the thread's zone; it lives as long as the caller's lease. By
+// default strings and binaries are copied into the zone; with `viewBinaries` binaries point
+// into `bytes` instead.
+bool unpackOne(std::span<const std::uint8_t> bytes, std::size_t maxBytes, std::string& error, msgpack::object& out,
+               bool viewBinaries = false) {
   if (bytes.empty()) {
     error = "empty message";
-    return std::nullopt;
+    return false;
   }
   if (bytes.size() > maxBytes) {
     error = "message too large";
-    return std::nullopt;
+    return false;
   }
   try {
     const msgpack::unpack_limit limit(wire::kUnpackMaxArray, wire::kUnpackMaxMap, wire::kUnpackMaxStr,
                                       wire::kUnpackMaxBin, 0, wire::kUnpackMaxDepth);
     std::size_t offset = 0;
-    // No reference function: strings are copied into the handle's zone, never pointing into `bytes`.
-    msgpack::object_handle handle =
-        msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size(), offset, nullptr, nullptr, limit);
+    bool referenced = false;
+    out = msgpack::unpack(ZoneLease::zone(), reinterpret_cast<const char*>(bytes.data()), bytes.size(), offset,
+                          referenced, viewBinaries ? referenceBinaries : nullptr, nullptr, limit);
     if (offset != bytes.size()) {
       error = "trailing bytes after message";
-      return std::nullopt;
+      return false;
     }
-    return handle;
+    return true;
   } catch (const std::exception& e) {
     error = std::string("malformed msgpack: ") + e.what();
-    return std::nullopt;
+    return false;
   }
+}
+
+// Checks the values of one stream, and keeps them when `out` is given.
+bool readStreamValues(std::span<const std::uint8_t> bytes, std::string& error, StreamValues* out) {
+  ZoneLease lease;
+  msgpack::object top;
+  if (!unpackOne(bytes, wire::kMaxStreamBytes, error, top)) return false;
+  if (top.type != msgpack::type::ARRAY || top.via.array.size > wire::kMaxStreamValues) {
+    error = "stream is not an array of at most 64 values";
+    return false;
+  }
+  WireReader r(top, &error);
+  if (out) out->reserve(top.via.array.size);
+  while (r.remaining() > 0) {
+    StreamValue v = r.streamValue("stream value");
+    if (out) out->push_back(std::move(v));
+  }
+  return !r.failed();
 }
 
 template <class Message, class Variant>
@@ -299,8 +344,10 @@ std::optional<Result> decodeWith(std::span<const std::uint8_t> bytes, std::size_
                                  Read read) {
   std::string err;
   std::optional<Result> out;
-  if (auto handle = unpackOne(bytes, maxBytes, err)) {
-    WireReader r(handle->get(), &err);
+  ZoneLease lease;
+  msgpack::object top;
+  if (unpackOne(bytes, maxBytes, err, top)) {
+    WireReader r(top, &err);
     auto type = static_cast<MessageType>(r.integer("type", 0, 255));
     if (!r.failed()) out = read(r, type);
     if (!out && err.empty()) err = "malformed message";
@@ -327,21 +374,31 @@ std::optional<MessageType> peekMessageType(std::span<const std::uint8_t> bytes) 
 
 std::optional<StreamValues> decodeStreamValues(std::span<const std::uint8_t> bytes, std::string* error) {
   std::string err;
-  std::optional<StreamValues> out;
-  if (auto handle = unpackOne(bytes, wire::kMaxStreamBytes, err)) {
-    const msgpack::object& top = handle->get();
-    if (top.type != msgpack::type::ARRAY || top.via.array.size > wire::kMaxStreamValues) {
-      err = "stream is not an array of at most 64 values";
-    } else {
-      WireReader r(top, &err);
-      StreamValues values;
-      values.reserve(top.via.array.size);
-      while (r.remaining() > 0) values.push_back(r.streamValue("stream value"));
-      if (!r.failed()) out = std::move(values);
+  StreamValues values;
+  if (readStreamValues(bytes, err, &values)) return values;
+  if (error) *error = err;
+  return std::nullopt;
+}
+
+bool decodeStreamWrite(std::span<const std::uint8_t> bytes, std::vector<StreamEntryView>& entries, std::string* error) {
+  entries.clear();
+  std::string err;
+  ZoneLease lease;
+  msgpack::object top;
+  if (unpackOne(bytes, wire::kMaxMessageBytes, err, top, true)) {
+    WireReader r(top, &err);
+    if (static_cast<MessageType>(r.integer("type", 0, 255)) != MessageType::StreamWrite) r.fail("not a stream write");
+    r.streamEntryViews("entries", entries);
+    r.expectEnd("StreamWrite");
+    for (const StreamEntryView& e : entries) {
+      std::string why;
+      if (err.empty() && !readStreamValues(e.values, why, nullptr)) err = "stream " + why;
     }
   }
-  if (!out && error) *error = err;
-  return out;
+  if (err.empty()) return true;
+  entries.clear();
+  if (error) *error = err;
+  return false;
 }
 
 }  // namespace tb::rooms

@@ -130,6 +130,12 @@ Bytes encode(const ClientMessage& message) {
 
 Bytes encode(const ServerMessage& message) {
   Bytes out;
+  encode(message, out);
+  return out;
+}
+
+void encode(const ServerMessage& message, Bytes& out) {
+  out.clear();
   WireWriter w(out);
   std::visit(
       Overloaded{
@@ -184,14 +190,13 @@ Bytes encode(const ServerMessage& message) {
           },
           [&](const msg::ObjectRemoved& m) { w.array(2).type(MessageType::ObjectRemoved).integer(m.id); },
           [&](const msg::StreamRelay& m) {
-            std::vector<const StreamEntry*> entries;
-            for (const auto& e : m.entries) entries.push_back(&e);
-            out = encodeStreamRelay(m.roomOrder, entries);
+            std::vector<StreamEntryView> entries;
+            for (const auto& e : m.entries) entries.push_back({e.id, e.values});
+            encodeStreamRelay(m.roomOrder, entries, out);
           },
           [&](const msg::SceneLoaded& m) { w.array(2).type(MessageType::SceneLoaded).text(m.scene); },
       },
       message);
-  return out;
 }
 
 Bytes encodeStreamValues(const StreamValues& values) {
@@ -218,12 +223,11 @@ Bytes encodeRoomListParts(bool reset, bool more, int playersOnline, const std::v
   return out;
 }
 
-Bytes encodeStreamRelay(std::uint64_t roomOrder, const std::vector<const StreamEntry*>& entries) {
-  Bytes out;
+void encodeStreamRelay(std::uint64_t roomOrder, std::span<const StreamEntryView> entries, Bytes& out) {
+  out.clear();
   WireWriter w(out);
   w.array(3).type(MessageType::StreamRelay).integer(static_cast<std::int64_t>(roomOrder)).array(entries.size());
-  for (const StreamEntry* e : entries) w.array(2).integer(e->id).binary(e->values);
-  return out;
+  for (const StreamEntryView& e : entries) w.array(2).integer(e.id).binary(e.values);
 }
 
 }  // namespace tb::rooms

@@ -3,6 +3,7 @@
 // a msgpack array whose first element is the message type (docs/protocol.md).
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -59,6 +60,13 @@ struct StreamEntry {
   int id = 0;
   Bytes values;  // encodeStreamValues output, checked by the server before it is relayed
   bool operator==(const StreamEntry&) const = default;
+};
+
+// An entry whose values live elsewhere (a received packet, a room's object), for the server's
+// hot path that neither copies nor allocates.
+struct StreamEntryView {
+  int id = 0;
+  std::span<const std::uint8_t> values;
 };
 
 namespace msg {

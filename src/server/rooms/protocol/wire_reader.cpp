@@ -119,6 +119,11 @@ std::string WireReader::text(const char* what, std::size_t maxBytes) {
 }
 
 Bytes WireReader::binary(const char* what, std::size_t maxBytes) {
+  std::span<const std::uint8_t> b = binaryView(what, maxBytes);
+  return Bytes(b.begin(), b.end());
+}
+
+std::span<const std::uint8_t> WireReader::binaryView(const char* what, std::size_t maxBytes) {
   const msgpack::object* o = next(what);
   if (!o) return {};
   if (o->type != msgpack::type::BIN) {
@@ -129,8 +134,7 @@ Bytes WireReader::binary(const char* what, std::size_t maxBytes) {
     fail(std::string(what) + ": too long");
     return {};
   }
-  auto* p = reinterpret_cast<const std::uint8_t*>(o->via.bin.ptr);
-  return Bytes(p, p + o->via.bin.size);
+  return {reinterpret_cast<const std::uint8_t*>(o->via.bin.ptr), o->via.bin.size};
 }
 
 WireReader WireReader::array(const char* what, std::size_t maxCount) {
@@ -265,17 +269,24 @@ RoomOptions WireReader::roomOptions(const char* what) {
 }
 
 std::vector<StreamEntry> WireReader::streamEntries(const char* what) {
-  WireReader r = array(what, wire::kMaxStreamEntries);
+  std::vector<StreamEntryView> views;
+  streamEntryViews(what, views);
   std::vector<StreamEntry> out;
+  out.reserve(views.size());
+  for (const StreamEntryView& v : views) out.push_back(StreamEntry{v.id, Bytes(v.values.begin(), v.values.end())});
+  return out;
+}
+
+void WireReader::streamEntryViews(const char* what, std::vector<StreamEntryView>& out) {
+  WireReader r = array(what, wire::kMaxStreamEntries);
   while (r.remaining() > 0) {
     WireReader e = r.array("stream entry", 2);
-    StreamEntry entry;
+    StreamEntryView entry;
     entry.id = static_cast<int>(e.integer("stream.id", 1, std::numeric_limits<std::int32_t>::max()));
-    entry.values = e.binary("stream.values", wire::kMaxStreamBytes);
+    entry.values = e.binaryView("stream.values", wire::kMaxStreamBytes);
     e.expectEnd("stream entry");
-    out.push_back(std::move(entry));
+    out.push_back(entry);
   }
-  return out;
 }
 
 StreamValue WireReader::streamValue(const char* what) {

@@ -28,6 +28,7 @@ class WireReader {
   float real(const char* what);
   std::string text(const char* what, std::size_t maxBytes);
   Bytes binary(const char* what, std::size_t maxBytes);
+  std::span<const std::uint8_t> binaryView(const char* what, std::size_t maxBytes);
   WireReader array(const char* what, std::size_t maxCount);
 
   NetVec3 vec3(const char* what);
@@ -37,6 +38,7 @@ class WireReader {
   std::vector<std::string> keyList(const char* what);
   RoomOptions roomOptions(const char* what);
   std::vector<StreamEntry> streamEntries(const char* what);
+  void streamEntryViews(const char* what, std::vector<StreamEntryView>& out);
   StreamValue streamValue(const char* what);
 
  private:

@@ -29,7 +29,7 @@ WireWriter& WireWriter::text(std::string_view s) {
   return *this;
 }
 
-WireWriter& WireWriter::binary(const Bytes& b) {
+WireWriter& WireWriter::binary(std::span<const std::uint8_t> b) {
   packer_.pack_bin(static_cast<std::uint32_t>(b.size()));
   packer_.pack_bin_body(reinterpret_cast<const char*>(b.data()), static_cast<std::uint32_t>(b.size()));
   return *this;

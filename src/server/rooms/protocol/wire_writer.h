@@ -1,6 +1,7 @@
 #pragma once
 // msgpack packing of the protocol's field types straight into a byte vector.
 #include <msgpack.hpp>
+#include <span>
 #include <string_view>
 
 #include "platform/services/rooms_service.h"
@@ -41,7 +42,7 @@ class WireWriter {
   WireWriter& real(float v);
   WireWriter& real64(double v);
   WireWriter& text(std::string_view s);
-  WireWriter& binary(const Bytes& b);
+  WireWriter& binary(std::span<const std::uint8_t> b);
   WireWriter& raw(const Bytes& b);  // already-encoded msgpack, appended as one element
   WireWriter& vec3(const NetVec3& v) { return array(3).real(v.x).real(v.y).real(v.z); }
   WireWriter& quat(const NetQuat& q) { return array(4).real(q.x).real(q.y).real(q.z).real(q.w); }
