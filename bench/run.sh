@@ -39,7 +39,7 @@ rows=()
 # row NAME FIGURE GOAL VERDICT
 row() { rows+=("$1|$2|$3|$4"); }
 # judge VALUE OP LIMIT: "yes" or "NO"
-judge() { awk -v v="$1" -v l="$3" -v op="$2" 'BEGIN { ok = op == "<=" ? v <= l : v >= l; print ok ? "yes" : "NO" }'; }
+judge() { awk -v v="$1" -v l="$3" -v op="$2" 'BEGIN { ok = (op == "<=") ? (v <= l) : (v >= l); print (ok ? "yes" : "NO") }'; }
 # field FILE KEY: a key=value of the rooms_load summary line
 field() { sed -n 's/^summary: .*[ ]'"$2"'=\([^ ]*\).*/\1/p' "$1"; }
 
@@ -50,7 +50,7 @@ for ((i = 0; i < repeats; i++)); do
   fps=$(sed -n 's/^stats: .*, \([0-9.]*\) frames\/s.*/\1/p' "$out/headless.txt")
   best_fps=$(awk -v a="$best_fps" -v b="${fps:-0}" 'BEGIN { print (b > a ? b : a) }')
 done
-us=$(awk -v f="$best_fps" 'BEGIN { printf "%.1f", f > 0 ? 1e6 / f : 0 }')
+us=$(awk -v f="$best_fps" 'BEGIN { printf "%.1f", (f > 0 ? 1e6 / f : 0) }')
 row "headless run_10min.scn (best of $repeats)" "$(printf '%.0f' "$best_fps") frames/s" ">= 40000 frames/s" \
   "$(judge "$best_fps" ">=" 40000)"
 row "headless run_10min.scn, per frame" "$us us" "<= 25 us" "$(judge "$us" "<=" 25)"
@@ -101,7 +101,7 @@ row "rooms 2000 players, server thread" "$(awk -v c="$(field "$r" server_cpu)" '
 row "rooms 2000 players, breakdown p99" \
   "decode $(field "$r" decode_p99_ms) / batching $(field "$r" batching_p99_ms) / flush $(field "$r" flush_p99_ms) ms" "-" "-"
 ratio=$(awk -v a="$(field "$r" cpu_us_per_msg)" -v b="$(field "$out/rooms_relay.txt" cpu_us_per_msg)" \
-  'BEGIN { printf "%.2f", b > 0 ? a / b : 0 }')
+  'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
 row "rooms CPU per message / ENet relay" \
   "${ratio}x ($(field "$r" cpu_us_per_msg) vs $(field "$out/rooms_relay.txt" cpu_us_per_msg) us)" "<= 1.2x" \
   "$(judge "$ratio" "<=" 1.2)"

@@ -66,6 +66,9 @@ Generator::Generator(int first, int count, ENetAddress server, Peer peer, Sample
     std::exit(1);
   }
   host_->maximumPacketSize = wire::kEnetMaxPacketBytes;
+  // Room for what arrives while this thread waits for a core, as the rooms server has.
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, 4 * 1024 * 1024);
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, 4 * 1024 * 1024);
   for (int i = 0; i < count; ++i) players_.push_back(Player{nullptr, first + i});
 }
 

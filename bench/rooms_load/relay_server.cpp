@@ -18,6 +18,9 @@ RelayServer::RelayServer(int maxPeers) {
     std::exit(1);
   }
   host_->maximumPacketSize = wire::kEnetMaxPacketBytes;
+  // Room for what arrives while this thread waits for a core, as the rooms server has.
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, 4 * 1024 * 1024);
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, 4 * 1024 * 1024);
   host_->duplicatePeers = static_cast<std::size_t>(maxPeers);
   ENetAddress bound{};
   enet_socket_get_address(host_->socket, &bound);

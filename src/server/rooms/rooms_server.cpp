@@ -30,6 +30,7 @@ struct RoomsServer::Impl {
     t.duplicatePeers = static_cast<std::size_t>(std::max(1, c.maxConnectionsPerAddress + kRefusalSlack));
     t.timeoutMs = static_cast<std::uint32_t>(std::max(100, c.peerTimeoutMs));
     t.shutdownReason = static_cast<std::uint32_t>(DisconnectReason::ServerShutdown);
+    t.socketBufferBytes = c.socketBufferBytes;
     return t;
   }
 

@@ -38,6 +38,9 @@ struct RoomsServerConfig {
   int handshakeTimeoutMs = 5000;  // time a new connection has to say hello
   int lobbyUpdateMs = 1000;       // room-list changes are gathered and sent this often
   int streamRateHz = 20;          // state streams are relayed this often
+  // UDP receive and send buffers of the server's socket (the kernel caps them at
+  // net.core.rmem_max / wmem_max): room for what arrives while the server thread waits for a core.
+  int socketBufferBytes = 4 * 1024 * 1024;
 };
 
 }  // namespace tb::rooms

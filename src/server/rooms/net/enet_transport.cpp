@@ -69,6 +69,11 @@ bool EnetTransport::start(std::string* error) {
   host_->maximumPacketSize = wire::kEnetMaxPacketBytes;
   host_->maximumWaitingData = wire::kEnetMaxWaitingBytes;
   host_->duplicatePeers = config_.duplicatePeers;
+  if (config_.socketBufferBytes > 0) {
+    // The kernel caps these at net.core.rmem_max / wmem_max.
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, config_.socketBufferBytes);
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, config_.socketBufferBytes);
+  }
   ENetAddress bound{};
   if (enet_socket_get_address(host_->socket, &bound) == 0) boundPort_ = bound.port;
 

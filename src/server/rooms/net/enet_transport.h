@@ -30,6 +30,9 @@ struct TransportConfig {
   std::uint32_t timeoutMs = 10000;        // silence before a connected peer is dropped
   std::uint32_t connectTimeoutMs = 5000;  // for outgoing connects
   std::uint32_t shutdownReason = 0;       // sent to every peer when the transport stops
+  // Socket buffers; 0 keeps ENet's 256 KiB. A server needs room for the datagrams that arrive
+  // while its thread is not running: thousands of peers fill 256 KiB within milliseconds.
+  int socketBufferBytes = 0;
 };
 
 class TransportHandler {
