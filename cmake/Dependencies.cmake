@@ -11,7 +11,11 @@ find_library(ENET_LIBRARY enet REQUIRED)
 add_library(tb_enet INTERFACE)
 target_include_directories(tb_enet INTERFACE ${ENET_INCLUDE_DIR})
 target_link_libraries(tb_enet INTERFACE ${ENET_LIBRARY})
-# Debian ships cpp-httplib compiled (with OpenSSL, zlib and brotli): link it and take its options.
+# The game-services server: Boost.Beast and Asio (header-only) serve HTTP; ICU knows which
+# characters a display name may hold.
+find_package(Boost 1.74 REQUIRED)
+find_package(ICU REQUIRED COMPONENTS uc)
+# The clients: Debian ships cpp-httplib compiled (with OpenSSL, zlib and brotli): link it and take its options.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 find_path(STB_INCLUDE_DIR stb/stb_image_write.h PATHS /usr/include REQUIRED)
 find_path(GLM_INCLUDE_DIR glm/glm.hpp REQUIRED)

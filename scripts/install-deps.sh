@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev
   libsqlite3-dev libenet-dev libmsgpack-cxx-dev libcpp-httplib-dev libssl-dev libsodium-dev nlohmann-json3-dev
+  libboost-dev libicu-dev
   libstb-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri mesa-utils
   clang libclang-rt-14-dev clang-format libtsan2

@@ -27,6 +27,11 @@ const char* kUsage =
     "  --latest-version-code N its version code (default 1)\n"
     "  --no-rooms | --no-services   run only one of the two\n"
     "  --trust-forwarded-for   the HTTP server sits behind a TLS proxy that appends X-Forwarded-For\n"
+    "  --services-threads N    threads running game-services requests (default 8)\n"
+    "  --max-http-connections N             open HTTP connections in all (default 512)\n"
+    "  --max-http-connections-per-address N from one address, 0 = no cap (default 32; off behind a proxy)\n"
+    "  --http-keep-alive S     seconds an idle HTTP connection is kept, 0 = none (default 5)\n"
+    "  --http-head-timeout S   seconds a request head may take to arrive (default 10)\n"
     "  --max-connections N     rooms connections (default 1024)\n"
     "  --rooms-per-address N   rooms connections from one IP address, and how many it may open at once (default 16)\n"
     "  --rooms-address-rate N  rooms messages per second from one IP address, all its connections together\n"
@@ -89,6 +94,16 @@ int main(int argc, char** argv) {
       runServices = false;
     } else if (a == "--trust-forwarded-for") {
       services.trustForwardedFor = true;
+    } else if (a == "--services-threads") {
+      services.workerThreads = std::max(1, number(next()));
+    } else if (a == "--max-http-connections") {
+      services.limits.maxConnections = std::max(1, number(next()));
+    } else if (a == "--max-http-connections-per-address") {
+      services.limits.maxConnectionsPerAddress = number(next());
+    } else if (a == "--http-keep-alive") {
+      services.keepAliveSeconds = number(next());
+    } else if (a == "--http-head-timeout") {
+      services.headTimeout = std::chrono::seconds(std::max(1, number(next())));
     } else if (a == "--max-connections") {
       rooms.maxConnections = number(next());
     } else if (a == "--rooms-per-address") {

@@ -74,6 +74,39 @@ TEST_F(Accounts, ValidatesNamesAndPasswords) {
       << "letters beyond ASCII are fine";
 }
 
+TEST_F(Accounts, NamesThatCouldPassForAnotherAreRefusedWithTheReason) {
+  struct Case {
+    const char* what;
+    std::string name;
+    const char* reason;
+  };
+  const Case refused[] = {
+      {"zero-width spaces only", "\u200B\u200B\u200B\u200B", "visible"},
+      {"Hangul fillers only", "\u3164\u3164\u3164", "visible"},
+      {"blank braille only", "\u2800\u2800\u2800", "visible"},
+      {"combining marks only", "\u0301\u0301\u0301", "visible"},
+      {"right-to-left override", "Bear\u202Ereh", "writing direction"},
+      {"left-to-right isolate", "\u2066Bear\u2069", "writing direction"},
+      {"right-to-left mark", "Bear\u200F", "writing direction"},
+      {"no-break space at the end", "Bear\u00A0", "start or end"},
+      {"ideographic space at the start", "\u3000Bear", "start or end"},
+      {"tab at the start", "\tBear", "control"},
+      {"zero-width space at the end", "Bear\u200B", "start or end"},
+  };
+  for (const auto& c : refused) {
+    HttpReply r = call("POST", "/v1/accounts", {{"displayName", c.name}, {"password", "long enough"}});
+    EXPECT_EQ(r.code(), "invalid_name") << c.what;
+    EXPECT_NE(r.body["error"].value("message", "").find(c.reason), std::string::npos)
+        << c.what << ": " << r.body.dump();
+  }
+  // Letters of every script, with the joiners and marks they need inside or at the end.
+  for (const char* name :
+       {"\u041C\u0435\u0434\u0432\u0435\u0434\u044C", "\u718A\u732B\u541B", "\u062F\u0628 \u0642\u0637\u0628\u064A",
+        "Jose\u0301", "\u0915\u094D\u200D\u0937\u093E", "\U0001F43B\U0001F43B\U0001F43B"}) {
+    EXPECT_EQ(call("POST", "/v1/accounts", {{"displayName", name}, {"password", "long enough"}}).status, 201) << name;
+  }
+}
+
 TEST_F(Accounts, ExpiredAccessTokenIsRefusedUntilRefreshed) {
   const Json s = registerPlayer("Sleepy");
   advanceClock(config_.accessTokenLifetime + 1s);

@@ -1,40 +1,42 @@
 #include "server/services/input_rules.h"
 
-#include <cstdint>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <vector>
 
 namespace tb::services {
 namespace {
 
-// Counts code points; -1 for malformed UTF-8 or a control character.
-int countCharacters(std::string_view text) {
-  int count = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    std::uint32_t cp = 0;
-    if (c < 0x80)
-      length = 1, cp = c;
-    else if ((c & 0xE0) == 0xC0)
-      length = 2, cp = c & 0x1F;
-    else if ((c & 0xF0) == 0xE0)
-      length = 3, cp = c & 0x0F;
-    else if ((c & 0xF8) == 0xF0)
-      length = 4, cp = c & 0x07;
-    else
-      return -1;
-    if (i + length > text.size()) return -1;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return -1;
-      cp = (cp << 6) | (next & 0x3F);
+// Code points of valid UTF-8; empty with `valid` false for malformed text.
+std::vector<UChar32> codePoints(std::string_view text, bool& valid) {
+  std::vector<UChar32> out;
+  valid = true;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto length = static_cast<std::int32_t>(text.size());
+  for (std::int32_t i = 0; i < length;) {
+    UChar32 c = 0;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) {
+      valid = false;
+      return {};
     }
-    static constexpr std::uint32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMinimum[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;  // overlong, surrogate
-    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return -1;
-    i += length;
-    ++count;
+    out.push_back(c);
   }
-  return count;
+  return out;
+}
+
+// Shows nothing: spaces of every kind, format characters, default-ignorable ones (zero-width
+// spaces, fillers) and the blank braille pattern that renders as a space.
+bool isBlank(UChar32 c) {
+  return u_isUWhiteSpace(c) || u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
+         u_charType(c) == U_FORMAT_CHAR || c == 0x2800;
+}
+
+// Shows nothing on its own: a blank, or a mark that only decorates the character before it.
+bool isInvisible(UChar32 c) {
+  const auto type = u_charType(c);
+  return isBlank(c) || type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK;
 }
 
 bool allOf(std::string_view text, std::size_t minLength, std::size_t maxLength, std::string_view extra) {
@@ -49,11 +51,22 @@ bool allOf(std::string_view text, std::size_t minLength, std::size_t maxLength, 
 }  // namespace
 
 std::string checkDisplayName(std::string_view name) {
-  const int characters = countCharacters(name);
-  if (characters < 0) return "the name must be text without control characters";
-  if (characters < 3 || characters > 24) return "the name must have 3 to 24 characters";
+  bool valid = false;
+  const std::vector<UChar32> text = codePoints(name, valid);
+  if (!valid) return "the name must be UTF-8 text";
+  bool visible = false;
+  for (const UChar32 c : text) {
+    if (u_charType(c) == U_CONTROL_CHAR) return "the name must be text without control characters";
+    // Overrides, embeddings, isolates and direction marks can make a name read as another.
+    if (u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL))
+      return "the name must not contain characters that change the writing direction";
+    visible = visible || !isInvisible(c);
+  }
+  if (text.size() < 3 || text.size() > 24) return "the name must have 3 to 24 characters";
   if (name.find_first_of("#$") != std::string_view::npos) return "the name must not contain # or $";
-  if (name.front() == ' ' || name.back() == ' ') return "the name must not start or end with a space";
+  if (!visible) return "the name must have at least one visible character";
+  if (isBlank(text.front()) || isBlank(text.back()))
+    return "the name must not start or end with a space or an invisible character";
   return {};
 }
 

@@ -5,8 +5,9 @@
 
 namespace tb::services {
 
-// 3 to 24 characters of valid UTF-8, no control characters, no "#" or "$" (the save record
-// uses them as separators), no spaces at either end. Empty when valid, else the reason.
+// 3 to 24 characters of valid UTF-8 with at least one visible: letters of every script, but no
+// control or direction-changing characters, no "#" or "$" (the save record uses them as
+// separators), no space or invisible character at either end. Empty when valid, else the reason.
 std::string checkDisplayName(std::string_view name);
 // 8 to 128 bytes.
 std::string checkPassword(std::string_view password);

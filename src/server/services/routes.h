@@ -1,13 +1,13 @@
 #pragma once
 // The endpoints, one group per file. docs/services-api.md describes each.
-#include "server/services/service_context.h"
+#include "server/services/router.h"
 
 namespace tb::services {
 
-void addAccountRoutes(httplib::Server& server, ServiceContext& ctx);
-void addSavedGameRoutes(httplib::Server& server, ServiceContext& ctx);
-void addLeaderboardRoutes(httplib::Server& server, ServiceContext& ctx);
-void addAchievementRoutes(httplib::Server& server, ServiceContext& ctx);
-void addInfoRoutes(httplib::Server& server, ServiceContext& ctx);
+void addAccountRoutes(Router& router, ServiceContext& ctx);
+void addSavedGameRoutes(Router& router, ServiceContext& ctx);
+void addLeaderboardRoutes(Router& router, ServiceContext& ctx);
+void addAchievementRoutes(Router& router, ServiceContext& ctx);
+void addInfoRoutes(Router& router, ServiceContext& ctx);
 
 }  // namespace tb::services

@@ -10,7 +10,7 @@ struct Credentials {
   std::string password;
 };
 
-bool readCredentials(const httplib::Request& req, Credentials& out, Reply& error) {
+bool readCredentials(const HttpRequest& req, Credentials& out, Reply& error) {
   Json body;
   return parseObject(req, body, error) && readString(body, "displayName", out.name, error) &&
          readString(body, "password", out.password, error);
@@ -36,7 +36,7 @@ Reply sessionReply(ServiceContext& ctx, const std::string& publicId, const std::
                  status);
 }
 
-Reply registerAccount(ServiceContext& ctx, const httplib::Request& req) {
+Reply registerAccount(ServiceContext& ctx, const HttpRequest& req) {
   Credentials creds;
   Reply error;
   if (!readCredentials(req, creds, error)) return error;
@@ -58,7 +58,7 @@ Reply registerAccount(ServiceContext& ctx, const httplib::Request& req) {
   return errorReply(500, "internal", "could not create the account");
 }
 
-Reply signIn(ServiceContext& ctx, const httplib::Request& req) {
+Reply signIn(ServiceContext& ctx, const HttpRequest& req) {
   Credentials creds;
   Reply error;
   if (!readCredentials(req, creds, error)) return error;
@@ -78,7 +78,7 @@ Reply signIn(ServiceContext& ctx, const httplib::Request& req) {
                       [&](const SessionHashes& h) { ctx.storage.createSession(player->key, h, ctx.now()); });
 }
 
-Reply refresh(ServiceContext& ctx, const httplib::Request& req) {
+Reply refresh(ServiceContext& ctx, const HttpRequest& req) {
   Json body;
   std::string token;
   Reply error;
@@ -100,20 +100,21 @@ Reply refresh(ServiceContext& ctx, const httplib::Request& req) {
 
 }  // namespace
 
-void addAccountRoutes(httplib::Server& server, ServiceContext& ctx) {
-  server.Post("/v1/accounts",
-              publicRoute(
-                  ctx, [&ctx](const httplib::Request& req) { return registerAccount(ctx, req); }, true));
-  server.Post("/v1/sessions", publicRoute(
-                                  ctx, [&ctx](const httplib::Request& req) { return signIn(ctx, req); }, true));
-  server.Post("/v1/sessions/refresh",
-              publicRoute(
-                  ctx, [&ctx](const httplib::Request& req) { return refresh(ctx, req); }, true));
-  server.Delete("/v1/sessions/current", playerRoute(ctx, [&ctx](const httplib::Request&, const SessionRecord& s) {
-                  ctx.storage.deleteSession(s.sessionId);
-                  return Reply{204, Json::object()};
-                }));
-  server.Get("/v1/me", playerRoute(ctx, [](const httplib::Request&, const SessionRecord& s) {
+void addAccountRoutes(Router& router, ServiceContext& ctx) {
+  router.add("POST", "/v1/accounts",
+             publicRoute(
+                 ctx, [&ctx](const HttpRequest& req) { return registerAccount(ctx, req); }, true));
+  router.add("POST", "/v1/sessions",
+             publicRoute(
+                 ctx, [&ctx](const HttpRequest& req) { return signIn(ctx, req); }, true));
+  router.add("POST", "/v1/sessions/refresh",
+             publicRoute(
+                 ctx, [&ctx](const HttpRequest& req) { return refresh(ctx, req); }, true));
+  router.add("DELETE", "/v1/sessions/current", playerRoute(ctx, [&ctx](const HttpRequest&, const SessionRecord& s) {
+               ctx.storage.deleteSession(s.sessionId);
+               return Reply{204, Json::object(), {}};
+             }));
+  router.add("GET", "/v1/me", playerRoute(ctx, [](const HttpRequest&, const SessionRecord& s) {
                return okReply({{"playerId", s.publicId}, {"displayName", s.displayName}});
              }));
 }

@@ -32,7 +32,7 @@ Reply list(ServiceContext& ctx, const SessionRecord& session) {
 }
 
 // A report names its request: a retry of the same request id changes nothing a second time.
-Reply report(ServiceContext& ctx, const httplib::Request& req, const SessionRecord& session, bool increment) {
+Reply report(ServiceContext& ctx, const HttpRequest& req, const SessionRecord& session, bool increment) {
   const AchievementDefinition* def = findAchievement(std::string(req.matches[1]));
   if (!def) return errorReply(404, "unknown_achievement", "there is no achievement of that name");
   Json body;
@@ -68,15 +68,15 @@ Reply report(ServiceContext& ctx, const httplib::Request& req, const SessionReco
 
 }  // namespace
 
-void addAchievementRoutes(httplib::Server& server, ServiceContext& ctx) {
-  server.Get("/v1/achievements",
-             playerRoute(ctx, [&ctx](const httplib::Request&, const SessionRecord& s) { return list(ctx, s); }));
-  server.Post(kProgressPath, playerRoute(ctx, [&ctx](const httplib::Request& req, const SessionRecord& s) {
-                return report(ctx, req, s, false);
-              }));
-  server.Post(kIncrementPath, playerRoute(ctx, [&ctx](const httplib::Request& req, const SessionRecord& s) {
-                return report(ctx, req, s, true);
-              }));
+void addAchievementRoutes(Router& router, ServiceContext& ctx) {
+  router.add("GET", "/v1/achievements",
+             playerRoute(ctx, [&ctx](const HttpRequest&, const SessionRecord& s) { return list(ctx, s); }));
+  router.add("POST", kProgressPath, playerRoute(ctx, [&ctx](const HttpRequest& req, const SessionRecord& s) {
+               return report(ctx, req, s, false);
+             }));
+  router.add("POST", kIncrementPath, playerRoute(ctx, [&ctx](const HttpRequest& req, const SessionRecord& s) {
+               return report(ctx, req, s, true);
+             }));
 }
 
 }  // namespace tb::services

@@ -15,8 +15,8 @@ std::vector<std::string> splitIds(const std::string& text) {
   return ids;
 }
 
-Reply profiles(ServiceContext& ctx, const httplib::Request& req) {
-  const auto ids = splitIds(req.get_param_value("ids"));
+Reply profiles(ServiceContext& ctx, const HttpRequest& req) {
+  const auto ids = splitIds(req.param("ids"));
   if (ids.empty()) return errorReply(400, "invalid_request", "\"ids\" lists player ids separated by commas");
   if (static_cast<int>(ids.size()) > ctx.config.limits.maxProfileIds)
     return errorReply(400, "invalid_request",
@@ -29,16 +29,15 @@ Reply profiles(ServiceContext& ctx, const httplib::Request& req) {
 
 }  // namespace
 
-void addInfoRoutes(httplib::Server& server, ServiceContext& ctx) {
-  server.Get("/v1/health", publicRoute(ctx, [](const httplib::Request&) { return okReply({{"status", "ok"}}); }));
-  server.Get(
-      "/v1/app/version", publicRoute(ctx, [&ctx](const httplib::Request&) {
+void addInfoRoutes(Router& router, ServiceContext& ctx) {
+  router.add("GET", "/v1/health", publicRoute(ctx, [](const HttpRequest&) { return okReply({{"status", "ok"}}); }));
+  router.add(
+      "GET", "/v1/app/version", publicRoute(ctx, [&ctx](const HttpRequest&) {
         return okReply({{"latestVersion", ctx.config.latestAppVersion}, {"versionCode", ctx.config.latestVersionCode}});
       }));
   // Display names are public, as on any leaderboard; the caller must still be signed in.
-  server.Get("/v1/players", playerRoute(ctx, [&ctx](const httplib::Request& req, const SessionRecord&) {
-               return profiles(ctx, req);
-             }));
+  router.add("GET", "/v1/players",
+             playerRoute(ctx, [&ctx](const HttpRequest& req, const SessionRecord&) { return profiles(ctx, req); }));
 }
 
 }  // namespace tb::services

@@ -10,14 +10,14 @@ Json scoreJson(const ScoreEntry& e) {
   return {{"playerId", e.publicId}, {"value", e.value}, {"formattedValue", std::to_string(e.value)}, {"rank", e.rank}};
 }
 
-bool readBoard(const httplib::Request& req, std::string& id, Reply& error) {
+bool readBoard(const HttpRequest& req, std::string& id, Reply& error) {
   id = req.matches[1];
   if (isKnownLeaderboard(id)) return true;
   error = errorReply(404, "unknown_leaderboard", "there is no leaderboard of that name");
   return false;
 }
 
-Reply submit(ServiceContext& ctx, const httplib::Request& req, const SessionRecord& session) {
+Reply submit(ServiceContext& ctx, const HttpRequest& req, const SessionRecord& session) {
   std::string board;
   std::int64_t score = 0;
   Json body;
@@ -34,7 +34,7 @@ Reply submit(ServiceContext& ctx, const httplib::Request& req, const SessionReco
       {{"best", result.best}, {"formattedBest", std::to_string(result.best)}, {"improved", result.improved}});
 }
 
-Reply list(ServiceContext& ctx, const httplib::Request& req, const SessionRecord& session) {
+Reply list(ServiceContext& ctx, const HttpRequest& req, const SessionRecord& session) {
   std::string board;
   std::int64_t offset = 0, limit = 0;
   Reply error;
@@ -53,13 +53,11 @@ Reply list(ServiceContext& ctx, const httplib::Request& req, const SessionRecord
 
 }  // namespace
 
-void addLeaderboardRoutes(httplib::Server& server, ServiceContext& ctx) {
-  server.Post(kScoresPath, playerRoute(ctx, [&ctx](const httplib::Request& req, const SessionRecord& s) {
-                return submit(ctx, req, s);
-              }));
-  server.Get(kScoresPath, playerRoute(ctx, [&ctx](const httplib::Request& req, const SessionRecord& s) {
-               return list(ctx, req, s);
-             }));
+void addLeaderboardRoutes(Router& router, ServiceContext& ctx) {
+  router.add("POST", kScoresPath,
+             playerRoute(ctx, [&ctx](const HttpRequest& req, const SessionRecord& s) { return submit(ctx, req, s); }));
+  router.add("GET", kScoresPath,
+             playerRoute(ctx, [&ctx](const HttpRequest& req, const SessionRecord& s) { return list(ctx, req, s); }));
 }
 
 }  // namespace tb::services

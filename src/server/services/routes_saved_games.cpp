@@ -21,21 +21,21 @@ Json slotJson(const std::string& name, const SaveSlot& slot) {
   return out;
 }
 
-bool readName(const httplib::Request& req, std::string& name, Reply& error) {
+bool readName(const HttpRequest& req, std::string& name, Reply& error) {
   name = req.matches[1];
   if (isValidSaveName(name)) return true;
   error = errorReply(400, "invalid_name", "a saved game's name has 1 to 64 letters, digits, '_', '.' or '-'");
   return false;
 }
 
-Reply open(ServiceContext& ctx, const httplib::Request& req, const SessionRecord& session) {
+Reply open(ServiceContext& ctx, const HttpRequest& req, const SessionRecord& session) {
   std::string name;
   Reply error;
   if (!readName(req, name, error)) return error;
   return okReply(slotJson(name, ctx.storage.loadSave(session.playerKey, name)));
 }
 
-Reply commit(ServiceContext& ctx, const httplib::Request& req, const SessionRecord& session) {
+Reply commit(ServiceContext& ctx, const HttpRequest& req, const SessionRecord& session) {
   std::string name, encoded, data;
   std::int64_t baseVersion = 0;
   Json body;
@@ -68,7 +68,7 @@ Reply commit(ServiceContext& ctx, const httplib::Request& req, const SessionReco
       {{"name", name}, {"version", change.slot.stored.version}, {"modifiedAt", change.slot.stored.modifiedMs}});
 }
 
-Reply resolve(ServiceContext& ctx, const httplib::Request& req, const SessionRecord& session) {
+Reply resolve(ServiceContext& ctx, const HttpRequest& req, const SessionRecord& session) {
   std::string name, keep;
   std::int64_t storedVersion = 0, unmergedVersion = 0;
   Json body;
@@ -90,16 +90,13 @@ Reply resolve(ServiceContext& ctx, const httplib::Request& req, const SessionRec
 
 }  // namespace
 
-void addSavedGameRoutes(httplib::Server& server, ServiceContext& ctx) {
-  server.Get(kSavePath, playerRoute(ctx, [&ctx](const httplib::Request& req, const SessionRecord& s) {
-               return open(ctx, req, s);
-             }));
-  server.Put(kSavePath, playerRoute(ctx, [&ctx](const httplib::Request& req, const SessionRecord& s) {
-               return commit(ctx, req, s);
-             }));
-  server.Post(kResolvePath, playerRoute(ctx, [&ctx](const httplib::Request& req, const SessionRecord& s) {
-                return resolve(ctx, req, s);
-              }));
+void addSavedGameRoutes(Router& router, ServiceContext& ctx) {
+  router.add("GET", kSavePath,
+             playerRoute(ctx, [&ctx](const HttpRequest& req, const SessionRecord& s) { return open(ctx, req, s); }));
+  router.add("PUT", kSavePath,
+             playerRoute(ctx, [&ctx](const HttpRequest& req, const SessionRecord& s) { return commit(ctx, req, s); }));
+  router.add("POST", kResolvePath,
+             playerRoute(ctx, [&ctx](const HttpRequest& req, const SessionRecord& s) { return resolve(ctx, req, s); }));
 }
 
 }  // namespace tb::services

@@ -11,26 +11,6 @@
 namespace tb::services {
 namespace {
 
-// The decoded path is the client's text: keep it to one printable line in the log.
-std::string printable(std::string_view text) {
-  std::string out(text.substr(0, 200));
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return out;
-}
-
-void send(const ServiceContext& ctx, const httplib::Request& req, httplib::Response& res, const Reply& reply) {
-  res.status = reply.status;
-  if (reply.status != 204)
-    res.set_content(reply.body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
-  // Method, path and status only: bodies, queries and headers may carry passwords or tokens.
-  if (reply.status >= 400 || ctx.config.logEveryRequest) {
-    std::string line = "services: " + req.method + " " + printable(req.path) + " -> " + std::to_string(reply.status);
-    if (reply.status >= 400 && reply.body.contains("error")) line += " " + reply.body["error"].value("code", "");
-    tb::log(line);
-  }
-}
-
 std::string trim(std::string_view text) {
   const auto first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
@@ -38,8 +18,8 @@ std::string trim(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-Reply authorize(ServiceContext& ctx, const httplib::Request& req, std::optional<SessionRecord>& session) {
-  const std::string header = req.get_header_value("Authorization");
+Reply authorize(ServiceContext& ctx, const HttpRequest& req, std::optional<SessionRecord>& session) {
+  const std::string header = req.header("Authorization");
   constexpr std::string_view kScheme = "Bearer ";
   if (header.size() <= kScheme.size() || header.compare(0, kScheme.size(), kScheme) != 0)
     return errorReply(401, "unauthorized", "sign in first: this request needs a bearer token");
@@ -55,10 +35,17 @@ Reply authorize(ServiceContext& ctx, const httplib::Request& req, std::optional<
 
 }  // namespace
 
-Reply okReply(Json body, int status) { return Reply{status, std::move(body)}; }
+std::string printableForLog(std::string_view text) {
+  std::string out(text.substr(0, 200));
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return out;
+}
+
+Reply okReply(Json body, int status) { return Reply{status, std::move(body), {}}; }
 
 Reply errorReply(int status, const std::string& code, const std::string& message) {
-  return Reply{status, Json{{"error", {{"code", code}, {"message", message}}}}};
+  return Reply{status, Json{{"error", {{"code", code}, {"message", message}}}}, {}};
 }
 
 std::int64_t ServiceContext::now() const {
@@ -67,51 +54,48 @@ std::int64_t ServiceContext::now() const {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-std::string ServiceContext::clientKey(const httplib::Request& req) const {
-  if (config.trustForwardedFor && req.has_header("X-Forwarded-For")) {
-    const std::string chain = req.get_header_value("X-Forwarded-For");
+std::string ServiceContext::clientKey(const HttpRequest& req) const {
+  if (config.trustForwardedFor && req.hasHeader("X-Forwarded-For")) {
+    const std::string chain = req.header("X-Forwarded-For");
     const auto comma = chain.rfind(',');
     std::string last =
         trim(comma == std::string::npos ? std::string_view(chain) : std::string_view(chain).substr(comma + 1));
     if (!last.empty()) return last;
   }
-  return req.remote_addr;
+  return req.remoteAddress;
 }
 
-httplib::Server::Handler publicRoute(ServiceContext& ctx, PublicHandler handler, bool authBudget) {
-  return [&ctx, handler = std::move(handler), authBudget](const httplib::Request& req, httplib::Response& res) {
-    const std::string client = ctx.clientKey(req);
-    const std::int64_t now = ctx.now();
-    RateLimiter* limiter = nullptr;
-    if (!ctx.requests.allow(client, now))
-      limiter = &ctx.requests;
-    else if (authBudget && !ctx.authAttempts.allow(client, now))
-      limiter = &ctx.authAttempts;
-    if (limiter) {
-      res.set_header("Retry-After", std::to_string(limiter->retryAfterSeconds(client, now)));
-      send(ctx, req, res, errorReply(429, "rate_limited", "too many requests; try again later"));
-      return;
+Reply rateLimitedReply(RateLimiter& limiter, const std::string& client, std::int64_t now) {
+  Reply reply = errorReply(429, "rate_limited", "too many requests; try again later");
+  reply.headers.emplace_back("Retry-After", std::to_string(limiter.retryAfterSeconds(client, now)));
+  return reply;
+}
+
+RouteHandler publicRoute(ServiceContext& ctx, RouteHandler handler, bool authBudget) {
+  return [&ctx, handler = std::move(handler), authBudget](const HttpRequest& req) {
+    if (authBudget) {
+      const std::string client = ctx.clientKey(req);
+      const std::int64_t now = ctx.now();
+      if (!ctx.authAttempts.allow(client, now)) return rateLimitedReply(ctx.authAttempts, client, now);
     }
-    Reply reply;
     try {
-      reply = handler(req);
+      return handler(req);
     } catch (const std::exception& e) {
-      tb::log("services: internal error on " + req.method + " " + printable(req.path) + ": " + e.what());
-      reply = errorReply(500, "internal", "the server could not complete the request");
+      tb::log("services: internal error on " + req.method + " " + printableForLog(req.path) + ": " + e.what());
+      return errorReply(500, "internal", "the server could not complete the request");
     }
-    send(ctx, req, res, reply);
   };
 }
 
-httplib::Server::Handler playerRoute(ServiceContext& ctx, PlayerHandler handler) {
-  return publicRoute(ctx, [&ctx, handler = std::move(handler)](const httplib::Request& req) {
+RouteHandler playerRoute(ServiceContext& ctx, PlayerHandler handler) {
+  return publicRoute(ctx, [&ctx, handler = std::move(handler)](const HttpRequest& req) {
     std::optional<SessionRecord> session;
     Reply refused = authorize(ctx, req, session);
     return session ? handler(req, *session) : refused;
   });
 }
 
-bool parseObject(const httplib::Request& req, Json& out, Reply& error) {
+bool parseObject(const HttpRequest& req, Json& out, Reply& error) {
   out = Json::parse(req.body, nullptr, false);
   if (out.is_discarded()) {
     error = errorReply(400, "invalid_json", "the body is not valid JSON");
@@ -159,13 +143,13 @@ bool readNumber(const Json& body, const char* key, double& out, Reply& error) {
   return true;
 }
 
-bool queryInteger(const httplib::Request& req, const char* key, std::int64_t fallback, std::int64_t min,
-                  std::int64_t max, std::int64_t& out, Reply& error) {
-  if (!req.has_param(key)) {
+bool queryInteger(const HttpRequest& req, const char* key, std::int64_t fallback, std::int64_t min, std::int64_t max,
+                  std::int64_t& out, Reply& error) {
+  if (!req.hasParam(key)) {
     out = fallback;
     return true;
   }
-  const std::string text = req.get_param_value(key);
+  const std::string text = req.param(key);
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   if (ec != std::errc() || end != text.data() + text.size() || out < min || out > max) {
     error =

@@ -1,12 +1,12 @@
 #pragma once
 // What every route handler works with, and the shared steps of a request: the JSON reply,
-// body parsing, rate limits and the session check.
+// body parsing, the sign-in budget and the session check.
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "server/services/httplib_include.h"
+#include "server/services/http/http_request.h"
 #include "server/services/password_hasher.h"
 #include "server/services/rate_limiter.h"
 #include "server/services/services_config.h"
@@ -19,6 +19,7 @@ using Json = nlohmann::json;
 struct Reply {
   int status = 200;
   Json body = Json::object();
+  HttpFields headers;  // besides Content-Type and Content-Length
 };
 
 Reply okReply(Json body, int status = 200);
@@ -33,24 +34,30 @@ struct ServiceContext {
   RateLimiter& authAttempts;
 
   std::int64_t now() const;
-  std::string clientKey(const httplib::Request& req) const;
+  std::string clientKey(const HttpRequest& req) const;
 };
 
-using PublicHandler = std::function<Reply(const httplib::Request&)>;
-using PlayerHandler = std::function<Reply(const httplib::Request&, const SessionRecord&)>;
+using RouteHandler = std::function<Reply(const HttpRequest&)>;
+using PlayerHandler = std::function<Reply(const HttpRequest&, const SessionRecord&)>;
 
-// Wraps a handler with the rate limit, error replies for anything thrown, and the log line.
-httplib::Server::Handler publicRoute(ServiceContext& ctx, PublicHandler handler, bool authBudget = false);
+// Wraps a handler with an error reply for anything thrown and, for register / sign-in / refresh,
+// the stricter budget of those (every request has already passed the general one).
+RouteHandler publicRoute(ServiceContext& ctx, RouteHandler handler, bool authBudget = false);
 // The same, after the bearer token names a live session; the handler acts for that player only.
-httplib::Server::Handler playerRoute(ServiceContext& ctx, PlayerHandler handler);
+RouteHandler playerRoute(ServiceContext& ctx, PlayerHandler handler);
+// The 429 answer of an empty bucket, with its Retry-After.
+Reply rateLimitedReply(RateLimiter& limiter, const std::string& client, std::int64_t now);
+
+// Client text (a decoded path) as one short printable line: it can never forge log lines.
+std::string printableForLog(std::string_view text);
 
 // Body helpers: each answers false and fills `error` with a 400 reply.
-bool parseObject(const httplib::Request& req, Json& out, Reply& error);
+bool parseObject(const HttpRequest& req, Json& out, Reply& error);
 bool readString(const Json& body, const char* key, std::string& out, Reply& error);
 bool readInteger(const Json& body, const char* key, std::int64_t& out, Reply& error);
 bool readNumber(const Json& body, const char* key, double& out, Reply& error);
 // A query parameter as an integer within [min, max], or `fallback` when absent.
-bool queryInteger(const httplib::Request& req, const char* key, std::int64_t fallback, std::int64_t min,
-                  std::int64_t max, std::int64_t& out, Reply& error);
+bool queryInteger(const HttpRequest& req, const char* key, std::int64_t fallback, std::int64_t min, std::int64_t max,
+                  std::int64_t& out, Reply& error);
 
 }  // namespace tb::services

@@ -12,8 +12,16 @@
 namespace tb::services {
 
 struct ServicesLimits {
-  std::size_t maxBodyBytes = 256 * 1024;  // any request body
-  std::size_t maxSaveBytes = 64 * 1024;   // one saved game's data (a save record is a few hundred bytes)
+  std::size_t maxBodyBytes = 256 * 1024;  // any request body, sized or chunked (413)
+  std::size_t maxHeadBytes = 32 * 1024;   // request line and headers together (431)
+  std::size_t maxHeaderFields = 100;      // (431)
+  std::size_t maxTargetBytes = 8 * 1024;  // the request target, path and query (414)
+  // Open connections in total and from one address. At a cap the connection idle the longest
+  // makes room; with none idle the newcomer gets 503. Behind a proxy (trustForwardedFor) every
+  // peer is the proxy, so the per-address cap is not applied; 0 switches it off.
+  int maxConnections = 512;
+  int maxConnectionsPerAddress = 32;
+  std::size_t maxSaveBytes = 64 * 1024;  // one saved game's data (a save record is a few hundred bytes)
   int maxSavesPerPlayer = 16;
   std::int64_t minScore = 0;
   std::int64_t maxScore = 1'000'000;  // whole metres; far past the 42 km milestone is not a real run
@@ -37,10 +45,16 @@ struct ServicesConfig {
   std::chrono::seconds refreshTokenLifetime{std::chrono::hours(24 * 30)};
   std::string latestAppVersion = "1.0";
   int latestVersionCode = 1;
+  // Threads that run handlers. Reading and writing are asynchronous: a slow or idle client holds
+  // none of them.
   int workerThreads = 8;
-  // How long an idle kept-alive connection is held. stop() waits for those, so a server inside
-  // the game, which must stop quickly at exit, uses 0 (about 10 ms).
+  // How long an idle kept-alive connection is held; 0 closes after every answer.
   int keepAliveSeconds = 5;
+  // The whole head must arrive within headTimeout of the connection (or of the first byte after
+  // an idle wait), the body within bodyTimeout after it, else 408.
+  std::chrono::seconds headTimeout{10};
+  std::chrono::seconds bodyTimeout{30};
+  std::chrono::seconds writeTimeout{10};
   int databaseConnections = 4;
   bool syncEveryCommit = true;
   // Behind a TLS-terminating proxy the peer is the proxy; then the client is the last address

@@ -1,7 +1,7 @@
 #pragma once
 // The game-services server: accounts, cloud saves, the leaderboard and achievements as an HTTP
-// JSON API. It serves plain HTTP on its own threads; off loopback a TLS-terminating proxy sits
-// in front (docs/operations.md).
+// JSON API. It serves plain HTTP (http/http_server.h) on its own threads; off loopback a
+// TLS-terminating proxy sits in front (docs/operations.md).
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -39,7 +39,6 @@ class ServicesServer {
   ServicesConfig config_;
   std::shared_ptr<ServicesStorage> storage_;
   std::unique_ptr<Running> running_;
-  std::thread listener_;
   std::thread housekeeper_;
   std::mutex mutex_;
   std::condition_variable wake_;
