@@ -199,8 +199,8 @@ void TouchControl::writeBattleFlag(RunPhase flagPhase, bool on) {
 }
 
 RunPhase TouchControl::singleRunPhase() const {
-  if (!runStarted_) return RunPhase::StartPoint;
-  return countdownPending_ ? RunPhase::Countdown : RunPhase::Running;
+  if (!lifecycle.runStarted) return RunPhase::StartPoint;
+  return lifecycle.countdownPending ? RunPhase::Countdown : RunPhase::Running;
 }
 
 const RunRules& TouchControl::rules() const {
@@ -218,14 +218,14 @@ void TouchControl::onDestroy() {
   if (RunSession* session = RunSession::of(world())) session->leave(gameObject());
 }
 
-void TouchControl::start() { mainStart(); }
+void TouchControl::start() { lifecycle.mainStart(*this); }
 
 // One frame of the run. The order matters: the fall is judged before the bear moves, the
 // bear moves with last frame's multiplier before the speed decays, and the input section may
 // end the frame early (a new touch, a landing), which also skips the camera offsets.
 void TouchControl::update() {
   if (isWaiting) return;
-  housekeeping();
+  lifecycle.housekeeping(*this);
   if (waitAdToExitGame > 0.0f) {
     waitAdToExitGame -= time().deltaTime;
     if (waitAdToExitGame <= 0.5f) {
@@ -240,23 +240,23 @@ void TouchControl::update() {
   }
 
   distance = transform().position().z - startKm;
-  if (rules().enemyChases(*this)) updateEnemy();
-  updateBoost();
+  if (rules().enemyChases(*this)) fall.updateEnemy(*this);
+  jumps.updateBoost(*this);
   if (slipTime >= 1) {
     if (Supersonic && rules().slipFalls(*this)) {
       slipTime = 0;
       return;
     }
     if (!IsTired && rules().slipFalls(*this)) {
-      updateFall();
+      fall.updateFall(*this);
       return;
     }
   }
 
-  updateCountdown();
-  moveForward();
-  updateSpeedBands();
-  updateTurtle();
+  lifecycle.updateCountdown(*this);
+  gait.moveForward(*this);
+  gait.updateSpeedBands(*this);
+  gait.updateTurtle(*this);
 
   // Input section.
   if (anim) {
@@ -264,47 +264,28 @@ void TouchControl::update() {
     anim->setFloat("SpeedL", stride);
     anim->setFloat("SpeedR", stride);
   }
-  if (updateJump() == Flow::EndFrame) return;
-  if (keyboardSteps() == Flow::EndFrame) return;
-  if (touchMarkers() == Flow::EndFrame) return;
-  updateCameraOffsets();
-  updateStreaks();
+  if (jumps.updateJump(*this) == Flow::EndFrame) return;
+  if (gait.keyboardSteps(*this) == Flow::EndFrame) return;
+  if (gait.touchMarkers(*this) == Flow::EndFrame) return;
+  feedback.updateCameraOffsets(*this);
+  feedback.updateStreaks(*this);
 }
 
 void TouchControl::fixedUpdate() {
   if (isWaiting) return;
-  showSpeedBar(static_cast<int>(std::ceil(speedContainer * 8.0f / 45.0f)));
-  updateDistanceFixed();
-  reportDistanceAchievements();
-  takeBackFreeTape();
-  updateTips();
-  housekeepingFixed();
+  gait.showSpeedBar(*this, static_cast<int>(std::ceil(speedContainer * 8.0f / 45.0f)));
+  lifecycle.updateDistanceFixed(*this);
+  lifecycle.reportDistanceAchievements(*this);
+  lifecycle.takeBackFreeTape(*this);
+  lifecycle.updateTips(*this);
+  lifecycle.housekeepingFixed(*this);
 }
 
 void TouchControl::lateUpdate() {
   if (isWaiting) return;
-  followCamera();
+  feedback.followCamera(*this);
 }
 
 bool TouchControl::onGround() const { return transform().position().y <= kGroundHeight; }
-
-Profile TouchControl::profile() const { return Profile(Profile::storeOf(world()), namePlayer); }
-
-GameServices* TouchControl::signedInServices() const {
-  GameServices* services = world().service<GameServices>();
-  return services && services->isAuthenticated() ? services : nullptr;
-}
-
-void TouchControl::reportAchievement(const char* id) {
-  if (GameServices* services = signedInServices())
-    services->reportProgress(id, 100.0,
-                             [name = std::string(id)](bool ok) { log(name + (ok ? " unlocked" : " unlock failed")); });
-}
-
-void TouchControl::incrementAchievement(const char* id) {
-  if (GameServices* services = signedInServices())
-    services->incrementAchievement(
-        id, 1, [name = std::string(id)](bool ok) { log(name + (ok ? " incremented" : " increment failed")); });
-}
 
 }  // namespace tb

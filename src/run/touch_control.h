@@ -5,15 +5,18 @@
 // RunSession as the local runner; other components find it there and read or write its public
 // fields directly.
 //
-// One class, split by concern:
-//   touch_control.cpp            registration of fields and operations, per-frame order
-//   touch_control_gait.cpp       steps, speed bands, forward motion, speed bar, keys, turtle
-//   touch_control_lifecycle.cpp  scene start, start point and countdown, distance and scoring
-//   touch_control_fall.cpp       the chasing enemy and the fall sequence
-//   touch_control_menus.cpp      pause, continue, restart, exit and the run-screen buttons
-//   touch_control_jump_boost.cpp jumps, supersonic boost, consumables
-//   touch_control_effects.cpp    camera, particles, talk bubbles, label pop, shakes, sounds
-#include <memory>
+// The public fields are the run's shared state, registered by name for the scene data and the
+// scenarios. The logic lives in one member per concern, each with its own working state; the
+// controller keeps the registered operations, forwards them, and sets the order of a frame:
+//   touch_control.cpp            registration, phase, rules, per-frame order
+//   touch_control_plumbing.cpp   what the concerns share: sounds, animator, copies, vibration, profile
+//   run_gait                     steps, speed bands, forward motion, speed bar, keys, turtle
+//   run_lifecycle                scene start, start point and countdown, distance and scoring, tips
+//   run_fall                     the chasing enemy and the fall sequence
+//   run_menus                    pause, continue, restart, exit and the run-screen buttons
+//   run_jumps                    jumps and the supersonic boost
+//   run_consumables              tape, vitamin, potion and the no-fall window
+//   run_feedback                 camera, streaks, sparks, talk bubbles, label pop
 #include <string>
 #include <vector>
 
@@ -25,13 +28,19 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "profile/profile.h"
+#include "run/run_consumables.h"
+#include "run/run_fall.h"
+#include "run/run_feedback.h"
+#include "run/run_flow.h"
+#include "run/run_gait.h"
+#include "run/run_jumps.h"
+#include "run/run_lifecycle.h"
+#include "run/run_menus.h"
 #include "run/run_phase.h"
 #include "run/run_rules.h"
 
 namespace tb {
 
-struct AdUnits;
-class FullScreenAd;
 class GameServices;
 
 class TouchControl : public Behaviour<TouchControl> {
@@ -196,40 +205,40 @@ class TouchControl : public Behaviour<TouchControl> {
 
   // ---- Operations -------------------------------------------------------------------------
   // Gait.
-  void TouchLeft();
-  void TouchRight();
-  void showSpeedBar(int level);
+  void TouchLeft() { gait.step(*this, Side::Left); }
+  void TouchRight() { gait.step(*this, Side::Right); }
+  void showSpeedBar(int level) { gait.showSpeedBar(*this, level); }
   // Lifecycle and run screen.
-  void mainStart();
-  void StartRunning(float startPoint);
-  void PauseGame();
-  void UnPaused();
-  void ContinueGame();
-  void RestartGame();
-  void ExitGame();
-  void ShowLeaderboards();
-  void DontShowTutLead();
-  void ShowAchievements();
-  void ShowPersonalRecords();
-  void HidePersonalRecords();
-  void OpenShop();
-  void CloseShop();
-  void addCoinyoo();
-  void addCoinyoo2();
-  void OnConnectionResponse(bool authenticate);
-  void PreventDie();
-  void cannotDie();
+  void mainStart() { lifecycle.mainStart(*this); }
+  void StartRunning(float startPoint) { lifecycle.StartRunning(*this, startPoint); }
+  void PauseGame() { menus.PauseGame(*this); }
+  void UnPaused() { menus.UnPaused(*this); }
+  void ContinueGame() { menus.ContinueGame(*this); }
+  void RestartGame() { menus.RestartGame(*this); }
+  void ExitGame() { menus.ExitGame(*this); }
+  void ShowLeaderboards() { menus.ShowLeaderboards(*this); }
+  void DontShowTutLead() { menus.DontShowTutLead(*this); }
+  void ShowAchievements() { menus.ShowAchievements(*this); }
+  void ShowPersonalRecords() { menus.ShowPersonalRecords(*this); }
+  void HidePersonalRecords() { menus.HidePersonalRecords(*this); }
+  void OpenShop() { menus.OpenShop(*this); }
+  void CloseShop() { menus.CloseShop(*this); }
+  void addCoinyoo() { menus.addCoinyoo(*this); }
+  void addCoinyoo2() { menus.addCoinyoo2(*this); }
+  void OnConnectionResponse(bool authenticate) { menus.OnConnectionResponse(*this, authenticate); }
+  void PreventDie() { consumables.PreventDie(*this); }
+  void cannotDie() { consumables.cannotDie(*this); }
   // Jumps and consumables.
-  void doJump();
-  void doJump2();
-  void doJumps();
-  void doBreak();
-  void ProcessItem();
+  void doJump() { jumps.doJump(*this); }
+  void doJump2() { jumps.doJump2(*this); }
+  void doJumps() { jumps.doJumps(*this); }
+  void doBreak() { jumps.doBreak(*this); }
+  void ProcessItem() { consumables.ProcessItem(*this); }
   // Effects.
-  void TalkComment(std::string text);
-  void GoshakeCameras();
-  void playImpactSound();
-  void ScoreAnim(float duration, float delay);  // the distance label pop
+  void TalkComment(std::string text) { feedback.TalkComment(*this, std::move(text)); }
+  void GoshakeCameras() { feedback.GoshakeCameras(*this); }
+  void playImpactSound() { feedback.playImpactSound(*this); }
+  void ScoreAnim(float duration, float delay) { feedback.ScoreAnim(*this, duration, delay); }  // the distance label pop
 
   // ---- Engine callbacks -------------------------------------------------------------------
   void awake() override;
@@ -249,109 +258,38 @@ class TouchControl : public Behaviour<TouchControl> {
   bool inBattleState() const { return isBattlePhase(phase_) || isBattleDie; }
   bool onGround() const;
 
- private:
-  enum class Side { Left = 1, Right = 2 };
-  enum class Flow { Continue, EndFrame };
+  // ---- The concerns ------------------------------------------------------------------------
+  // Each owns its logic and working state and is handed the controller; other components use
+  // the registered fields and operations above.
+  RunGait gait;
+  RunLifecycle lifecycle;
+  RunFall fall;
+  RunMenus menus;
+  JumpAndBoost jumps;
+  Consumables consumables;
+  RunFeedback feedback;
 
-  // Gait.
-  void step(Side side);
-  void slip(Side side, float s);
-  void showRunLabels();
-  void useVitaminAtSecondStep();
-  void useTape();
-  void moveForward();
-  void updateSpeedBands();
-  void setDustRate(float singleRun, float battleRace);
-  Flow keyboardSteps();
-  void keyStep(Side side);
-  void startTurtleRace();
-  void updateTurtle();
-  Flow touchMarkers();
-  Routine stumble();
-  // Lifecycle.
-  int wholeMetres() const;
-  void applySkin(int index);
-  void restartCountdownAnimation();
-  void showFirstRunHint();
-  void updateCountdown();
-  void updateDistanceFixed();
-  void reportDistanceAchievements();
-  void takeBackFreeTape();
-  void updateTips();
-  std::string pickTip();
-  void housekeeping();
-  void housekeepingFixed();
-  Routine waitForLoading();
-  const AdUnits& adUnits() const;
-  // Enemy and fall.
-  void updateEnemy();
-  void updateFall();
-  void fallFirstFrame();
-  void fallImpact();
-  void fallTwelfthFrame();
-  void fallEnd();
-  void showBackScore();
-  void showInterstitial();
-  Routine interstitialWhenLoaded();
-  // Menus.
-  void saveAll();
-  void openLeaderboard();
-  Routine leaderboardHint();
-  // Jumps and boost.
-  Flow updateJump();
-  bool canTakeOff() const;
-  void takeOff(const Vec3& cameraOffset);
-  Routine scriptedSteps(bool jump);
-  void startBoost();
-  void updateBoost();
-  void endBoost();
-  void updateBoostGauge();
-  void refreshItem(std::string_view itemSuffix, const Ref<GameObject>& icon, const Ref<GameObject>& count, bool& held);
-  void spawnAboveBear(const Ref<GameObject>& effect);
-  Routine noFallWindow();
-  // Effects.
-  void followCamera();
-  void updateCameraOffsets();
-  bool slideNow();
-  void slideCameraX();
-  void updateStreaks();
-  void spark(Side slipSide);
-  Routine sparkRoutine(Ref<ParticleSystem> sparks);
-  Routine talkRoutine(std::string text);
-  Routine scoreAnimRoutine(float duration);
+  // ---- What the concerns share --------------------------------------------------------------
+  using Side = StepSide;
+  using Flow = FrameFlow;
   void shake(float duration, float magnitude, float delay);
   void vibrate(int milliseconds);
   void vibrateIfSetting();
   void playOneShot(const AudioClipRef& clip, float volume);
   bool audioPlaying() const;
+  // A copy of a template at a pose, removed after `lifetime` seconds.
   GameObject* spawn(const Ref<GameObject>& effect, const Vec3& position, const Quat& rotation, GameObject* parent,
                     float lifetime);
   void setTrigger(const char* name);
   void resetTrigger(const char* name);
   void setBool(const char* name, bool value);
-
   // The profile of `namePlayer`, and the game services while signed in (null otherwise).
   Profile profile() const;
   GameServices* signedInServices() const;
   void reportAchievement(const char* id);
   void incrementAchievement(const char* id);
 
-  // What a copy of the controller does not carry over.
-  struct AdState {
-    AdState() = default;
-    AdState(const AdState&) {}
-    AdState& operator=(const AdState&) = delete;
-    std::shared_ptr<FullScreenAd> interstitial;
-    bool interstitialWaiting = false;
-    std::shared_ptr<bool> interstitialFailed;  // shared with the load's failure callback
-  };
-
-  AdState runState_;
-  Ref<GameObject> turtle_;
-  Ref<GameObject> hintPanel_;  // the first-run hint while it is open
-  Ref<GameObject> shadowParent_;
-  Vec3 shadowLocalPosition_{0.0f};
-  Vec3 shadowLocalAngles_{0.0f};
+ private:
   // Writing a battle boolean by name: on enters its phase, off leaves it (a battle boolean
   // that is not on is left alone).
   void writeBattleFlag(RunPhase flagPhase, bool on);
@@ -359,9 +297,6 @@ class TouchControl : public Behaviour<TouchControl> {
   RunPhase singleRunPhase() const;
 
   RunPhase phase_ = RunPhase::StartPoint;
-  bool runStarted_ = false;        // StartRunning was called
-  bool countdownPending_ = false;  // the end of the countdown is still to be handled
-  int noFallOpenings_ = 0;
 };
 
 }  // namespace tb

@@ -1,0 +1,70 @@
+#include "run/run_consumables.h"
+
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/world.h"
+#include "platform/services/game_service_ids.h"
+#include "platform/services/vibration_service.h"
+#include "profile/profile_keys.h"
+#include "run/touch_control.h"
+#include "run/widgets.h"
+
+namespace tb {
+
+namespace {
+
+constexpr float kNoFallWindow = 2.0f;
+
+}  // namespace
+
+void Consumables::useTape(TouchControl& tc) {
+  tc.AntiSlip = false;
+  tc.slipTime = 0;
+  widgets::show(tc.AntiSlipImage, false);
+  if (tc.profile().useOne(suffix::tape)) ProcessItem(tc);
+  spawnAboveBear(tc, tc.AntiSlipEffect);
+}
+
+void Consumables::useVitaminAtSecondStep(TouchControl& tc) {
+  if (!tc.Vitamin || tc.totalTouchCount != 1) return;
+  if (tc.profile().useOne(suffix::vitamin)) ProcessItem(tc);
+  spawnAboveBear(tc, tc.VitaminEffect);
+}
+
+void Consumables::ProcessItem(TouchControl& tc) {
+  tc.namePlayer = Profile::current(tc.world()).userName();
+  refreshItem(tc, suffix::tape, tc.AntiSlipImage, tc.AntislipCount, tc.AntiSlip);
+  refreshItem(tc, suffix::vitamin, tc.VitaminImage, tc.VitaminCount, tc.Vitamin);
+  refreshItem(tc, suffix::potion, tc.EnergyDImage, tc.EnergyCount, tc.EnergyD);
+  widgets::show(tc.gameObject().find("ShockWave"), tc.EnergyD);
+}
+
+void Consumables::refreshItem(TouchControl& tc, std::string_view itemSuffix, const Ref<GameObject>& icon,
+                              const Ref<GameObject>& count, bool& held) {
+  const int n = tc.profile().userInt(itemSuffix);
+  held = n > 0;
+  widgets::show(icon, held);
+  widgets::show(count, held);
+  if (held) widgets::setText(count, std::to_string(n));
+}
+
+void Consumables::spawnAboveBear(TouchControl& tc, const Ref<GameObject>& effect) {
+  tc.spawn(effect, tc.transform().position() + Vec3(0.0f, 3.5f, 0.0f), tc.transform().rotation(), &tc.gameObject(),
+           2.0f);
+}
+
+void Consumables::cannotDie(TouchControl& tc) { tc.startRoutine(noFallWindow(tc)); }
+
+void Consumables::PreventDie(TouchControl& tc) { cannotDie(tc); }
+
+// A window opened again while open lasts two seconds from the latest opening.
+Routine Consumables::noFallWindow(TouchControl& tc) {
+  const int opening = ++noFallOpenings_;
+  tc.cantDie = true;
+  co_await waitSeconds(kNoFallWindow);
+  if (opening == noFallOpenings_) tc.cantDie = false;
+}
+
+}  // namespace tb

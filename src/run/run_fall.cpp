@@ -1,0 +1,193 @@
+#include "run/run_fall.h"
+
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/services/ads_service.h"
+#include "platform/services/game_service_ids.h"
+#include "platform/services/game_services.h"
+#include "profile/profile_keys.h"
+#include "run/ad_initiator.h"
+#include "run/touch_control.h"
+#include "run/widgets.h"
+
+namespace tb {
+
+namespace {
+
+constexpr float kAnnounceBehind = 11.2f;  // where the enemy shows itself
+constexpr float kFollowBehind = 30.0f;    // where it waits out of sight
+constexpr int kAnnounceFrames = 350;
+constexpr int kChaseBegun = 500;
+constexpr float kChaseGivesUp = 100.0f;
+constexpr int kInterstitialPace = 2;
+constexpr int kFallFrames = 85;
+
+}  // namespace
+
+void RunFall::updateEnemy(TouchControl& tc) {
+  GameObject* e = tc.enemy.get();
+  if (!e) return;
+  const Vec3 bear = tc.transform().position();
+  auto placeBehind = [&](float metres) { e->transform().setPosition({bear.x, bear.y, bear.z - metres}); };
+
+  if (tc.distance >= tc.spawnEnemyRndm && !tc.runOnceDetectEnemy) {
+    tc.runOnceDetectEnemy = true;
+    tc.enemyChase = false;
+    placeBehind(kAnnounceBehind);
+    widgets::show(tc.AttentionBuble, true);
+    tc.overideCamShootEnemy = true;
+  }
+  if (!tc.enemyChase) {
+    widgets::show(tc.EnemyBehindText, false);
+    if (tc.overideCamShootEnemy) {
+      ++tc.timeShootEnemy;
+      placeBehind(kAnnounceBehind);
+      if (tc.timeShootEnemy >= kAnnounceFrames) {
+        widgets::show(tc.AttentionBuble, false);
+        tc.enemyChase = true;
+        tc.overideCamShootEnemy = false;
+        tc.timeShootEnemy = kChaseBegun;
+      }
+    } else {
+      placeBehind(kFollowBehind);
+    }
+  }
+  const float d = glm::distance(e->transform().position(), tc.transform().position());
+  if (tc.enemyChase && tc.slipTime < 1) {
+    if (d < kChaseGivesUp) {
+      widgets::show(tc.EnemyBehindText, true);
+      widgets::setText(tc.EnemyBehindText, std::to_string(100 - static_cast<int>(std::ceil(d))) + "m");
+    } else {
+      tc.enemyChase = false;  // outrun for good: it waits behind again
+      widgets::show(tc.EnemyBehindText, false);
+    }
+    e->transform().translate({0.0f, 0.0f, tc.enemySpeed});
+  }
+  if (e->transform().position().z > bear.z - 2.0f) tc.slipTime = 1;
+
+  const bool chaseBegun = tc.timeShootEnemy == kChaseBegun;
+  if (d > 10.0f && d < 12.0f) {
+    tc.isEnemyNear = true;
+    if (chaseBegun) {
+      widgets::show(tc.AttentionBuble, true);
+      if (GameObject* bubble = tc.AttentionBuble.get())
+        if (Animator* a = bubble->getComponent<Animator>()) a->speed = 0.0f;
+    }
+  } else {
+    if (chaseBegun) widgets::show(tc.AttentionBuble, false);
+    tc.isEnemyNear = false;
+  }
+}
+
+void RunFall::updateFall(TouchControl& tc) {
+  ++tc.exeDie;
+  if (tc.exeDie <= kFallFrames - 1) {
+    if (GameObject* rig = tc.cameras.get())
+      if (Rigidbody* body = rig->getComponent<Rigidbody>()) {
+        tc.offset.x = 10.0f;
+        body->constraints |= RigidbodyConstraints::FreezeRotationX;
+        body->addForce(Vec3(0.0f, 0.0f, 1.0f) * tc.CameraDropForce);
+      }
+  }
+  if (tc.exeDie == 1) fallFirstFrame(tc);
+  tc.transform().setPosition(tc.DieLoc);
+  if (tc.exeDie == 8) fallImpact(tc);
+  if (tc.exeDie == 12) fallTwelfthFrame(tc);
+  if (tc.exeDie == kFallFrames) fallEnd(tc);
+}
+
+void RunFall::fallFirstFrame(TouchControl& tc) {
+  if (tc.snowParticle) widgets::show(&tc.snowParticle->gameObject(), false);
+  if (AdsService* ads = tc.world().service<AdsService>()) ads->destroyBanner();
+  const int metres = tc.lifecycle.wholeMetres(tc);
+  const Profile p = tc.profile();
+  p.raiseUserInt(suffix::newScore, metres);
+  if (tc.isMultiplayerMode) p.raiseUserInt(suffix::multiScore, metres);
+  if (GameServices* services = tc.signedInServices())
+    services->reportScore(metres, GameServiceIds::leaderboard_farthest_runner,
+                          [](bool ok) { log(ok ? "Score reported" : "Score report failed"); });
+  widgets::show(tc.TipsText, false);
+  widgets::show(tc.EnemyBehindText, false);
+  if (GameObject* shadow = tc.ShadowTransform.get()) shadow->setParent(&tc.gameObject());
+  if (tc.runLeftParticle) tc.runLeftParticle->stop();
+  if (tc.runRightParticle) tc.runRightParticle->stop();
+  widgets::setScale(tc.stepText, Vec3(1.2f));
+  tc.setBool("Die", true);
+  tc.setBool("Run", false);
+  tc.setBool("Walk", false);
+  tc.playOneShot(tc.die, 1.0f);
+  tc.DieLoc = tc.transform().position();
+  p.setUserFloat(suffix::dieX, tc.DieLoc.x);
+  p.setUserFloat(suffix::dieY, tc.DieLoc.y);
+  p.setUserFloat(suffix::dieZ, tc.DieLoc.z);
+  for (const Ref<GameObject>* hidden :
+       {&tc.SpeedBar, &tc.SpeedText, &tc.stepText, &tc.FingerLeftIcon, &tc.FingerRightIcon})
+    widgets::show(*hidden, false);
+  tc.speedContainer = 0.0f;
+}
+
+void RunFall::fallImpact(TouchControl& tc) {
+  const Vec3 at = tc.transform().position();
+  tc.spawn(tc.HitEffectBlood, at, identityRotation(), nullptr, 1.0f);
+  tc.shake(0.1f, 0.4f, 0.2f);
+  tc.spawn(tc.ExplosionEffect, at, tc.transform().rotation(), &tc.gameObject(), 2.0f);
+  tc.playOneShot(tc.ExplosionSound, 0.6f);
+  tc.vibrateIfSetting();
+}
+
+void RunFall::fallTwelfthFrame(TouchControl& tc) {
+  if (GameObject* shadow = tc.ShadowTransform.get()) {
+    shadow->transform().setLocalPosition({1.0f, 8.0f, 1.0f});
+    shadow->transform().setLocalEulerAngles({95.0f, 125.0f, 20.0f});
+  }
+  widgets::show(tc.gameObject().find("Camerax"), false);
+  if (AdInitiator::sceneCounter(tc.world()) == kInterstitialPace) {
+    showInterstitial(tc);
+    tc.reportAchievement(GameServiceIds::achievement_is_it_too_hard);
+    AdInitiator::sceneCounter(tc.world()) = 0;
+  }
+}
+
+void RunFall::fallEnd(TouchControl& tc) {
+  showBackScore(tc);
+  if (tc.distance - tc.lastReviveAt > 50.0f && tc.reviveCount < 2.0f && tc.reviveDIePrevab)
+    if (GameObject* holder = tc.BackScorePanel ? tc.BackScorePanel->find("panel") : nullptr)
+      tc.world().instantiate(*tc.reviveDIePrevab, holder).setActive(true);
+  widgets::setText(tc.scoreShare, widgets::textOf(tc.stepText));
+  widgets::setText(tc.scoreShareLabel, tc.namePlayer + " reached");
+  tc.menus.PauseGame(tc);
+}
+
+void RunFall::showBackScore(TouchControl& tc) {
+  widgets::place(tc.BackScorePanel, {320.0f, -673.28f}, {640.0f, 152.36f});
+  widgets::show(tc.BackScorePanel, true);
+}
+
+// Loads an interstitial and puts it on screen once it is there; a failed load gives up.
+void RunFall::showInterstitial(TouchControl& tc) {
+  AdsService* ads = tc.world().service<AdsService>();
+  if (!ads || runState_.interstitialWaiting) return;
+  runState_.interstitialWaiting = true;
+  runState_.interstitialFailed = std::make_shared<bool>(false);
+  InterstitialEvents events;
+  events.onFailedToLoad = [failed = runState_.interstitialFailed](const std::string& reason) {
+    *failed = true;
+    log("Interstitial failed to load: " + reason);
+  };
+  runState_.interstitial = ads->loadInterstitial(tc.lifecycle.adUnits(tc).interstitial, std::move(events));
+  tc.startRoutine(interstitialWhenLoaded(tc));
+}
+
+Routine RunFall::interstitialWhenLoaded(TouchControl& tc) {
+  co_await waitUntil([this, &tc] {
+    return *runState_.interstitialFailed || !runState_.interstitial || runState_.interstitial->isLoaded();
+  });
+  if (!*runState_.interstitialFailed && runState_.interstitial) runState_.interstitial->show();
+  runState_.interstitialWaiting = false;
+}
+
+}  // namespace tb
