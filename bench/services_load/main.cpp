@@ -37,10 +37,26 @@ struct Options {
   long maxRequestsPerClient = 200000;
 };
 
+const char* kUsage =
+    "usage: services_load [--players N] [--clients N] [--seconds S] [--sync full|normal]\n"
+    "  --players N   players seeded with a score (default 100000)\n"
+    "  --clients N   keep-alive clients, each its own player (default 8, at most 64)\n"
+    "  --seconds S   length of each phase (default 5)\n"
+    "  --sync MODE   full: every commit synced to disk (the server's default); normal: not\n";
+
 Options parse(int argc, char** argv) {
   Options o;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string flag = argv[i], value = argv[i + 1];
+  for (int i = 1; i < argc; i += 2) {
+    const std::string flag = argv[i];
+    if (flag == "--help" || flag == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "services_load: %s needs a value\n%s", flag.c_str(), kUsage);
+      std::exit(2);
+    }
+    const std::string value = argv[i + 1];
     if (flag == "--players")
       o.players = std::max(1, std::atoi(value.c_str()));
     else if (flag == "--clients")
@@ -49,6 +65,10 @@ Options parse(int argc, char** argv) {
       o.seconds = std::clamp(std::atof(value.c_str()), 0.5, 120.0);
     else if (flag == "--sync")
       o.syncFull = value != "normal";
+    else {
+      std::fprintf(stderr, "services_load: unknown option %s\n%s", flag.c_str(), kUsage);
+      std::exit(2);
+    }
   }
   return o;
 }
@@ -125,22 +145,32 @@ int main(int argc, char** argv) {
   {  // Seed without syncing every commit: only the measured part runs with the chosen setting.
     tb::services::SqliteStorage seed(db, {1, false});
     const std::string hash = "$argon2id$v=19$m=8,t=1,p=1$c2FsdHNhbHQ$aGFzaGhhc2hoYXNoaGFzaA";  // never verified
-    std::mt19937 rng(42);
-    std::uniform_int_distribution<int> metres(0, 20000);  // coarse, so many ties
     const auto t0 = Clock::now();
-    for (int i = 0; i < o.players; ++i) {
-      auto player = seed.createPlayer(tb::services::randomHex(8), "Bear" + std::to_string(i), hash, 0);
-      if (!player) continue;
-      seed.submitScore(board, player->key, metres(rng), i);
-      if (static_cast<int>(tokens.size()) < o.clients) {
-        const std::string access = tb::services::randomToken();
-        seed.createSession(player->key,
-                           {tb::services::hashToken(access), tb::services::hashToken(tb::services::randomToken()),
-                            std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max()},
-                           0);
-        tokens.push_back(access);
-      }
+    // Several seeding threads, so that their writes share commits.
+    constexpr int kSeeders = 8;
+    std::vector<std::thread> seeders;
+    std::vector<std::vector<std::string>> seededTokens(kSeeders);
+    for (int t = 0; t < kSeeders; ++t) {
+      seeders.emplace_back([&, t] {
+        std::mt19937 rng(42 + t);
+        std::uniform_int_distribution<int> metres(0, 20000);  // coarse, so many ties
+        for (int i = t; i < o.players; i += kSeeders) {
+          auto player = seed.createPlayer(tb::services::randomHex(8), "Bear" + std::to_string(i), hash, 0);
+          if (!player) continue;
+          seed.submitScore(board, player->key, metres(rng), i);
+          if (i < o.clients) {
+            const std::string access = tb::services::randomToken();
+            seed.createSession(player->key,
+                               {tb::services::hashToken(access), tb::services::hashToken(tb::services::randomToken()),
+                                std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max()},
+                               0);
+            seededTokens[static_cast<std::size_t>(t)].push_back(access);
+          }
+        }
+      });
     }
+    for (auto& s : seeders) s.join();
+    for (auto& list : seededTokens) tokens.insert(tokens.end(), list.begin(), list.end());
     std::printf("seeded %d players with scores in %.1f s\n", o.players,
                 std::chrono::duration<double>(Clock::now() - t0).count());
   }

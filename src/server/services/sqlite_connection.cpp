@@ -95,6 +95,21 @@ BoundStatement SqliteConnection::prepare(const char* sql) {
   return BoundStatement(it->second);
 }
 
+void SqliteConnection::onWalCommit(std::function<void(int pages)> hook) {
+  walHook_ = std::move(hook);
+  sqlite3_wal_hook(
+      db_,
+      [](void* self, sqlite3*, const char*, int pages) {
+        static_cast<SqliteConnection*>(self)->walHook_(pages);
+        return SQLITE_OK;
+      },
+      this);
+}
+
+void SqliteConnection::checkpointPassive() {
+  check(db_, sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr), "checkpoint");
+}
+
 Transaction::Transaction(SqliteConnection& db, Mode mode) : db_(db) {
   db_.exec(mode == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN");
 }

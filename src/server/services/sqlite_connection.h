@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -72,10 +73,17 @@ class SqliteConnection {
   void exec(const char* sql);
   BoundStatement prepare(const char* sql);
   std::int64_t changes() const { return sqlite3_changes64(db_); }
+  bool inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+  // Called after each commit with the size of the write-ahead log in pages. Setting it turns
+  // SQLite's own checkpoints off for this connection: the hook decides when they happen.
+  void onWalCommit(std::function<void(int pages)> hook);
+  // Copies what it can of the write-ahead log into the database without blocking writers.
+  void checkpointPassive();
 
  private:
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string_view, sqlite3_stmt*> cache_;  // keyed by the SQL text, a literal
+  std::function<void(int)> walHook_;
 };
 
 // BEGIN ... COMMIT, rolled back when left without commit (an error on the way). Writers begin

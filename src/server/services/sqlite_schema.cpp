@@ -67,6 +67,47 @@ CREATE TABLE report_requests(
   PRIMARY KEY(player, request_id)) WITHOUT ROWID;
 CREATE INDEX report_requests_age ON report_requests(created_ms);
 )sql",
+    // A rank is 1 + the players with a better value. Counting them in the scores index costs a
+    // scan as long as the rank; these counts per value, and per block of 1024 values, answer
+    // it with a walk over at most a few thousand small rows, and triggers keep them with the
+    // scores, as the totals are kept.
+    R"sql(
+CREATE TABLE score_counts(
+  leaderboard TEXT NOT NULL,
+  value INTEGER NOT NULL,
+  players INTEGER NOT NULL,
+  PRIMARY KEY(leaderboard, value)) WITHOUT ROWID;
+CREATE TABLE score_blocks(
+  leaderboard TEXT NOT NULL,
+  block INTEGER NOT NULL,
+  players INTEGER NOT NULL,
+  PRIMARY KEY(leaderboard, block)) WITHOUT ROWID;
+INSERT INTO score_counts SELECT leaderboard, value, COUNT(*) FROM scores GROUP BY leaderboard, value;
+INSERT INTO score_blocks SELECT leaderboard, value >> 10, COUNT(*) FROM scores GROUP BY leaderboard, value >> 10;
+CREATE TRIGGER scores_counted AFTER INSERT ON scores BEGIN
+  INSERT INTO score_counts VALUES(new.leaderboard, new.value, 1)
+    ON CONFLICT(leaderboard, value) DO UPDATE SET players = players + 1;
+  INSERT INTO score_blocks VALUES(new.leaderboard, new.value >> 10, 1)
+    ON CONFLICT(leaderboard, block) DO UPDATE SET players = players + 1;
+END;
+CREATE TRIGGER scores_uncounted AFTER DELETE ON scores BEGIN
+  UPDATE score_counts SET players = players - 1 WHERE leaderboard = old.leaderboard AND value = old.value;
+  DELETE FROM score_counts WHERE leaderboard = old.leaderboard AND value = old.value AND players <= 0;
+  UPDATE score_blocks SET players = players - 1 WHERE leaderboard = old.leaderboard AND block = old.value >> 10;
+  DELETE FROM score_blocks WHERE leaderboard = old.leaderboard AND block = old.value >> 10 AND players <= 0;
+END;
+CREATE TRIGGER scores_recounted AFTER UPDATE OF leaderboard, value ON scores
+  WHEN old.leaderboard IS NOT new.leaderboard OR old.value IS NOT new.value BEGIN
+  UPDATE score_counts SET players = players - 1 WHERE leaderboard = old.leaderboard AND value = old.value;
+  DELETE FROM score_counts WHERE leaderboard = old.leaderboard AND value = old.value AND players <= 0;
+  UPDATE score_blocks SET players = players - 1 WHERE leaderboard = old.leaderboard AND block = old.value >> 10;
+  DELETE FROM score_blocks WHERE leaderboard = old.leaderboard AND block = old.value >> 10 AND players <= 0;
+  INSERT INTO score_counts VALUES(new.leaderboard, new.value, 1)
+    ON CONFLICT(leaderboard, value) DO UPDATE SET players = players + 1;
+  INSERT INTO score_blocks VALUES(new.leaderboard, new.value >> 10, 1)
+    ON CONFLICT(leaderboard, block) DO UPDATE SET players = players + 1;
+END;
+)sql",
 };
 
 int currentVersion(SqliteConnection& db) {

@@ -1,19 +1,22 @@
 #pragma once
-// The services store on one SQLite file (WAL): a small pool of connections so that reads run
-// side by side while writes take turns.
+// The services store on one SQLite file (WAL): a small pool of read-only connections so that
+// reads run side by side, and one writer (sqlite_writer.h) through which every write passes.
+// Leaderboard calls live in sqlite_storage_scores.cpp.
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "server/services/sqlite_checkpointer.h"
 #include "server/services/sqlite_connection.h"
+#include "server/services/sqlite_writer.h"
 #include "server/services/storage.h"
 
 namespace tb::services {
 
 struct SqliteOptions {
-  int connections = 4;
+  int connections = 4;  // readers; the writer has its own
   // FULL syncs every commit to disk; NORMAL (still safe from corruption under WAL) may lose the
   // last commits on a power cut but not on a crash of the process.
   bool syncEveryCommit = true;
@@ -54,14 +57,30 @@ class SqliteStorage : public ServicesStorage {
   void prune(std::int64_t nowMs, std::int64_t requestIdsBeforeMs) override;
 
  private:
-  class Lease;
+  // A reader from the pool, given back when the lease ends.
+  class Lease {
+   public:
+    Lease(SqliteStorage& owner, SqliteConnection* db) : owner_(owner), db_(db) {}
+    ~Lease() { owner_.giveBack(db_); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    SqliteConnection& operator*() const { return *db_; }
+    SqliteConnection* operator->() const { return db_; }
+
+   private:
+    SqliteStorage& owner_;
+    SqliteConnection* db_;
+  };
   Lease lease();
   void giveBack(SqliteConnection* db);
+  void write(const SqliteWriter::Job& job);
 
   std::vector<std::unique_ptr<SqliteConnection>> connections_;
   std::vector<SqliteConnection*> idle_;
   std::mutex mutex_;
   std::condition_variable available_;
+  std::unique_ptr<SqliteCheckpointer> checkpointer_;  // outlives the writer that calls it
+  std::unique_ptr<SqliteWriter> writer_;
 };
 
 }  // namespace tb::services

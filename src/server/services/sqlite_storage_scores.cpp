@@ -1,0 +1,128 @@
+// Leaderboards of the SQLite store. Ranks come from the counts per value and per block of
+// values (schema migration 2), never from counting the scores themselves.
+#include "server/services/sqlite_storage.h"
+
+namespace tb::services {
+namespace {
+
+constexpr int kBlockBits = 10;  // as `value >> 10` in the schema's triggers
+
+std::int64_t blockOf(std::int64_t value) { return value >> kBlockBits; }
+
+// Players with a value strictly better than `value`.
+std::int64_t countBetter(SqliteConnection& db, const std::string& board, std::int64_t value) {
+  const std::int64_t block = blockOf(value);
+  auto count = db.prepare(
+      "SELECT (SELECT COALESCE(SUM(players), 0) FROM score_blocks WHERE leaderboard = ?1 AND block > ?3) + "
+      "(SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE leaderboard = ?1 AND value > ?2 AND value < ?4)");
+  count->bind(1, board).bind(2, value).bind(3, block).bind(4, (block + 1) << kBlockBits);
+  return count->step() ? count->columnInt(0) : 0;
+}
+
+struct PageStart {
+  std::int64_t value = 0;   // the value at the offset
+  std::int64_t better = 0;  // players ranked before that value
+};
+
+// Finds the value standing at `offset` (0 first) by walking the counts from the top, block by
+// block and then value by value within the block; nullopt past the end.
+std::optional<PageStart> findOffset(SqliteConnection& db, const std::string& board, std::int64_t offset) {
+  std::int64_t seen = 0;
+  std::optional<std::int64_t> block;
+  {
+    auto blocks = db.prepare("SELECT block, players FROM score_blocks WHERE leaderboard = ?1 ORDER BY block DESC");
+    blocks->bind(1, board);
+    while (blocks->step()) {
+      const std::int64_t players = blocks->columnInt(1);
+      if (seen + players > offset) {
+        block = blocks->columnInt(0);
+        break;
+      }
+      seen += players;
+    }
+  }
+  if (!block) return std::nullopt;
+  auto values = db.prepare(
+      "SELECT value, players FROM score_counts WHERE leaderboard = ?1 AND value >= ?2 AND value < ?3 "
+      "ORDER BY value DESC");
+  values->bind(1, board).bind(2, *block << kBlockBits).bind(3, (*block + 1) << kBlockBits);
+  while (values->step()) {
+    const std::int64_t players = values->columnInt(1);
+    if (seen + players > offset) return PageStart{values->columnInt(0), seen};
+    seen += players;
+  }
+  return std::nullopt;  // counts out of step with the blocks: never with the triggers in place
+}
+
+}  // namespace
+
+ScoreSubmission SqliteStorage::submitScore(const std::string& leaderboardId, std::int64_t playerKey, std::int64_t value,
+                                           std::int64_t nowMs) {
+  {
+    // Most runs do not beat the player's best: answer those from a reader, without a write.
+    auto db = lease();
+    auto best = db->prepare("SELECT value FROM scores WHERE leaderboard = ?1 AND player = ?2");
+    best->bind(1, leaderboardId).bind(2, playerKey);
+    if (best->step() && best->columnInt(0) >= value) return {best->columnInt(0), false};
+  }
+  ScoreSubmission result;
+  write([&](SqliteConnection& db) {
+    auto upsert = db.prepare(
+        "INSERT INTO scores(leaderboard, player, value, achieved_ms) VALUES(?1, ?2, ?3, ?4) "
+        "ON CONFLICT(leaderboard, player) DO UPDATE SET value = excluded.value, achieved_ms = excluded.achieved_ms "
+        "WHERE excluded.value > scores.value");
+    upsert->bind(1, leaderboardId).bind(2, playerKey).bind(3, value).bind(4, nowMs).run();
+    result.improved = db.changes() == 1;
+    auto best = db.prepare("SELECT value FROM scores WHERE leaderboard = ?1 AND player = ?2");
+    best->bind(1, leaderboardId).bind(2, playerKey);
+    result.best = best->step() ? best->columnInt(0) : value;
+    return true;
+  });
+  return result;
+}
+
+ScorePage SqliteStorage::loadScores(const std::string& leaderboardId, std::int64_t playerKey, std::int64_t offset,
+                                    std::int64_t limit) {
+  auto db = lease();
+  Transaction tx(*db, Transaction::Mode::Read);
+  ScorePage page;
+  {
+    auto total = db->prepare("SELECT players FROM leaderboard_totals WHERE leaderboard = ?1");
+    total->bind(1, leaderboardId);
+    page.total = total->step() ? total->columnInt(0) : 0;
+  }
+  if (const auto start = offset < page.total ? findOffset(*db, leaderboardId, offset) : std::nullopt) {
+    // From the first row of the start value, only the rest of its tie is skipped on the index.
+    auto rows = db->prepare(
+        "SELECT p.public_id, s.value FROM (SELECT player, value, achieved_ms FROM scores "
+        "WHERE leaderboard = ?1 AND value <= ?4 ORDER BY value DESC, achieved_ms, player LIMIT ?2 OFFSET ?3) s "
+        "JOIN players p ON p.key = s.player ORDER BY s.value DESC, s.achieved_ms, s.player");
+    rows->bind(1, leaderboardId).bind(2, limit).bind(3, offset - start->better).bind(4, start->value);
+    std::int64_t position = offset;
+    while (rows->step()) {
+      ScoreEntry entry{rows->columnText(0), rows->columnInt(1), 0};
+      // Ranks share ties: a value equal to the row above takes its rank, any other value is
+      // ranked by its position.
+      if (page.entries.empty())
+        entry.rank = entry.value == start->value ? start->better + 1 : 1 + countBetter(*db, leaderboardId, entry.value);
+      else if (page.entries.back().value == entry.value)
+        entry.rank = page.entries.back().rank;
+      else
+        entry.rank = position + 1;
+      page.entries.push_back(std::move(entry));
+      ++position;
+    }
+  }
+  {
+    auto own = db->prepare(
+        "SELECT p.public_id, s.value FROM scores s JOIN players p ON p.key = s.player "
+        "WHERE s.leaderboard = ?1 AND s.player = ?2");
+    own->bind(1, leaderboardId).bind(2, playerKey);
+    if (own->step()) page.own = ScoreEntry{own->columnText(0), own->columnInt(1), 0};
+  }
+  if (page.own) page.own->rank = 1 + countBetter(*db, leaderboardId, page.own->value);
+  tx.commit();
+  return page;
+}
+
+}  // namespace tb::services
