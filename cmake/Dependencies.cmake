@@ -5,6 +5,8 @@ find_package(SQLite3 REQUIRED)
 find_package(Bullet REQUIRED)
 find_package(msgpack CONFIG REQUIRED NAMES msgpack msgpackc-cxx)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+# Desktop notifications (freedesktop notifications over D-Bus).
+pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
 find_package(OpenSSL REQUIRED)
 find_path(ENET_INCLUDE_DIR enet/enet.h REQUIRED)
 find_library(ENET_LIBRARY enet REQUIRED)

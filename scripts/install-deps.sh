@@ -7,9 +7,10 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev
-  libsqlite3-dev libenet-dev libmsgpack-cxx-dev libcpp-httplib-dev libssl-dev libsodium-dev nlohmann-json3-dev
+  libsqlite3-dev libnotify-dev libenet-dev libmsgpack-cxx-dev libcpp-httplib-dev libssl-dev libsodium-dev nlohmann-json3-dev
   libboost-dev libicu-dev
   libstb-dev fonts-dejavu-core
+  dbus-daemon
   xvfb xauth libgl1-mesa-dri mesa-utils
   clang libclang-rt-14-dev clang-format libtsan2
 )

@@ -54,7 +54,7 @@ void GameRuntime::addEngineSystems() {
 }
 
 void GameRuntime::provideServices() {
-  // Until the desktop has its own notifications, the recording ones serve.
+  // Every platform service has a desktop form; the recording ones serve headless runs.
   headless_ = std::make_unique<HeadlessServices>(world_.mainThread());
   services_ = headless_->bundle();
   if (config_.headless) {
@@ -63,6 +63,7 @@ void GameRuntime::provideServices() {
   } else {
     live_ = std::make_unique<LiveServices>(config_.settings, config_.dataDir, world_);
     services_.ads = live_->ads.get();
+    services_.notifications = live_->notifications.get();
     services_.rooms = live_->rooms.get();
     services_.gameServices = live_->gameServices.get();
     services_.share = live_->share.get();

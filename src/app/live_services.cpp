@@ -27,6 +27,9 @@ rooms::RoomsClientConfig roomsConfigFrom(const std::string& address, const Setti
 LiveServices::LiveServices(const Settings& settings, const std::filesystem::path& dataDir, World& world) {
   MainThreadQueue& queue = world.mainThread();
   ads = std::make_unique<DesktopAdsService>(world);
+  DesktopNotificationService::Options reminders;
+  reminders.bookFile = dataDir / "reminders.sqlite";
+  notifications = std::make_unique<DesktopNotificationService>(queue, std::move(reminders));
   rooms::RoomsClientConfig roomsConfig;
   if (settings.get("rooms.server").empty()) {
     const int port = settings.getInt("rooms.port", rooms::wire::kDefaultPort);
@@ -68,6 +71,7 @@ LiveServices::~LiveServices() {
   share.reset();
   opener.reset();
   ads.reset();
+  notifications.reset();
   gameServices.reset();
   rooms.reset();
   embeddedServices.reset();

@@ -2,7 +2,8 @@
 // The platform services of the game in a window: the rooms client and the game-services
 // client, each against the configured server or, when none is configured, against the same
 // server started inside the game on loopback; the desktop's house ads, its share (clipboard and
-// default viewer) and its update notice (the server's latest version, the download page).
+// default viewer), its update notice (the server's latest version, the download page) and
+// reminders shown by the desktop's notification service, kept in the data folder.
 #include <filesystem>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "backends/desktop/desktop_opener.h"
 #include "backends/game_services/embedded_game_services.h"
 #include "backends/game_services/http_game_services.h"
+#include "backends/notifications/desktop_notification_service.h"
 #include "backends/rooms/embedded_rooms_server.h"
 #include "backends/rooms/rooms_client.h"
 #include "backends/share/desktop_share_service.h"
@@ -31,6 +33,7 @@ struct LiveServices {
   std::unique_ptr<DesktopOpener> opener;
   std::unique_ptr<DesktopShareService> share;
   std::unique_ptr<DesktopAppUpdateService> appUpdate;
+  std::unique_ptr<DesktopNotificationService> notifications;
 };
 
 }  // namespace tb

@@ -2,15 +2,14 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <limits>
 #include <optional>
 #include <system_error>
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/prefs/move_aside.h"
 
 namespace tb::prefs {
 namespace fs = std::filesystem;
@@ -130,34 +129,6 @@ sqlite3* tryOpen(const fs::path& path, Entries& loaded, std::string& reason) {
     return nullptr;
   }
   return db;
-}
-
-std::string timestamp() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-  return text;
-}
-
-// Renames the file (and its journal files) to a name not taken yet. Never deletes anything.
-std::optional<fs::path> moveAside(const fs::path& path, std::string& error) {
-  const std::string base = path.string() + ".corrupt-" + timestamp();
-  fs::path target = base;
-  std::error_code ec;
-  for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
-  fs::rename(path, target, ec);
-  if (ec) {
-    error = ec.message();
-    return std::nullopt;
-  }
-  // A stale write-ahead log must not be replayed into the fresh store.
-  for (const char* suffix : {"-wal", "-shm"}) {
-    const fs::path side = path.string() + suffix;
-    if (fs::exists(side, ec)) fs::rename(side, target.string() + suffix, ec);
-  }
-  return target;
 }
 
 void bindText(sqlite3_stmt* s, int index, std::string_view text) {
