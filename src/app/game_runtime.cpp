@@ -73,10 +73,12 @@ void GameRuntime::provideServices() {
   }
   const PlatformServices& bundle = services_;
   world_.provide<PlatformServices>(&services_);
-  adUnits_.banner = config_.settings.get("ads.banner_unit");
-  adUnits_.interstitial = config_.settings.get("ads.interstitial_unit");
-  adUnits_.rewarded = config_.settings.get("ads.rewarded_unit");
-  world_.provide<AdUnits>(&adUnits_);
+  const Settings& s = config_.settings;
+  adUnits_.banner = {s.get("ads.banner_unit"), s.get("ads.banner_test_unit")};
+  adUnits_.interstitial = {s.get("ads.interstitial_unit"), s.get("ads.interstitial_test_unit")};
+  adUnits_.rewarded = {s.get("ads.rewarded_unit"), s.get("ads.rewarded_test_unit")};
+  adUnits_.publishedApp = s.get("ads.published") != "false" && s.get("ads.published") != "0";
+  world_.provide<AdUnitSettings>(&adUnits_);
   shareSettings_.cacheFolder = config_.cacheDir;
   shareSettings_.storeLink = config_.settings.get("store.link");
   world_.provide<ShareSettings>(&shareSettings_);

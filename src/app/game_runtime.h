@@ -10,7 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/services/platform_services.h"
-#include "run/ad_initiator.h"
+#include "rewards/ad_units.h"
 #include "sharing/share_settings.h"
 
 namespace tb {
@@ -59,7 +59,7 @@ class GameRuntime {
   std::unique_ptr<LiveServices> live_;
   std::unique_ptr<GameServicesScreens> screens_;  // the sign-in, leaderboard and achievements screens
   PlatformServices services_;
-  AdUnits adUnits_;
+  AdUnitSettings adUnits_;
   BattleRunRules battleRules_;
   ShareSettings shareSettings_;
   World world_;  // last: its teardown still calls components that use the services above

@@ -18,6 +18,12 @@ inline constexpr std::string_view firstChase = "1stChase";
 inline constexpr std::string_view firstTape = "1stTape";
 // 1 once the whale achievement report has been answered.
 inline constexpr std::string_view meetWhale = "MeetWhale";
+// Rewards, global despite the underscore: the bonus chest's countdown (float seconds) and open
+// flag, the more-coins lock (float seconds) and its running flag.
+inline constexpr std::string_view bonusTime = "_BonusTime";
+inline constexpr std::string_view bonusClaim = "_BonusClaim";
+inline constexpr std::string_view moreCoin = "_MoreCoin";
+inline constexpr std::string_view adsLoaded = "_adsLoaded";
 
 }  // namespace tb::keys
 
@@ -43,5 +49,10 @@ inline constexpr std::string_view recordsPrefix = "_Records";
 // Non-zero once a milestone's scenery sign was shown: "Records" + metres, no underscore.
 inline constexpr std::string_view sceneryShownPrefix = "Records";
 inline constexpr std::string_view longestDuration = "_longestDuration";
+// The daily bonus: next day index 0 to 6, and the local dates ("YYYY-MM-DD HH:MM:SS") of the
+// last claim and of the last reserve claim.
+inline constexpr std::string_view dailyBonus = "_DailyBonus";
+inline constexpr std::string_view lastDailyBonus = "_LastDailyBonus";
+inline constexpr std::string_view claimedBonus = "_claimedBonus";
 
 }  // namespace tb::suffix

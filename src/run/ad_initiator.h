@@ -1,19 +1,11 @@
 #pragma once
-// The restart counter that paces interstitial ads, and the ad units the game asks for.
+// The restart counter that paces interstitial ads.
 #include <string>
 #include <string_view>
 
 #include "platform/core/component.h"
 
 namespace tb {
-
-// Ad unit identifiers, one per kind of ad. The app provides them from its settings
-// (`world.provide<AdUnits>(...)`); without them the ads service gets empty unit names.
-struct AdUnits {
-  std::string banner;
-  std::string interstitial;
-  std::string rewarded;
-};
 
 class AdInitiator : public Behaviour<AdInitiator> {
  public:

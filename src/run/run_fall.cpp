@@ -6,10 +6,10 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/services/ads_service.h"
 #include "platform/services/game_service_ids.h"
 #include "platform/services/game_services.h"
 #include "profile/profile_keys.h"
+#include "rewards/ads_scripts.h"
 #include "run/ad_initiator.h"
 #include "run/touch_control.h"
 #include "run/widgets.h"
@@ -102,7 +102,7 @@ void RunFall::updateFall(TouchControl& tc) {
 
 void RunFall::fallFirstFrame(TouchControl& tc) {
   if (tc.snowParticle) widgets::show(&tc.snowParticle->gameObject(), false);
-  if (AdsService* ads = tc.world().service<AdsService>()) ads->destroyBanner();
+  if (AdsScripts* ads = AdsScripts::Instance(tc.world())) ads->destroyBanner();
   const int metres = tc.lifecycle.wholeMetres(tc);
   const Profile p = tc.profile();
   p.raiseUserInt(suffix::newScore, metres);
@@ -146,7 +146,7 @@ void RunFall::fallTwelfthFrame(TouchControl& tc) {
   }
   widgets::show(tc.gameObject().find("Camerax"), false);
   if (AdInitiator::sceneCounter(tc.world()) == kInterstitialPace) {
-    showInterstitial(tc);
+    if (AdsScripts* ads = AdsScripts::Instance(tc.world())) ads->ShowInterstitialAd();
     tc.reportAchievement(GameServiceIds::achievement_is_it_too_hard);
     AdInitiator::sceneCounter(tc.world()) = 0;
   }
@@ -165,29 +165,6 @@ void RunFall::fallEnd(TouchControl& tc) {
 void RunFall::showBackScore(TouchControl& tc) {
   widgets::place(tc.BackScorePanel, {320.0f, -673.28f}, {640.0f, 152.36f});
   widgets::show(tc.BackScorePanel, true);
-}
-
-// Loads an interstitial and puts it on screen once it is there; a failed load gives up.
-void RunFall::showInterstitial(TouchControl& tc) {
-  AdsService* ads = tc.world().service<AdsService>();
-  if (!ads || runState_.interstitialWaiting) return;
-  runState_.interstitialWaiting = true;
-  runState_.interstitialFailed = std::make_shared<bool>(false);
-  InterstitialEvents events;
-  events.onFailedToLoad = [failed = runState_.interstitialFailed](const std::string& reason) {
-    *failed = true;
-    log("Interstitial failed to load: " + reason);
-  };
-  runState_.interstitial = ads->loadInterstitial(tc.lifecycle.adUnits(tc).interstitial, std::move(events));
-  tc.startRoutine(interstitialWhenLoaded(tc));
-}
-
-Routine RunFall::interstitialWhenLoaded(TouchControl& tc) {
-  co_await waitUntil([this, &tc] {
-    return *runState_.interstitialFailed || !runState_.interstitial || runState_.interstitial->isLoaded();
-  });
-  if (!*runState_.interstitialFailed && runState_.interstitial) runState_.interstitial->show();
-  runState_.interstitialWaiting = false;
 }
 
 }  // namespace tb

@@ -7,7 +7,6 @@
 
 namespace tb {
 
-class FullScreenAd;
 class TouchControl;
 
 class RunFall {
@@ -21,19 +20,6 @@ class RunFall {
   void fallImpact(TouchControl& tc);
   void fallTwelfthFrame(TouchControl& tc);
   void fallEnd(TouchControl& tc);
-  void showInterstitial(TouchControl& tc);
-  Routine interstitialWhenLoaded(TouchControl& tc);
-
-  // What a copy of the controller does not carry over.
-  struct AdState {
-    AdState() = default;
-    AdState(const AdState&) {}
-    AdState& operator=(const AdState&) = delete;
-    std::shared_ptr<FullScreenAd> interstitial;
-    bool interstitialWaiting = false;
-    std::shared_ptr<bool> interstitialFailed;  // shared with the load's failure callback
-  };
-  AdState runState_;
 };
 
 }  // namespace tb

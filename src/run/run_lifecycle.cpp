@@ -5,12 +5,12 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "platform/services/ads_service.h"
 #include "platform/services/cloud_save.h"
 #include "platform/services/game_service_ids.h"
 #include "platform/services/linked_service.h"
 #include "platform/ui/image.h"
 #include "profile/profile_keys.h"
+#include "rewards/ads_scripts.h"
 #include "run/ad_initiator.h"
 #include "run/in_game_tutorial.h"
 #include "run/touch_control.h"
@@ -38,7 +38,7 @@ void RunLifecycle::mainStart(TouchControl& tc) {
     log("exeBattle " + std::to_string(mode));
   }
 
-  if (AdsService* ads = tc.world().service<AdsService>()) ads->requestBanner(adUnits(tc).banner);
+  if (AdsScripts* ads = AdsScripts::Instance(tc.world())) ads->RequestBanner();
   tc.IsInGame = true;
   tc.namePlayer = Profile::current(tc.world()).userName();
   tc.consumables.ProcessItem(tc);
@@ -302,12 +302,6 @@ void RunLifecycle::housekeepingFixed(TouchControl& tc) {
     widgets::show(tc.leaderPanel, false);
     widgets::show(tc.AchPanel, false);
   }
-}
-
-const AdUnits& RunLifecycle::adUnits(const TouchControl& tc) const {
-  static const AdUnits kNone;
-  const AdUnits* units = tc.world().service<AdUnits>();
-  return units ? *units : kNone;
 }
 
 }  // namespace tb

@@ -11,7 +11,6 @@ namespace tb {
 
 class GameObject;
 class TouchControl;
-struct AdUnits;
 
 class RunLifecycle {
  public:
@@ -25,7 +24,6 @@ class RunLifecycle {
   void updateTips(TouchControl& tc);
   void housekeeping(TouchControl& tc);
   void housekeepingFixed(TouchControl& tc);
-  const AdUnits& adUnits(const TouchControl& tc) const;
 
   // Read by the menus and the phase.
   bool runStarted = false;        // StartRunning was called

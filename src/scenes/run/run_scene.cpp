@@ -3,6 +3,7 @@
 #include "platform/core/world.h"
 #include "run/touch_control.h"
 #include "scenes/art/meshes/art_meshes.h"
+#include "scenes/rewards/reward_parts.h"
 #include "scenes/run/run_parts.h"
 #include "scenes/run/run_tuning.h"
 #include "scenes/world/world_scene.h"
@@ -19,6 +20,8 @@ TouchControl& buildStage(World& world, GameObject*& startButton) {
   run::buildSurroundings(world, control);
   startButton = &run::buildInterface(world, control);
   run::buildTemplates(world, control);
+  rewards::buildAdsObjects(world);
+  control.reviveDIePrevab = rewards::reviveOfferTemplate(world);
   return control;
 }
 
@@ -32,7 +35,9 @@ void buildRunStage(World& world) {
 void buildRunScene(World& world) {
   GameObject* startButton = nullptr;
   TouchControl& control = buildStage(world, startButton);
-  RunSceneRefs worldRefs{&control.gameObject(), world.find("Canvas"), startButton, run::kPlainStartPoint};
+  GameObject* canvas = world.find("Canvas");
+  rewards::buildDailyBonus(world, *canvas, control);
+  RunSceneRefs worldRefs{&control.gameObject(), canvas, startButton, run::kPlainStartPoint};
   buildWorld(world, worldRefs);
 }
 

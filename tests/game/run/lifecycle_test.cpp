@@ -193,6 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Fall, ReviveOfferTest,
 
 TEST_F(FallTest, SecondRestartFallShowsTheInterstitialAndResetsTheCounter) {
   services().gameServices.setSignedIn(true);
+  prefs().setString(keys::username, "Tester");  // no ads before the player has a name
   AdInitiator::sceneCounter(world()) = 2;
   fallAt(100.0f);
   frames(20);
