@@ -28,13 +28,13 @@ class GameFixture : public ::testing::Test {
     dir_ = std::filesystem::temp_directory_path() /
            ("tb_game_test_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
     std::filesystem::create_directories(dir_);
-    RuntimeConfig config;
-    config.headless = true;
-    config.dataDir = dir_;
-    config.cacheDir = dir_ / "cache";
-    runtime_ = std::make_unique<GameRuntime>(std::move(config));
-    world().random().setForcedSeed(1234u);
+    launch();
     prefs().setInt(keys::firstRun, 1);  // past the first-run hint unless a test asks for it
+  }
+  // The game quits (its store flushed) and starts again on the same data folder.
+  void relaunch() {
+    runtime_.reset();
+    launch();
   }
   void TearDown() override {
     runtime_.reset();
@@ -51,7 +51,26 @@ class GameFixture : public ::testing::Test {
     EXPECT_NE(player, nullptr);
     return *player->getComponent<TouchControl>();
   }
+  // The object at a path (a failed check when there is none), and whether it is shown.
+  GameObject& object(const std::string& path) {
+    GameObject* o = world().find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+  bool active(const std::string& path) {
+    GameObject* o = world().find(path);
+    return o && o->activeInHierarchy();
+  }
   std::string userKey(std::string_view suffix) { return prefs().getString(keys::username) + std::string(suffix); }
+
+  void launch() {
+    RuntimeConfig config;
+    config.headless = true;
+    config.dataDir = dir_;
+    config.cacheDir = dir_ / "cache";
+    runtime_ = std::make_unique<GameRuntime>(std::move(config));
+    world().random().setForcedSeed(1234u);
+  }
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) runtime_->frame(kFrame);

@@ -74,6 +74,7 @@ std::optional<ProbeValue> ScenarioRunner::readPlatform(const Probe& p, std::stri
   if (n == "share.file") return ProbeValue(s->share.last().file);
   if (n == "notified") return count(s->notifications.countContaining(a[0]));
   if (n == "update.completed") return count(s->appUpdate.completions());
+  if (n == "notified.delay") return ProbeValue(static_cast<double>(s->notifications.lastDelayContaining(a[0])));
   return readInterface(p, failure);
 }
 
@@ -92,6 +93,10 @@ bool ScenarioRunner::controlService(const Command& c, std::string& failure) {
   }
   if (c.verb == "ads.fill") {
     s->ads.setFill(arg == "on");
+    return true;
+  }
+  if (c.verb == "ads.delay") {
+    s->ads.setLoadDelay(std::stod(arg), [this] { return world_.time().realtimeSinceStartup; });
     return true;
   }
   if (c.verb == "ads.finish") {

@@ -13,25 +13,45 @@ namespace {
 // Probe name -> number of arguments it takes.
 const std::map<std::string, int>& probeArgCounts() {
   static const std::map<std::string, int> table = {
-      {"field", 3},         {"pref.int", 1},
-      {"pref.float", 1},    {"pref.string", 1},
-      {"pref.exists", 1},   {"exists", 1},
-      {"active", 1},        {"text", 1},
-      {"pos", 1},           {"pos.x", 1},
-      {"pos.y", 1},         {"pos.z", 1},
-      {"scale", 1},         {"anchored", 1},
-      {"size", 1},          {"fill", 1},
-      {"interactable", 1},  {"anim.bool", 2},
-      {"anim.float", 2},    {"anim.state", 2},
-      {"anim.speed", 1},    {"count.tag", 1},
-      {"count.name", 1},    {"scene", 0},
-      {"time", 0},          {"frame", 0},
-      {"quit", 0},          {"log", 1},
-      {"reports", 1},       {"ads.shown", 1},
-      {"vibrations", 0},    {"shakes", 0},
-      {"share.count", 0},   {"share.text", 0},
-      {"share.subject", 0}, {"share.file", 0},
-      {"notified", 1},      {"update.completed", 0},
+      {"field", 3},
+      {"pref.int", 1},
+      {"pref.float", 1},
+      {"pref.string", 1},
+      {"pref.exists", 1},
+      {"exists", 1},
+      {"active", 1},
+      {"text", 1},
+      {"pos", 1},
+      {"pos.x", 1},
+      {"pos.y", 1},
+      {"pos.z", 1},
+      {"scale", 1},
+      {"anchored", 1},
+      {"size", 1},
+      {"fill", 1},
+      {"interactable", 1},
+      {"anim.bool", 2},
+      {"anim.float", 2},
+      {"anim.state", 2},
+      {"anim.speed", 1},
+      {"count.tag", 1},
+      {"count.name", 1},
+      {"scene", 0},
+      {"time", 0},
+      {"frame", 0},
+      {"quit", 0},
+      {"log", 1},
+      {"reports", 1},
+      {"ads.shown", 1},
+      {"vibrations", 0},
+      {"shakes", 0},
+      {"share.count", 0},
+      {"share.text", 0},
+      {"share.subject", 0},
+      {"share.file", 0},
+      {"notified", 1},
+      {"update.completed", 0},
+      {"notified.delay", 1},
   };
   return table;
 }
@@ -118,6 +138,7 @@ struct LineParser {
       return count(1) && numbers(1, 2) &&
              ((std::stod(t[1]) >= 0 && std::stod(t[1]) <= 1) || fail("update.progress takes a share from 0 to 1"));
     if (v == "update.downloaded") return count(0);
+    if (v == "ads.delay") return count(1) && numbers(1, 2) && nonNegative(1);
     (void)c;
     return fail("unknown command '" + v + "'");
   }

@@ -69,13 +69,28 @@ std::unique_ptr<FullScreenAd> RecordingAdsService::loadRewarded(std::string_view
 
 std::unique_ptr<FullScreenAd> RecordingAdsService::load(AdKind kind, RewardedEvents events) {
   auto state = std::make_shared<AdState>(AdState{kind, std::move(events)});
-  poster_.post([state, filled = fill_] {
+  const double due = loadDelay_ > 0.0 && clock_ ? clock_() + loadDelay_ : 0.0;
+  completeLoad(state, fill_, due);
+  return std::make_unique<Handle>(std::move(state), *this);
+}
+
+void RecordingAdsService::setLoadDelay(double seconds, std::function<double()> clock) {
+  loadDelay_ = seconds;
+  clock_ = std::move(clock);
+}
+
+// Looks again at every drain until the load is due.
+void RecordingAdsService::completeLoad(std::shared_ptr<AdState> state, bool filled, double due) {
+  poster_.post([this, state = std::move(state), filled, due]() mutable {
     if (!state->handleAlive) return;
+    if (due > 0.0 && clock_ && clock_() < due) {
+      completeLoad(std::move(state), filled, due);
+      return;
+    }
     state->loaded = filled;
     if (filled && state->events.onLoaded) state->events.onLoaded();
     if (!filled && state->events.onFailedToLoad) state->events.onFailedToLoad("no fill");
   });
-  return std::make_unique<Handle>(std::move(state), *this);
 }
 
 bool RecordingAdsService::show(const std::shared_ptr<AdState>& ad) {

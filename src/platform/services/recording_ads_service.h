@@ -19,6 +19,9 @@ class RecordingAdsService : public AdsService {
   // Whether loads requested from now on succeed (on by default).
   void setFill(bool fill) { fill_ = fill; }
   bool fill() const { return fill_; }
+  // Full-screen ads requested from now on finish loading `seconds` after the request, as read
+  // on `clock` (the game's real time); 0 (the default) finishes them at the next drain.
+  void setLoadDelay(double seconds, std::function<double()> clock);
   // Ends the full-screen ad on screen. A rewarded one reports the reward first when `earned`;
   // both then report closed. False when no ad is on screen.
   bool finish(bool earned);
@@ -46,10 +49,13 @@ class RecordingAdsService : public AdsService {
   };
   class Handle;
   std::unique_ptr<FullScreenAd> load(AdKind kind, RewardedEvents events);
+  void completeLoad(std::shared_ptr<AdState> state, bool filled, double due);
   bool show(const std::shared_ptr<AdState>& ad);
 
   GuardedPoster poster_;
   bool fill_ = true;
+  double loadDelay_ = 0.0;
+  std::function<double()> clock_;
   bool initialized_ = false;
   std::array<int, 3> shown_{};
   std::shared_ptr<AdState> onScreen_;

@@ -14,6 +14,8 @@ class RecordingNotificationService : public NotificationService {
 
   // Scheduled notifications whose title or text contains `text`; cancelled ones are gone.
   int countContaining(std::string_view text) const;
+  // The delay in seconds of the last scheduled one whose title or text contains `text`; -1 when none.
+  long long lastDelayContaining(std::string_view text) const;
   const std::vector<LocalNotification>& scheduled() const { return scheduled_; }
 
  private:

@@ -2,6 +2,7 @@
 // The reward placements the scenes are built with: the ads objects that live across scenes,
 // the revive offer, the daily bonus panel, and the menus' free-coins, bonus-chest and
 // more-coins buttons.
+#include "platform/core/math.h"
 #include "platform/core/object_ref.h"
 
 namespace tb {
@@ -19,5 +20,13 @@ void buildAdsObjects(World& world);
 Ref<GameObject> reviveOfferTemplate(World& world);
 // The daily bonus panel of the run scene, over the upper part of the screen.
 GameObject& buildDailyBonus(World& world, GameObject& canvas, TouchControl& control);
+
+// The menus' reward buttons, each centred at `at` from the top-left of `parent`:
+// the free-coins video button (with its "+50" label), handed to the live AdsScripts;
+GameObject& buildFreeCoinsButton(GameObject& parent, Vec2 at);
+// the bonus chest with its countdown, blinks and reward panel, opening over `canvas`;
+GameObject& buildBonusChest(World& world, GameObject& parent, GameObject& canvas, Vec2 at);
+// the more-coins video button with its lock and congratulations panel.
+GameObject& buildMoreCoinButton(World& world, GameObject& parent, Vec2 at);
 
 }  // namespace tb::scenes::rewards

@@ -8,8 +8,8 @@ namespace tb::scenes::rewards {
 
 // The bonus chest's payout: the curve maps a draw of 0 to 99 to a multiplier of 100 coins,
 // rounded half to even. Over the hundred draws it pays 100 coins 25 times, 200 coins 38 times,
-// 300 coins 17 times, 400 coins 7 times, 500 coins 4 times, 600 to 900 coins 7 times and 1000
-// coins twice: mostly a little, now and then a lot, about 260 coins on average for 300 s.
+// 300 coins 16 times, 400 coins 8 times, 500 coins 5 times, 600 to 900 coins 7 times and 1000
+// coins once: mostly a little, now and then a lot, 267 coins on average for 300 s.
 inline const std::vector<Vec2> kChestCurve{{0.0f, 1.0f},  {50.0f, 2.0f}, {75.0f, 3.0f},
                                            {90.0f, 5.0f}, {97.0f, 8.0f}, {99.0f, 10.0f}};
 

@@ -18,16 +18,6 @@ class RunFixture : public GameFixture {
     world().scenes().add(kStageScene, "RunStage", scenes::buildRunStage);
   }
 
-  GameObject& object(const std::string& path) {
-    GameObject* o = world().find(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
-  bool active(const std::string& path) {
-    GameObject* o = world().find(path);
-    return o && o->activeInHierarchy();
-  }
-
   // Loads the run stage and runs its first frame (the controller starts).
   void openScene() {
     runtime().start(kStageScene);
