@@ -8,6 +8,7 @@ namespace {
 using AdPlacementsTest = RewardsFixture;
 
 TEST_F(AdPlacementsTest, NothingIsRequestedBeforeThePlayerHasAName) {
+  LogBook logs;
   prefs().setString(keys::username, "");
   open();
   frames(30);
@@ -18,7 +19,7 @@ TEST_F(AdPlacementsTest, NothingIsRequestedBeforeThePlayerHasAName) {
   frames(3);
   EXPECT_TRUE(services().ads.initialized());
   EXPECT_EQ(shown(AdKind::Banner), 1);
-  EXPECT_EQ(runtime().logBook().countContaining("ADS START"), 1);
+  EXPECT_EQ(logs.countContaining("ADS START"), 1);
 }
 
 TEST_F(AdPlacementsTest, FreeCoinsPayFiftyThenLockForTwoHundredSeconds) {
