@@ -43,7 +43,7 @@ void reviveButton::awake() {
 
 void reviveButton::update() {
   TouchControl* c = plyr.get();
-  if (c && c->isBattleStart) {
+  if (c && c->isBattleStart()) {
     hideOffer();
     return;
   }
