@@ -34,7 +34,7 @@ bool EmbeddedGameServices::start() {
   // One player on one machine: a small server.
   config.workerThreads = 2;
   config.databaseConnections = 2;
-  config.keepAliveSeconds = 0;  // the game's exit must not wait for idle connections
+  config.keepAliveSeconds = 0;  // one player: a connection per request is plenty
   // Survives a crash of the game; only a power cut could cost the last reports, and the save
   // record is kept locally as well. Saves the device an fsync per achievement report.
   config.syncEveryCommit = false;
