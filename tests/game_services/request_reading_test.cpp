@@ -46,6 +46,7 @@ TEST(RequestReading, RefusesWhatExceedsTheLimitsWithTheirOwnStatus) {
       {"chunked body at the cap", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n" + chunk + "0\r\n\r\n", 0},
       {"not a request", "\x16\x03\x01\x02\x00 TLS hello\r\n\r\n", 400},
       {"cut short", "GET / HTTP/1.1\r\nHost: h\r\n", 400},
+      {"body shorter than its length", "POST / HTTP/1.1\r\nContent-Length: 12\r\n\r\n{}", 400},
   };
   for (const auto& c : cases) EXPECT_EQ(parseRequest(c.bytes, limits, "x").refused, c.status) << c.what;
 }

@@ -74,6 +74,8 @@ ParsedRequest parseRequest(std::string_view bytes, const RequestLimits& limits, 
     const std::size_t used =
         parser.put(boost::asio::buffer(bytes.data() + out.consumed, bytes.size() - out.consumed), error);
     out.consumed += used;
+    // The parser may take a piece of body without asking for more, and then nothing at all.
+    if (!error && !parser.is_done() && (used == 0 || out.consumed == bytes.size())) error = http::error::need_more;
     if (error == http::error::need_more) {
       error = {};
       if (used > 0 && out.consumed < bytes.size()) continue;
