@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "core/test_components.h"
 
 namespace tb::test {
@@ -122,6 +126,78 @@ TEST(Templates, ChangedBeforeCopyingAndPlacedBeforeAwake) {
   auto& copy = w.instantiate(t, Vec3(1, 2, 3), identityRotation());
   EXPECT_NE(copy.find("Renamed"), nullptr);
   EXPECT_EQ(copy.getComponent<PoseAtAwake>()->seen, Vec3(1, 2, 3));
+}
+
+// The walk these sets replace: what a whole-tree search finds, active and enabled.
+std::vector<Journal*> walked(World& w) {
+  std::vector<Journal*> out;
+  for (Journal* j : w.findObjectsOfType<Journal>())
+    if (j->isActiveAndEnabled()) out.push_back(j);
+  return out;
+}
+
+TEST(Hierarchy, EnabledSetsMatchAWalkThroughEveryKindOfChange) {
+  World w;
+  auto& a = w.createObject("A");
+  auto& b = w.createObject("B");
+  auto& a1 = w.createObject("A1", &a);
+  auto& a2 = w.createObject("A2", &a);
+  Journal& ja = a.addComponent<Journal>();
+  Journal& ja1 = a1.addComponent<Journal>();
+  a2.addComponent<Journal>();
+  Journal& jb = b.addComponent<Journal>();
+  b.addComponent<Journal>();
+  auto& keeper = w.createObject("Keeper");
+  keeper.addComponent<Journal>();
+  EXPECT_EQ(w.enabledComponents<Journal>(), walked(w)) << "asked first after the objects exist";
+
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"disable a component", [&] { ja1.setEnabled(false); }},
+      {"enable it again", [&] { ja1.setEnabled(true); }},
+      {"deactivate a parent", [&] { a.setActive(false); }},
+      {"reactivate it", [&] { a.setActive(true); }},
+      {"move a child to another parent", [&] { a1.setParent(&b); }},
+      {"reorder siblings", [&] { a2.setSiblingIndex(0); }},
+      {"reorder roots by leaving the scene", [&] { w.dontDestroyOnLoad(a); }},
+      {"keep a later root across scenes", [&] { w.dontDestroyOnLoad(keeper); }},
+      {"add under an inactive parent",
+       [&] {
+         auto& hidden = w.createObject("Hidden", &b);
+         hidden.setActive(false);
+         hidden.addComponent<Journal>();
+       }},
+      {"copy a subtree", [&] { w.instantiate(b); }},
+      {"destroy a component", [&] { w.destroy(jb); }},
+      {"destroy an object", [&] { w.destroy(a); }},
+      {"end the frame", [&] { w.step(1 / 60.f); }},
+      {"destroy the rest",
+       [&] {
+         w.destroy(ja);
+         w.destroy(b);
+         w.step(1 / 60.f);
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    EXPECT_EQ(w.enabledComponents<Journal>(), walked(w)) << what;
+  }
+}
+
+struct Marker {
+  virtual ~Marker() = default;
+};
+struct Marked : Behaviour<Marked>, Marker {
+  static constexpr std::string_view kTypeName = "Marked";
+};
+
+TEST(Hierarchy, EnabledSetsAnswerForInterfacesToo) {
+  World w;
+  auto& o = w.createObject("O");
+  o.addComponent<Journal>();
+  Marked& m = o.addComponent<Marked>();
+  EXPECT_EQ(w.enabledComponents<Marker>(), std::vector<Marker*>{&m});
+  m.setEnabled(false);
+  EXPECT_TRUE(w.enabledComponents<Marker>().empty());
 }
 
 }  // namespace

@@ -123,6 +123,35 @@ TEST(Lifetime, CallbackOrderWithinAFrame) {
   EXPECT_EQ(log, (std::vector<std::string>{"o.start", "o.fixedUpdate", "o.update", "o.lateUpdate"}));
 }
 
+// Types that define one frame callback each: the world calls only what a type defines, and
+// still starts a late-only type before its first late update.
+struct LateOnly : Behaviour<LateOnly> {
+  static constexpr std::string_view kTypeName = "LateOnly";
+  std::vector<std::string>* log = nullptr;
+  void lateUpdate() override { log->push_back("late"); }
+};
+struct StartOnly : Behaviour<StartOnly> {
+  static constexpr std::string_view kTypeName = "StartOnly";
+  std::vector<std::string>* log = nullptr;
+  void start() override { log->push_back("start"); }
+};
+struct Inert : Behaviour<Inert> {
+  static constexpr std::string_view kTypeName = "Inert";
+};
+
+TEST(Lifetime, EachTypeGetsTheFrameCallbacksItDefines) {
+  std::vector<std::string> log;
+  World w;
+  auto& o = w.createObject("O");
+  o.addComponent<LateOnly>().log = &log;
+  o.addComponent<StartOnly>().log = &log;
+  EXPECT_EQ(o.addComponent<Inert>().frameCallbacks(), 0u);
+  EXPECT_EQ(o.getComponent<LateOnly>()->frameCallbacks(), unsigned{kLateUpdateCallback});
+  w.step(1 / 60.f);
+  w.step(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"start", "late", "late"}));
+}
+
 TEST(Lifetime, FixedStepsFollowTheAccumulatedTime) {
   std::vector<std::string> log;  // outlives the world, whose teardown still reports
   World w;

@@ -6,7 +6,9 @@
 namespace tb {
 
 Component::~Component() {
-  if (owner_) owner_->world().unregisterComponent(*this);
+  if (!owner_) return;
+  if (enabledCalled_) owner_->world().enabledChanged(*this, false);
+  owner_->world().unregisterComponent(*this);
 }
 
 Transform& Component::transform() const { return owner_->transform(); }
@@ -26,6 +28,7 @@ void Component::setEnabled(bool enabled) {
     if (owner_->activeInHierarchy()) world().activateComponent(*this);
   } else if (enabledCalled_) {
     enabledCalled_ = false;
+    world().enabledChanged(*this, false);
     onDisable();
   }
 }

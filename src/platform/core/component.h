@@ -8,9 +8,11 @@
 //     float speed = 90.0f;
 //     void update() override { transform().rotate({0, speed * time().deltaTime, 0}); }
 //   };
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/object_ref.h"
 #include "platform/core/reflection.h"
@@ -25,6 +27,14 @@ class Collider;
 struct Time;
 class Random;
 class Input;
+
+// The per-frame callbacks a component type defines; the world's passes skip the others.
+enum FrameCallback : unsigned {
+  kStartCallback = 1,
+  kFixedUpdateCallback = 2,
+  kUpdateCallback = 4,
+  kLateUpdateCallback = 8,
+};
 
 class Component : public std::enable_shared_from_this<Component> {
  public:
@@ -53,6 +63,10 @@ class Component : public std::enable_shared_from_this<Component> {
 
   virtual const TypeInfo& typeInfo() const = 0;
   virtual std::shared_ptr<Component> clone() const = 0;
+  // FrameCallback bits of the concrete type (every one unless the type says otherwise).
+  virtual unsigned frameCallbacks() const {
+    return kStartCallback | kFixedUpdateCallback | kUpdateCallback | kLateUpdateCallback;
+  }
 
   // Callbacks, in the order of the frame (see docs/architecture.md).
   virtual void awake() {}
@@ -76,6 +90,7 @@ class Component : public std::enable_shared_from_this<Component> {
 
   GameObject* owner_ = nullptr;
   std::size_t registryIndex_ = 0;
+  std::size_t tickIndex_ = static_cast<std::size_t>(-1);  // in the world's per-frame list, if on it
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -83,13 +98,21 @@ class Component : public std::enable_shared_from_this<Component> {
   bool destroyed_ = false;
 };
 
-// Base of every concrete component: supplies copying and the type description.
+// Base of every concrete component: supplies copying, the type description and which frame
+// callbacks the type defines (a callback declared by D, or by a class between Component and D).
 template <class D>
 class Behaviour : public Component {
  public:
   static void reflect(Reflector<D>&) {}
   const TypeInfo& typeInfo() const override { return typeInfoOf<D>(); }
   std::shared_ptr<Component> clone() const override { return std::make_shared<D>(static_cast<const D&>(*this)); }
+  unsigned frameCallbacks() const override {
+    using Inherited = void (Component::*)();
+    return (std::is_same_v<decltype(&D::start), Inherited> ? 0u : kStartCallback) |
+           (std::is_same_v<decltype(&D::fixedUpdate), Inherited> ? 0u : kFixedUpdateCallback) |
+           (std::is_same_v<decltype(&D::update), Inherited> ? 0u : kUpdateCallback) |
+           (std::is_same_v<decltype(&D::lateUpdate), Inherited> ? 0u : kLateUpdateCallback);
+  }
 };
 
 }  // namespace tb

@@ -10,10 +10,9 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
+void GameObject::refreshActiveInHierarchy() {
+  activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy_);
+  for (auto& child : children_) child->refreshActiveInHierarchy();
 }
 
 bool GameObject::isTemplate() const {
@@ -26,6 +25,7 @@ void GameObject::setActive(bool active) {
   if (active == active_ || destroyed_) return;
   const bool was = activeInHierarchy();
   active_ = active;
+  refreshActiveInHierarchy();
   const bool now = activeInHierarchy();
   if (!was && now)
     world_->onHierarchyActivated(*this);
@@ -80,6 +80,7 @@ void GameObject::setSiblingIndex(std::size_t index) {
   if (!parent_) return;
   auto& siblings = parent_->children_;
   auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+  ++world_->shapeVersion_;
   auto self = *it;
   siblings.erase(it);
   siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size())), std::move(self));

@@ -36,7 +36,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void setLayer(int layer) { layer_ = layer; }
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  // Kept up to date by every change of an active flag or a parent, so asking is free.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool active);
   bool isDestroyed() const { return destroyed_; }
   bool isTemplate() const;
@@ -79,12 +80,15 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Component& attach(std::shared_ptr<Component> component);
   template <class F>
   void forEachInSubtree(F&& f, bool includeInactive);
+  // Recomputes the cached flag of this object and everything below it.
+  void refreshActiveInHierarchy();
 
   World* world_;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool active_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   GameObject* parent_ = nullptr;
   SceneSlot* slot_ = nullptr;  // the container of a root object (scene or template store)

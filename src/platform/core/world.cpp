@@ -141,6 +141,8 @@ void World::dontDestroyOnLoad(GameObject& object) {
 }
 
 void World::adopt(std::shared_ptr<GameObject> object, GameObject* parent, SceneSlot* slot) {
+  ++shapeVersion_;
+  GameObject& o = *object;
   if (parent) {
     object->parent_ = parent;
     object->slot_ = nullptr;
@@ -150,16 +152,19 @@ void World::adopt(std::shared_ptr<GameObject> object, GameObject* parent, SceneS
     object->slot_ = slot;
     slot->roots.push_back(std::move(object));
   }
+  o.refreshActiveInHierarchy();
 }
 
 std::shared_ptr<GameObject> World::detach(GameObject& object) {
   auto& siblings = object.parent_ ? object.parent_->children_ : object.slot_->roots;
   auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& o) { return o.get() == &object; });
   if (it == siblings.end()) return nullptr;
+  ++shapeVersion_;
   auto self = std::move(*it);
   siblings.erase(it);
   object.parent_ = nullptr;
   object.slot_ = nullptr;
+  object.refreshActiveInHierarchy();
   return self;
 }
 
@@ -176,6 +181,7 @@ void World::destroyNow(GameObject& object) {
   for (auto& c : object.components_) {
     if (c->enabledCalled_) {
       c->enabledCalled_ = false;
+      enabledChanged(*c, false);
       c->onDisable();
     }
     if (c->awoken_) c->onDestroy();
@@ -197,6 +203,7 @@ void World::processDestruction() {
       if (!c || !c->owner_) continue;
       if (c->enabledCalled_) {
         c->enabledCalled_ = false;
+        enabledChanged(*c, false);
         c->onDisable();
       }
       if (c->awoken_) c->onDestroy();
@@ -211,10 +218,15 @@ void World::processDestruction() {
 void World::registerComponent(Component& c) {
   c.registryIndex_ = registry_.size();
   registry_.push_back(&c);
+  if (c.frameCallbacks() != 0) {
+    c.tickIndex_ = ticking_.size();
+    ticking_.push_back(&c);
+  }
 }
 
 void World::unregisterComponent(Component& c) {
   if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c) registry_[c.registryIndex_] = nullptr;
+  if (c.tickIndex_ < ticking_.size() && ticking_[c.tickIndex_] == &c) ticking_[c.tickIndex_] = nullptr;
 }
 
 void World::activateComponent(Component& c) {
@@ -229,6 +241,7 @@ void World::activateComponent(Component& c) {
   }
   if (c.enabled_ && !c.enabledCalled_ && !c.destroyed_ && c.owner_->activeInHierarchy()) {
     c.enabledCalled_ = true;
+    enabledChanged(c, true);
     c.onEnable();
   }
 }
@@ -236,6 +249,7 @@ void World::activateComponent(Component& c) {
 void World::deactivateComponent(Component& c) {
   if (c.enabledCalled_) {
     c.enabledCalled_ = false;
+    enabledChanged(c, false);
     c.onDisable();
   }
   routines_.stopAllOf(&c);
@@ -273,12 +287,18 @@ void World::endBatch() {
     if (auto c = weak.lock(); c && c->owner_->activeInHierarchy()) activateComponent(*c);
 }
 
+namespace {
+
+bool activeAndEnabled(const Component& c) { return c.isActiveAndEnabled(); }
+
+}  // namespace
+
 template <class F>
-void World::forEachComponent(F&& f) {
-  const std::size_t n = registry_.size();
+void World::forEachTicking(unsigned callbacks, F&& f) {
+  const std::size_t n = ticking_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = registry_[i];
-    if (c && c->isActiveAndEnabled()) f(*c);
+    Component* c = ticking_[i];
+    if (c && (c->frameCallbacks() & callbacks) && activeAndEnabled(*c)) f(*c);
   }
 }
 
@@ -345,6 +365,87 @@ GameObject* World::findWithComponent(std::string_view typeName, bool includeInac
       },
       includeInactive);
   return found;
+}
+
+// ---- component sets ----------------------------------------------------------------------------
+
+bool World::ComponentIndex::holds(const Component& c) {
+  auto [it, added] = matchesType.try_emplace(&c.typeInfo(), false);
+  if (added) it->second = matches(c);
+  return it->second;
+}
+
+World::ComponentIndex& World::indexFor(std::type_index type, bool (*matches)(const Component&)) {
+  auto& slot = indexes_[type];
+  if (!slot) {
+    slot = std::make_unique<ComponentIndex>();
+    slot->matches = matches;
+    for (Component* c : registry_)
+      if (c && c->enabledCalled_ && slot->holds(*c)) slot->members.push_back(c);
+    indexList_.push_back(slot.get());
+  }
+  return *slot;
+}
+
+void World::enabledChanged(Component& c, bool enabled) {
+  for (ComponentIndex* index : indexList_) {
+    if (enabled ? index->holds(c)
+                : std::find(index->members.begin(), index->members.end(), &c) != index->members.end()) {
+      if (enabled)
+        index->members.push_back(&c);
+      else
+        std::erase(index->members, &c);
+      index->orderValid = false;
+    }
+  }
+}
+
+namespace {
+
+// Where a component comes in a walk over the world: its scene (the active one first), the
+// positions of its object and the object's ancestors among their siblings, from the root down,
+// then its place on its object.
+std::vector<std::size_t> walkPosition(const Component& c, const SceneSlot& active, const SceneSlot& persistent) {
+  // Built from the component up, then reversed. An object's components come before its
+  // children (a 0 before their place, a 1 before a child's place).
+  std::vector<std::size_t> key;
+  const GameObject* o = &c.gameObject();
+  const auto& components = o->components();
+  std::size_t place = 0;
+  while (place < components.size() && components[place].get() != &c) ++place;
+  key.insert(key.end(), {place, 0});
+  for (; o->parent(); o = o->parent()) key.insert(key.end(), {o->siblingIndex(), 1});
+  auto rootPlace = [o](const SceneSlot& slot) {
+    std::size_t i = 0;
+    while (i < slot.roots.size() && slot.roots[i].get() != o) ++i;
+    return i < slot.roots.size() ? std::optional<std::size_t>(i) : std::nullopt;
+  };
+  if (auto i = rootPlace(active)) {
+    key.insert(key.end(), {*i, 0});
+  } else if (auto j = rootPlace(persistent)) {
+    key.insert(key.end(), {*j, 1});
+  } else {
+    key.insert(key.end(), {0, 2});  // leaving the world: it is skipped anyway
+  }
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
+}  // namespace
+
+const std::vector<Component*>& World::inHierarchyOrder(ComponentIndex& index) {
+  if (index.orderValid && index.orderedAt == shapeVersion_) return index.ordered;
+  index.ordered = index.members;
+  if (index.ordered.size() > 1) {
+    std::vector<std::pair<std::vector<std::size_t>, Component*>> keyed;
+    keyed.reserve(index.ordered.size());
+    for (Component* c : index.ordered) keyed.emplace_back(walkPosition(*c, *active_, *persistent_), c);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i) index.ordered[i] = keyed[i].second;
+  }
+  index.orderValid = true;
+  index.orderedAt = shapeVersion_;
+  return index.ordered;
 }
 
 std::size_t World::liveObjectCount() const {
@@ -453,7 +554,8 @@ void World::step(float deltaSeconds) {
     time_.fixedTime += fixed;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    forEachComponent([&](Component& c) {
+    // start() comes first wherever a component is met first; lateUpdate waits for it.
+    forEachTicking(kStartCallback | kFixedUpdateCallback | kLateUpdateCallback, [&](Component& c) {
       startNew(c);
       if (c.isActiveAndEnabled()) c.fixedUpdate();
     });
@@ -462,12 +564,12 @@ void World::step(float deltaSeconds) {
     time_.deltaTime = scaled;
   }
 
-  forEachComponent([&](Component& c) {
+  forEachTicking(kStartCallback | kUpdateCallback | kLateUpdateCallback, [&](Component& c) {
     startNew(c);
     if (c.isActiveAndEnabled()) c.update();
   });
   routines_.runFramePhase(time_);
-  forEachComponent([](Component& c) {
+  forEachTicking(kLateUpdateCallback, [](Component& c) {
     if (c.started_) c.lateUpdate();
   });
   for (auto& s : systems_) s->lateFrame(*this);
@@ -486,6 +588,8 @@ void World::step(float deltaSeconds) {
   processDestruction();
   std::erase(registry_, nullptr);
   for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
+  std::erase(ticking_, nullptr);
+  for (std::size_t i = 0; i < ticking_.size(); ++i) ticking_[i]->tickIndex_ = i;
   updateAsyncLoads();
 }
 

@@ -2,6 +2,7 @@
 // The world: every object, template and scene of a running game, the frame loop that calls the
 // components, and the one point at the end of each frame where destruction and scene changes
 // happen. See docs/architecture.md for the frame order.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,6 +65,12 @@ class World {
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
   void forEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive = true) const;
   std::size_t liveObjectCount() const;
+  // The enabled components of type T (a component class or an interface one implements) on
+  // active objects, in hierarchy order as findObjectsOfType gives them. The world keeps the set
+  // as components are enabled and disabled, so engine passes ask it every frame instead of
+  // walking the tree.
+  template <class T>
+  std::vector<T*> enabledComponents();
 
   // Scenes.
   SceneRegistry& scenes() { return scenes_; }
@@ -144,8 +151,24 @@ class World {
   void updateAsyncLoads();
   bool requestScene(const SceneInfo* info, std::shared_ptr<AsyncOperation> operation);
 
+  // Calls f for every active, enabled component on the per-frame list whose type defines one
+  // of `callbacks`, in creation order; components made meanwhile wait for the next pass.
   template <class F>
-  void forEachComponent(F&& f);
+  void forEachTicking(unsigned callbacks, F&& f);
+
+  // The sets behind enabledComponents, one per type asked about.
+  struct ComponentIndex {
+    bool (*matches)(const Component&) = nullptr;
+    std::unordered_map<const TypeInfo*, bool> matchesType;  // dynamic type -> matches, asked once
+    std::vector<Component*> members;                        // unordered
+    std::vector<Component*> ordered;                        // members in hierarchy order
+    std::uint64_t orderedAt = 0;                            // shapeVersion_ of `ordered`
+    bool orderValid = false;
+    bool holds(const Component& c);
+  };
+  ComponentIndex& indexFor(std::type_index type, bool (*matches)(const Component&));
+  const std::vector<Component*>& inHierarchyOrder(ComponentIndex& index);
+  void enabledChanged(Component& c, bool enabled);  // after onEnable, before onDisable
 
   // First, so it is destroyed last: components' teardown may still use it.
   std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
@@ -162,12 +185,17 @@ class World {
   std::unique_ptr<SceneSlot> persistent_;
 
   std::vector<Component*> registry_;  // creation order; null slots are compacted at frame end
+  std::vector<Component*> ticking_;   // the same, only types with a frame callback
   std::vector<std::weak_ptr<Component>> pendingActivation_;
   int batchDepth_ = 0;
   std::vector<std::weak_ptr<GameObject>> destroyQueue_;
   std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
   std::vector<DelayedDestroy> delayed_;
   std::optional<PendingScene> pendingScene_;
+
+  std::unordered_map<std::type_index, std::unique_ptr<ComponentIndex>> indexes_;
+  std::vector<ComponentIndex*> indexList_;
+  std::uint64_t shapeVersion_ = 1;  // bumped whenever an object joins, leaves or moves in a tree
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unordered_map<std::type_index, void*> services_;
@@ -197,6 +225,16 @@ template <class T>
 T* World::service() const {
   auto it = services_.find(std::type_index(typeid(T)));
   return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+template <class T>
+std::vector<T*> World::enabledComponents() {
+  ComponentIndex& index =
+      indexFor(std::type_index(typeid(T)), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+  std::vector<T*> out;
+  for (Component* c : inHierarchyOrder(index))
+    if (!c->isDestroyed()) out.push_back(dynamic_cast<T*>(c));
+  return out;
 }
 
 template <class T>

@@ -53,6 +53,7 @@ class BoxCollider : public Collider {
 
   const TypeInfo& typeInfo() const override { return typeInfoOf<BoxCollider>(); }
   std::shared_ptr<Component> clone() const override { return std::make_shared<BoxCollider>(*this); }
+  unsigned frameCallbacks() const override { return 0; }
 };
 
 }  // namespace tb

@@ -29,16 +29,12 @@ void ImmediateGui::lateFrame(World& world) {
   }
 
   items_.clear();
-  std::vector<Ref<Component>> drawers;
-  world.forEachObject(
-      [&](GameObject& o) {
-        for (const auto& c : o.components())
-          if (dynamic_cast<GuiDrawer*>(c.get()) && c->isActiveAndEnabled()) drawers.emplace_back(c);
-      },
-      false);
   // Collected first: a drawer may create or destroy objects while it draws.
-  for (const auto& d : drawers)
-    if (Component* c = d.get(); c && c->isActiveAndEnabled()) dynamic_cast<GuiDrawer*>(c)->onGui(*this);
+  std::vector<std::pair<Ref<Component>, GuiDrawer*>> drawers;
+  for (GuiDrawer* d : world.enabledComponents<GuiDrawer>())
+    drawers.emplace_back(Ref<Component>(dynamic_cast<Component*>(d)), d);
+  for (const auto& [ref, drawer] : drawers)
+    if (Component* c = ref.get(); c && c->isActiveAndEnabled()) drawer->onGui(*this);
 }
 
 void ImmediateGui::label(const Rect& rect, std::string_view text) {

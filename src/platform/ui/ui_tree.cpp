@@ -93,12 +93,8 @@ bool UiNode::containsScreenPoint(Vec2 p) const {
 
 std::vector<UiNode> collectUi(World& world) {
   Collector collector;
-  world.forEachObject(
-      [&](GameObject& o) {
-        const Canvas* c = o.getComponent<Canvas>();
-        if (c && c->enabled() && c->isRootCanvas() && o.activeInHierarchy()) collector.root(o, *c);
-      },
-      false);
+  for (Canvas* c : world.enabledComponents<Canvas>())
+    if (c->isRootCanvas()) collector.root(c->gameObject(), *c);
   return collector.result();
 }
 

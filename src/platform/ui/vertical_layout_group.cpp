@@ -57,7 +57,7 @@ void VerticalLayoutGroup::layout() {
 }
 
 void applyLayouts(World& world) {
-  const auto groups = world.findObjectsOfType<VerticalLayoutGroup>();
+  const auto groups = world.enabledComponents<VerticalLayoutGroup>();
   // Found parents first; in reverse, every group comes before the groups around it.
   for (auto it = groups.rbegin(); it != groups.rend(); ++it)
     if ((*it)->isActiveAndEnabled()) (*it)->layout();
