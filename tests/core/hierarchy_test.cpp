@@ -190,6 +190,38 @@ struct Marked : Behaviour<Marked>, Marker {
   static constexpr std::string_view kTypeName = "Marked";
 };
 
+TEST(Hierarchy, TheObjectCountMatchesAWalk) {
+  World w;
+  auto walkCount = [&] {
+    std::size_t n = 0;
+    w.forEachObject([&](GameObject&) { ++n; }, true);
+    return n;
+  };
+  auto& a = w.createObject("A");
+  auto& t = w.createTemplate("T");
+  w.createObject("TChild", &t);
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"a child", [&] { w.createObject("A1", &a); }},
+      {"an inactive child", [&] { w.createObject("A2", &a).setActive(false); }},
+      {"a copy of the template", [&] { w.instantiate(t, &a); }},
+      {"a copy of a live subtree", [&] { w.instantiate(a); }},
+      {"a root kept across scenes", [&] { w.dontDestroyOnLoad(w.createObject("Keep")); }},
+      {"a child moved into the template", [&] { a.find("A1")->setParent(&t); }},
+      {"a destroyed subtree", [&] { w.destroy(a); }},
+      {"the end of the frame", [&] { w.step(1 / 60.f); }},
+      {"a scene change",
+       [&] {
+         w.scenes().add(1, "Next", [](World& next) { next.createObject("N"); });
+         w.loadScene(1);
+         w.applyPending();
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    EXPECT_EQ(w.liveObjectCount(), walkCount()) << what;
+  }
+}
+
 TEST(Hierarchy, EnabledSetsAnswerForInterfacesToo) {
   World w;
   auto& o = w.createObject("O");

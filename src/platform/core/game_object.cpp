@@ -6,26 +6,26 @@
 
 namespace tb {
 
-GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), transform_(*this, world.transformChanges_) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { world_->setCounted(*this, false); }
 
-void GameObject::refreshActiveInHierarchy() {
+void GameObject::refreshPlacement() {
   activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy_);
-  for (auto& child : children_) child->refreshActiveInHierarchy();
+  inTemplate_ = parent_ ? parent_->inTemplate_ : slot_ && slot_->holdsTemplates;
+  inScene_ = parent_ ? parent_->inScene_ : slot_ && !slot_->holdsTemplates;
+  world_->setCounted(*this, inScene_ && !destroyed_);
+  for (auto& child : children_) child->refreshPlacement();
 }
 
-bool GameObject::isTemplate() const {
-  const GameObject* root = this;
-  while (root->parent_) root = root->parent_;
-  return root->slot_ && root->slot_->holdsTemplates;
-}
+bool GameObject::isTemplate() const { return inTemplate_; }
 
 void GameObject::setActive(bool active) {
   if (active == active_ || destroyed_) return;
   const bool was = activeInHierarchy();
   active_ = active;
-  refreshActiveInHierarchy();
+  refreshPlacement();
   const bool now = activeInHierarchy();
   if (!was && now)
     world_->onHierarchyActivated(*this);
@@ -54,6 +54,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
   }
   auto self = world_->detach(*this);
   world_->adopt(std::move(self), newParent, slot);
+  transform_.touch();  // the world pose follows the new parent
 
   if (worldPositionStays) {
     transform_.setPosition(position);

@@ -80,8 +80,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Component& attach(std::shared_ptr<Component> component);
   template <class F>
   void forEachInSubtree(F&& f, bool includeInactive);
-  // Recomputes the cached flag of this object and everything below it.
-  void refreshActiveInHierarchy();
+  // Recomputes what this object and everything below it take from above (active in hierarchy,
+  // template or in a scene) and keeps the world's count of objects in its scenes.
+  void refreshPlacement();
 
   World* world_;
   std::string name_;
@@ -89,6 +90,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   int layer_ = 0;
   bool active_ = true;
   bool activeInHierarchy_ = true;
+  bool inTemplate_ = false;
+  bool inScene_ = false;
+  bool counted_ = false;  // in a scene, not marked for destruction: one of World::liveObjectCount
   bool destroyed_ = false;
   GameObject* parent_ = nullptr;
   SceneSlot* slot_ = nullptr;  // the container of a root object (scene or template store)

@@ -1,5 +1,6 @@
 #include "platform/core/transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -40,14 +41,22 @@ Vec3 Transform::lossyScale() const {
   return p ? p->lossyScale() * localScale_ : localScale_;
 }
 
+std::uint64_t Transform::lastChange() const {
+  std::uint64_t latest = stamp_;
+  for (const Transform* p = parent(); p; p = p->parent()) latest = std::max(latest, p->stamp_);
+  return latest;
+}
+
 void Transform::setPosition(const Vec3& world) {
   const Transform* p = parent();
   localPosition_ = p ? p->inverseTransformPoint(world) : world;
+  touch();
 }
 
 void Transform::setRotation(const Quat& world) {
   const Transform* p = parent();
   localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+  touch();
 }
 
 Vec3 Transform::transformPoint(const Vec3& local) const {

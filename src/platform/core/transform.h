@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of a game object, local to its parent; world values are derived
 // from the parent chain on demand.
+#include <cstdint>
+
 #include "platform/core/math.h"
 
 namespace tb {
@@ -9,7 +11,8 @@ class GameObject;
 
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  // `changes` counts the changes of every transform of the world, to stamp each one.
+  Transform(GameObject& owner, std::uint64_t& changes) : owner_(&owner), changes_(&changes) {}
 
   GameObject& gameObject() const { return *owner_; }
   Transform* parent() const;
@@ -17,11 +20,29 @@ class Transform {
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
-  void setLocalPosition(const Vec3& p) { localPosition_ = p; }
-  void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-  void setLocalScale(const Vec3& s) { localScale_ = s; }
+  void setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    touch();
+  }
+  void setLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    touch();
+  }
+  void setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    touch();
+  }
   Vec3 localEulerAngles() const { return toEulerDegrees(localRotation_); }
-  void setLocalEulerAngles(const Vec3& degrees) { localRotation_ = eulerDegrees(degrees.x, degrees.y, degrees.z); }
+  void setLocalEulerAngles(const Vec3& degrees) {
+    localRotation_ = eulerDegrees(degrees.x, degrees.y, degrees.z);
+    touch();
+  }
+
+  // When this transform or one above it last changed (a later change has a larger stamp), so
+  // a cache of world values can tell whether it is still good without recomputing them.
+  std::uint64_t lastChange() const;
+  // Marks a change that the setters do not see (a new parent).
+  void touch() { stamp_ = ++*changes_; }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -49,6 +70,8 @@ class Transform {
 
  private:
   GameObject* owner_;
+  std::uint64_t* changes_;
+  std::uint64_t stamp_ = ++*changes_;
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = identityRotation();
   Vec3 localScale_{1.0f};

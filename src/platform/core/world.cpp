@@ -152,7 +152,7 @@ void World::adopt(std::shared_ptr<GameObject> object, GameObject* parent, SceneS
     object->slot_ = slot;
     slot->roots.push_back(std::move(object));
   }
-  o.refreshActiveInHierarchy();
+  o.refreshPlacement();
 }
 
 std::shared_ptr<GameObject> World::detach(GameObject& object) {
@@ -164,12 +164,13 @@ std::shared_ptr<GameObject> World::detach(GameObject& object) {
   siblings.erase(it);
   object.parent_ = nullptr;
   object.slot_ = nullptr;
-  object.refreshActiveInHierarchy();
+  object.refreshPlacement();
   return self;
 }
 
 void World::markDestroyed(GameObject& object) {
   object.destroyed_ = true;
+  setCounted(object, false);
   for (auto& c : object.components_) c->destroyed_ = true;
   for (auto& child : object.children_) markDestroyed(*child);
 }
@@ -448,10 +449,13 @@ const std::vector<Component*>& World::inHierarchyOrder(ComponentIndex& index) {
   return index.ordered;
 }
 
-std::size_t World::liveObjectCount() const {
-  std::size_t n = 0;
-  forEachObject([&](GameObject&) { ++n; }, true);
-  return n;
+void World::setCounted(GameObject& object, bool counted) {
+  if (object.counted_ == counted) return;
+  object.counted_ = counted;
+  if (counted)
+    ++liveObjects_;
+  else
+    --liveObjects_;
 }
 
 // ---- scenes ----------------------------------------------------------------------------------

@@ -64,7 +64,9 @@ class World {
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
   void forEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive = true) const;
-  std::size_t liveObjectCount() const;
+  // Objects in the loaded scenes and not marked for destruction (templates do not count); kept
+  // as objects come and go, so the runner's statistics need no walk.
+  std::size_t liveObjectCount() const { return liveObjects_; }
   // The enabled components of type T (a component class or an interface one implements) on
   // active objects, in hierarchy order as findObjectsOfType gives them. The world keeps the set
   // as components are enabled and disabled, so engine passes ask it every frame instead of
@@ -145,6 +147,7 @@ class World {
   void adopt(std::shared_ptr<GameObject> object, GameObject* parent, SceneSlot* slot);
   std::shared_ptr<GameObject> detach(GameObject& object);
   void markDestroyed(GameObject& object);
+  void setCounted(GameObject& object, bool counted);
   void destroyNow(GameObject& object);
   void processDestruction();
   void changeScene(const SceneInfo& info);
@@ -195,7 +198,9 @@ class World {
 
   std::unordered_map<std::type_index, std::unique_ptr<ComponentIndex>> indexes_;
   std::vector<ComponentIndex*> indexList_;
-  std::uint64_t shapeVersion_ = 1;  // bumped whenever an object joins, leaves or moves in a tree
+  std::uint64_t shapeVersion_ = 1;      // bumped whenever an object joins, leaves or moves in a tree
+  std::uint64_t transformChanges_ = 0;  // stamps of the transforms' changes
+  std::size_t liveObjects_ = 0;
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unordered_map<std::type_index, void*> services_;

@@ -41,10 +41,22 @@ void ParticleSystem::reflect(Reflector<ParticleSystem>& r) {
 
 void ParticleSystem::awake() {
   const Vec3 p = transform().position();
-  std::seed_seq seq{static_cast<std::uint32_t>(randomSeed), static_cast<std::uint32_t>(world().time().frameCount),
-                    std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y),
-                    std::bit_cast<std::uint32_t>(p.z)};
-  engine_.seed(seq);
+  seed_ = {static_cast<std::uint32_t>(randomSeed), static_cast<std::uint32_t>(world().time().frameCount),
+           std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y), std::bit_cast<std::uint32_t>(p.z)};
+  seeded_ = true;
+  engine_.reset();
+}
+
+std::mt19937& ParticleSystem::engine() {
+  if (!engine_) {
+    if (seeded_) {
+      std::seed_seq seq(seed_.begin(), seed_.end());
+      engine_.emplace(seq);
+    } else {
+      engine_.emplace(5489u);  // the generator's own default, for a system that never woke
+    }
+  }
+  return *engine_;
 }
 
 void ParticleSystem::onEnable() {
@@ -135,12 +147,13 @@ void ParticleSystem::spawn(int count) {
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   std::normal_distribution<float> normal(0.0f, 1.0f);
   const Vec3 origin = transform().position();
+  std::mt19937& random = engine();
   for (int i = 0; i < count; ++i) {
-    Vec3 dir(normal(engine_), normal(engine_), normal(engine_));
+    Vec3 dir(normal(random), normal(random), normal(random));
     const float len = glm::length(dir);
     dir = len > 1e-6f ? dir / len : Vec3(0.0f, 1.0f, 0.0f);
     Particle p;
-    p.position = origin + dir * (std::max(shapeRadius, 0.0f) * std::cbrt(unit(engine_)));
+    p.position = origin + dir * (std::max(shapeRadius, 0.0f) * std::cbrt(unit(random)));
     p.velocity = dir * startSpeed;
     p.lifetime = std::max(startLifetime, 0.0f);
     p.size = startSize;

@@ -6,7 +6,9 @@
 // Each system draws from a generator of its own, seeded from `randomSeed` and the place and
 // frame it wakes at: deterministic for a scenario, and cosmetic draws never shift the game's
 // own random sequence.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -86,7 +88,12 @@ class ParticleSystem : public Behaviour<ParticleSystem> {
   float cycleTime_ = 0.0f;
   double emitDebt_ = 0.0;  // fractional particles owed by the rate
   std::vector<Particle> particles_;
-  std::mt19937 engine_{5489u};
+  // The generator is seeded at the first particle, from what awake saw: most systems never emit,
+  // and seeding a fresh one costs more than a frame of the rest.
+  std::mt19937& engine();
+  std::array<std::uint32_t, 5> seed_{};
+  bool seeded_ = false;  // awake has chosen seed_
+  std::optional<std::mt19937> engine_;
 };
 
 }  // namespace tb

@@ -140,10 +140,12 @@ void PhysicsSystem::Impl::rebuild(int slot) {
   const Transform& t = p.owner->transform();
   p.position = t.position();
   p.rotation = t.rotation();
+  p.scale = t.lossyScale();
+  p.poseStamp = t.lastChange();
   btCollisionShape* shape = &bareShape;
   if (p.collider) {
     const ColliderBox box = p.collider->localBox();
-    const Vec3 scale = t.lossyScale();
+    const Vec3 scale = p.scale;
     p.scaledCenter = box.center * scale;
     p.halfExtents = glm::max(box.halfExtents * glm::abs(scale), Vec3(kMinimumHalfExtent));
     p.trigger = p.collider->isTrigger;
@@ -265,16 +267,20 @@ void PhysicsSystem::Impl::sync(int slot, bool fixedStep) {
     motion->movePending = motion->rotatePending = false;
   }
 
+  // World values are recomputed only when the object or one above it has changed since.
+  const std::uint64_t stamp = t.lastChange();
+  const bool poseMayDiffer = stamp != p.poseStamp;
+  if (poseMayDiffer) p.scale = t.lossyScale();
   if (!p.dirty && p.collider) {
     const ColliderBox box = p.collider->localBox();
-    const Vec3 scale = t.lossyScale();
-    const Vec3 half = glm::max(box.halfExtents * glm::abs(scale), Vec3(kMinimumHalfExtent));
-    p.dirty = half != p.halfExtents || box.center * scale != p.scaledCenter || p.collider->isTrigger != p.trigger;
+    const Vec3 half = glm::max(box.halfExtents * glm::abs(p.scale), Vec3(kMinimumHalfExtent));
+    p.dirty = half != p.halfExtents || box.center * p.scale != p.scaledCenter || p.collider->isTrigger != p.trigger;
   }
   if (!p.dirty && p.body) p.dirty = p.body->isKinematic != p.kinematic;
   if (p.dirty) {
     rebuild(slot);
-  } else {
+  } else if (poseMayDiffer) {
+    p.poseStamp = stamp;
     const Vec3 position = t.position();
     const Quat rotation = t.rotation();
     if (position != p.position || rotation != p.rotation) {
@@ -327,6 +333,7 @@ void PhysicsSystem::Impl::writeBack() {
     t.setPosition(fromBt(pose.getOrigin()) - rotation * p.scaledCenter);
     p.position = t.position();
     p.rotation = t.rotation();
+    p.poseStamp = t.lastChange();
     p.body->motion_.velocity = fromBt(rb->getLinearVelocity());
     p.body->motion_.angularVelocity = fromBt(rb->getAngularVelocity());
   }

@@ -45,6 +45,8 @@ struct Proxy {
   bool kinematic = false;
   Vec3 position{0.0f};  // the object's pose as last synced or written back
   Quat rotation = identityRotation();
+  Vec3 scale{1.0f};             // the object's world scale as last synced
+  std::uint64_t poseStamp = 0;  // Transform::lastChange() when those were read
   float mass = 0.0f;
   bool useGravity = true;
   float drag = -1.0f;
