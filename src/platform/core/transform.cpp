@@ -49,8 +49,7 @@ std::uint64_t Transform::lastChange() const {
 
 void Transform::setPosition(const Vec3& world) {
   const Transform* p = parent();
-  localPosition_ = p ? p->inverseTransformPoint(world) : world;
-  touch();
+  setLocalPosition(p ? p->inverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(const Quat& world) {

@@ -21,6 +21,7 @@ class Transform {
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
   void setLocalPosition(const Vec3& p) {
+    if (p == localPosition_) return;  // a tile resting in place is set every frame
     localPosition_ = p;
     touch();
   }
