@@ -9,7 +9,7 @@
 // time; the ctest "fuzz-corpus/services" runs the seeds of tests/fuzz/services_corpus on every
 // build. By hand, from the repository root (copy the seeds, since libFuzzer adds to the folder):
 //   mkdir -p corpus && cp tests/fuzz/services_corpus/* corpus/
-//   ./services_api_fuzz -max_len=65536 -rss_limit_mb=1024 -max_total_time=300 corpus
+//   ./services_api_fuzz -max_len=65536 -rss_limit_mb=1024 -timeout=10 -max_total_time=300 corpus
 #include <sodium.h>
 #include <unistd.h>
 
