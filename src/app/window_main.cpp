@@ -32,9 +32,8 @@ using Clock = std::chrono::steady_clock;
 
 double millisSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-// --stats: the time to the first shown frame, and frame times over the last 600 frames.
-void printStats(const Frontend& frontend, double firstFrameMillis, std::ostream& out) {
-  out << "first frame: " << firstFrameMillis << " ms after start\n";
+// --stats, at the end: frame times over the last 600 frames.
+void printStats(const Frontend& frontend, std::ostream& out) {
   const auto& all = frontend.frameMillis();
   if (all.empty()) return;
   std::vector<double> last(all.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(all.size(), 600)), all.end());
@@ -81,15 +80,6 @@ int screenshotRun(Frontend& frontend, GameRuntime& runtime, const AppOptions& op
 int runWindow(AppOptions& options) {
   const auto started = Clock::now();
   const bool screenshot = !options.screenshot.empty();
-  Frontend frontend;
-  Frontend::Options fo;
-  fo.vsync = !screenshot;
-  fo.audio = !screenshot;  // a screenshot has no use for a sound device
-  std::string error;
-  if (!frontend.open(fo, error)) {
-    std::cerr << "tottlebear: " << error << "\n";
-    return 1;
-  }
   // A screenshot run never touches the player's own profile unless told to.
   const bool temporary = screenshot && !options.dataDir;
   RuntimeConfig config;
@@ -97,20 +87,30 @@ int runWindow(AppOptions& options) {
   config.dataDir =
       options.dataDir ? *options.dataDir : (temporary ? freshTempDir("tottlebear-shot-") : defaultDataDir());
   config.cacheDir = temporary ? config.dataDir / "cache" : defaultCacheDir();
+  Frontend frontend;
+  Frontend::Options fo;
+  fo.vsync = !screenshot;
+  fo.audio = !screenshot;  // a screenshot has no use for a sound device
+  fo.cacheDir = config.cacheDir;
+  std::string error;
+  if (!frontend.open(fo, error)) {
+    std::cerr << "tottlebear: " << error << "\n";
+    return 1;
+  }
   config.settings = options.settings;
   config.keepLogBook = !options.scenario.empty();
   int status = 0;
-  double firstFrame = -1.0;
   {
     GameRuntime runtime(config);
     frontend.attach(runtime.world());
     runtime.start(options.startScene);
     runtime.frame(0.0f);  // the first frame, drawn before anything else happens
-    firstFrame = millisSince(started);
+    // Printed at once, so a launcher timing the start from outside can read it as it comes.
+    if (options.stats) std::cout << "first frame: " << millisSince(started) << " ms after start" << std::endl;
     status = screenshot ? screenshotRun(frontend, runtime, options) : playLoop(frontend, runtime);
     frontend.detach(runtime.world());
   }
-  if (options.stats) printStats(frontend, firstFrame, std::cout);
+  if (options.stats) printStats(frontend, std::cout);
   if (temporary) {
     std::error_code ec;
     std::filesystem::remove_all(config.dataDir, ec);

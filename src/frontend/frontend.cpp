@@ -43,7 +43,7 @@ bool Frontend::open(const Options& options, std::string& error) {
   w.vsync = options.vsync;
   if (!window_->open(w, error)) return false;
   renderer_ = std::make_unique<render::Renderer>();
-  if (!renderer_->init(window_->dialect(), error)) return false;
+  if (!renderer_->init(window_->dialect(), error, options.cacheDir)) return false;
   renderer_->setSamples(options.samples);
   capture_ = std::make_unique<FrameCapture>(*renderer_);
   audio_ = std::make_unique<audio::SdlAudioOutput>();

@@ -7,6 +7,7 @@
 //   frontend.attach(runtime.world());        // services + render callback
 //   while (frontend.pumpEvents(world)) runtime.frame(dt);
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ class Frontend {
     bool vsync = true;
     int samples = 4;
     bool audio = true;
+    std::filesystem::path cacheDir;  // where made-once data is kept (the font atlas); none when empty
   };
 
   Frontend();

@@ -1,8 +1,12 @@
 #include "frontend/render/font_atlas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <system_error>
+
+#include "platform/core/log.h"
 
 // Our own copy, private to this file (the system library builds it without our flags).
 #define STBTT_STATIC
@@ -13,6 +17,9 @@ namespace tb::render {
 namespace {
 
 constexpr int kPadding = 5;
+// Bump when the layout of the cache file or the way the atlas is made changes.
+constexpr std::uint32_t kCacheVersion = 1;
+constexpr char kCacheMagic[4] = {'T', 'B', 'F', 'A'};
 constexpr unsigned char kOnEdge = 128;
 constexpr float kDistanceScale = 128.0f / kPadding;
 
@@ -45,16 +52,31 @@ bool FontAtlas::addFace(Face& face, const std::filesystem::path& path, std::stri
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&f, &ascent, &descent, &gap);
   face.metrics = {ascent * face.scale, descent * face.scale, gap * face.scale};
-  // Kerning of the ASCII pairs, looked up per frame without touching the font tables.
-  for (char32_t a = 32; a < 127; ++a)
-    for (char32_t b = 32; b < 127; ++b)
-      if (int k = stbtt_GetCodepointKernAdvance(&f, static_cast<int>(a), static_cast<int>(b)); k != 0)
-        face.kerning[a << 8 | b] = k * face.scale;
   return true;
 }
 
-bool FontAtlas::load(const std::filesystem::path& regular, const std::filesystem::path& bold, std::string& error) {
+bool FontAtlas::load(const std::filesystem::path& regular, const std::filesystem::path& bold, std::string& error,
+                     const std::filesystem::path& cacheFile) {
   if (!addFace(faces_[0], regular, error) || !addFace(faces_[1], bold, error)) return false;
+  const std::uint64_t key = cacheKey();
+  fromCache_ = !cacheFile.empty() && readCache(cacheFile, key);
+  if (fromCache_) return true;
+  build();
+  if (!cacheFile.empty()) writeCache(cacheFile, key);
+  return true;
+}
+
+void FontAtlas::build() {
+  for (Face& face : faces_) {
+    stbtt_fontinfo f;
+    stbtt_InitFont(&f, face.file.data(), face.offset);
+    // Kerning of the ASCII pairs, looked up per frame without touching the font tables.
+    face.kerning.clear();
+    for (char32_t a = 32; a < 127; ++a)
+      for (char32_t b = 32; b < 127; ++b)
+        if (int k = stbtt_GetCodepointKernAdvance(&f, static_cast<int>(a), static_cast<int>(b)); k != 0)
+          face.kerning[a << 8 | b] = k * face.scale;
+  }
   struct Bitmap {
     int face;
     char32_t codepoint;
@@ -116,12 +138,169 @@ bool FontAtlas::load(const std::filesystem::path& regular, const std::filesystem
     g.v1 = static_cast<float>(gy + b.h) / height_;
     if (b.data) stbtt_FreeSDF(b.data, nullptr);
   }
+}
+
+bool FontAtlas::loadDefault(std::string& error, const std::filesystem::path& cacheFile) {
+  const std::filesystem::path dir = "/usr/share/fonts/truetype/dejavu";
+  return load(dir / "DejaVuSans.ttf", dir / "DejaVuSans-Bold.ttf", error, cacheFile);
+}
+
+// ---- the cache file ----------------------------------------------------------------------------
+// magic, version, key, width, height; per face: metrics, glyphs (codepoint, Glyph), kerning
+// (pair, advance); then the pixels. Native byte order: the file never leaves this machine.
+
+namespace {
+
+// FNV-1a: a stable hash (std::hash may differ between builds), ample for telling inputs apart.
+struct Fnv {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  void add(const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  }
+  template <class T>
+  void add(const T& value) {
+    add(&value, sizeof value);
+  }
+};
+
+class Writer {
+ public:
+  template <class T>
+  void put(const T& value) {
+    const auto* p = reinterpret_cast<const char*>(&value);
+    bytes.insert(bytes.end(), p, p + sizeof value);
+  }
+  std::string bytes;
+};
+
+class Reader {
+ public:
+  explicit Reader(const std::string& bytes) : bytes_(bytes) {}
+  template <class T>
+  bool get(T& value) {
+    if (bytes_.size() - at_ < sizeof value) return false;
+    std::memcpy(&value, bytes_.data() + at_, sizeof value);
+    at_ += sizeof value;
+    return true;
+  }
+  std::size_t left() const { return bytes_.size() - at_; }
+  const char* here() const { return bytes_.data() + at_; }
+
+ private:
+  const std::string& bytes_;
+  std::size_t at_ = 0;
+};
+
+constexpr std::uint32_t kMostGlyphs = 4096;
+constexpr std::uint32_t kMostKerningPairs = 95 * 95;
+constexpr int kMostSide = 8192;
+
+}  // namespace
+
+std::uint64_t FontAtlas::cacheKey() const {
+  Fnv f;
+  f.add(kCacheVersion);
+  f.add(kBaseSize);
+  f.add(kPadding);
+  f.add(kOnEdge);
+  f.add(kDistanceScale);
+  for (char32_t c : charset()) f.add(c);
+  for (const Face& face : faces_) {
+    f.add(face.file.size());
+    f.add(face.file.data(), face.file.size());
+  }
+  return f.h;
+}
+
+bool FontAtlas::readCache(const std::filesystem::path& file, std::uint64_t key) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;  // not made yet
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Reader r(bytes);
+  char magic[4] = {};
+  std::uint32_t version = 0;
+  std::uint64_t storedKey = 0;
+  int width = 0, height = 0;
+  if (!r.get(magic) || std::memcmp(magic, kCacheMagic, 4) != 0 || !r.get(version) || version != kCacheVersion ||
+      !r.get(storedKey) || storedKey != key)
+    return false;  // another build's or another font's: made again
+  Face faces[2];
+  bool ok = r.get(width) && r.get(height) && width > 0 && height > 0 && width <= kMostSide && height <= kMostSide;
+  for (int fi = 0; ok && fi < 2; ++fi) {
+    Face& face = faces[fi];
+    std::uint32_t glyphs = 0, pairs = 0;
+    ok = r.get(face.metrics) && r.get(glyphs) && glyphs <= kMostGlyphs;
+    for (std::uint32_t i = 0; ok && i < glyphs; ++i) {
+      std::uint32_t c = 0;
+      Glyph g;
+      ok = r.get(c) && r.get(g);
+      face.glyphs[c] = g;
+    }
+    ok = ok && r.get(pairs) && pairs <= kMostKerningPairs;
+    for (std::uint32_t i = 0; ok && i < pairs; ++i) {
+      std::uint32_t pair = 0;
+      float advance = 0;
+      ok = r.get(pair) && r.get(advance);
+      face.kerning[pair] = advance;
+    }
+  }
+  const auto size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (!ok || r.left() != size) {
+    tb::log("fonts: the atlas cache " + file.string() + " is damaged; making it again");
+    return false;
+  }
+  pixels_.assign(r.here(), r.here() + size);
+  width_ = width;
+  height_ = height;
+  for (int fi = 0; fi < 2; ++fi) {
+    faces_[fi].metrics = faces[fi].metrics;
+    faces_[fi].glyphs = std::move(faces[fi].glyphs);
+    faces_[fi].kerning = std::move(faces[fi].kerning);
+  }
   return true;
 }
 
-bool FontAtlas::loadDefault(std::string& error) {
-  const std::filesystem::path dir = "/usr/share/fonts/truetype/dejavu";
-  return load(dir / "DejaVuSans.ttf", dir / "DejaVuSans-Bold.ttf", error);
+void FontAtlas::writeCache(const std::filesystem::path& file, std::uint64_t key) const {
+  Writer w;
+  w.put(kCacheMagic);
+  w.put(kCacheVersion);
+  w.put(key);
+  w.put(width_);
+  w.put(height_);
+  for (const Face& face : faces_) {
+    w.put(face.metrics);
+    w.put(static_cast<std::uint32_t>(face.glyphs.size()));
+    for (const auto& [c, g] : face.glyphs) {
+      w.put(static_cast<std::uint32_t>(c));
+      w.put(g);
+    }
+    w.put(static_cast<std::uint32_t>(face.kerning.size()));
+    for (const auto& [pair, advance] : face.kerning) {
+      w.put(static_cast<std::uint32_t>(pair));
+      w.put(advance);
+    }
+  }
+  w.bytes.append(reinterpret_cast<const char*>(pixels_.data()), pixels_.size());
+
+  // Written beside and renamed over, so a reader never sees half a file.
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  const std::filesystem::path partial = file.string() + ".partial";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out.write(w.bytes.data(), static_cast<std::streamsize>(w.bytes.size()));
+    if (!out.flush()) {
+      tb::log("fonts: cannot write the atlas cache " + partial.string());
+      std::filesystem::remove(partial, ec);
+      return;
+    }
+  }
+  std::filesystem::rename(partial, file, ec);
+  if (ec) {
+    tb::log("fonts: cannot write the atlas cache " + file.string() + ": " + ec.message());
+    std::filesystem::remove(partial, ec);
+  }
 }
 
 const Glyph& FontAtlas::glyph(FontFace face, char32_t codepoint) const {

@@ -20,7 +20,7 @@ Renderer::~Renderer() {
   if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
 }
 
-bool Renderer::init(gl::Dialect dialect, std::string& error) {
+bool Renderer::init(gl::Dialect dialect, std::string& error, const std::filesystem::path& cacheDir) {
   namespace s = gl::shaders;
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string rendererName = name ? name : "";
@@ -38,7 +38,7 @@ bool Renderer::init(gl::Dialect dialect, std::string& error) {
       error = "the interface shaders do not compile";
       return false;
     }
-  if (!fonts_.loadDefault(error)) return false;
+  if (!fonts_.loadDefault(error, cacheDir.empty() ? cacheDir : cacheDir / "font-atlas.bin")) return false;
 
   glGenTextures(1, &atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);

@@ -2,6 +2,7 @@
 // Draws the world into the frame target: the active scene through its main camera (lit meshes
 // with distance fog, blob shadows, particle billboards, 3D labels), then every canvas of the
 // interface on top. Needs a current GL 3.3 core or GLES 3.0 context.
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,8 +35,9 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Compiles the shaders and builds the font atlas; false with a reason.
-  bool init(gl::Dialect dialect, std::string& error);
+  // Compiles the shaders and builds the font atlas (kept in `cacheDir` when given); false with a
+  // reason.
+  bool init(gl::Dialect dialect, std::string& error, const std::filesystem::path& cacheDir = {});
   // Multisampling of the frame (0 for none). A software rasteriser never multisamples: there it
   // costs more than it shows.
   void setSamples(int samples) { samples_ = softwareRasteriser_ ? 0 : samples; }
