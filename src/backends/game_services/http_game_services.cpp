@@ -74,10 +74,10 @@ void HttpGameServices::authenticate(AuthenticateCallback callback) {
       declined_ = false;
       if (ok) adoptSession(info);
       if (!ok && refused && signInPrompt_) {
-        return signInPrompt_([this, alive = poster_.ownerToken(), callback = std::move(callback)](bool signedIn) {
-          if (!alive.expired()) declined_ = !signedIn;
+        return signInPrompt_(poster_.guard([this, callback = std::move(callback)](bool signedIn) {
+          declined_ = !signedIn;
           if (callback) callback(signedIn);
-        });
+        }));
       }
       if (callback) callback(ok);
     });

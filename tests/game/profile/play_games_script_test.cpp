@@ -4,6 +4,7 @@
 
 #include <regex>
 
+#include "platform/core/log.h"
 #include "profile_fixture.h"
 
 namespace tb::testing {
@@ -103,12 +104,13 @@ TEST_F(PlayGamesScriptTest, AMalformedCloudRecordIsAppliedNowhere) {
     TearDown();
     SetUp();
     setCloud(bad);
+    LogBook book;
     startSignedIn(local, 1);
     EXPECT_EQ(CloudVariables::Highscore, local);
     EXPECT_EQ(prefs().getString("tottleSave"), local);
     EXPECT_EQ(prefs().getInt("IsFirstTime"), 1);
     EXPECT_FALSE(glue().useCloud);
-    EXPECT_EQ(runtime().logBook().countContaining("Cloud save record not applied"), 1);
+    EXPECT_EQ(book.countContaining("Cloud save record not applied"), 1);
   }
 }
 
