@@ -3,6 +3,7 @@
 #include "app/headless_services.h"
 #include "app/live_services.h"
 #include "backends/game_services/screens/game_services_screens.h"
+#include "platform/core/resources.h"
 #include "platform/fx/audio_output.h"
 #include "platform/fx/camera_shaker.h"
 #include "platform/physics/physics_system.h"
@@ -10,6 +11,7 @@
 #include "platform/services/ads_service.h"
 #include "platform/services/app_update_service.h"
 #include "platform/services/camera_shake.h"
+#include "platform/services/game_service_ids.h"
 #include "platform/services/game_services.h"
 #include "platform/services/notification_service.h"
 #include "platform/services/rooms_service.h"
@@ -29,6 +31,7 @@ GameRuntime::GameRuntime(RuntimeConfig config)
       logBook_(config_.keepLogBook ? std::make_unique<LogBook>() : nullptr),
       prefs_(std::make_unique<PreferencesStore>(PreferencesStore::open(config_.dataDir / "preferences.sqlite"))) {
   world_.provide<PreferencesStore>(prefs_.get());
+  GameServiceIds::configure([this](const std::string& name) { return config_.settings.get("ids." + name); });
   addEngineSystems();
   provideServices();
   scenes::registerScenes(world_);
@@ -48,6 +51,7 @@ void GameRuntime::addEngineSystems() {
   world_.addSystem<PhysicsSystem>();
   world_.addSystem<EventSystem>(world_);
   world_.addSystem<ImmediateGui>(world_);
+  world_.addSystem<Resources>();
   world_.provide<CameraShake>(&world_.addSystem<CameraShaker>(world_));
   world_.provide<RunSession>(&world_.addSystem<RunSession>());  // the bears of the loaded run
   world_.provide<BattleRules>(&battleRules_);

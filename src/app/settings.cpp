@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/core/log.h"
+#include "platform/services/game_service_ids.h"
 
 namespace tb {
 
@@ -27,24 +28,33 @@ std::filesystem::path xdg(const char* variable, const char* fallbackUnderHome) {
 }  // namespace
 
 const std::vector<SettingInfo>& Settings::known() {
-  static const std::vector<SettingInfo> table = {
-      {"rooms.server", "", "host:port of the rooms service; empty starts one inside the game on loopback"},
-      {"rooms.port", "5055", "UDP port of the rooms service started inside the game"},
-      {"rooms.send_rate", "20", "state streams sent per second"},
-      {"services.url", "", "http://host:port of the game-services server; empty starts one inside the game"},
-      {"services.port", "0", "port of the game-services server started inside the game (0: any free port)"},
-      {"ads.published", "true", "true: the game's own ad units below; false: the ads service's test units"},
-      {"ads.banner_unit", "tottle-banner", "the game's ad unit of the bottom banner"},
-      {"ads.interstitial_unit", "tottle-interstitial", "the game's ad unit of the interstitial"},
-      {"ads.rewarded_unit", "tottle-rewarded", "the game's ad unit of every rewarded video"},
-      {"ads.banner_test_unit", "test-banner", "the ads service's test unit of the banner"},
-      {"ads.interstitial_test_unit", "test-interstitial", "the ads service's test unit of the interstitial"},
-      {"ads.rewarded_test_unit", "test-rewarded", "the ads service's test unit of rewarded videos"},
-      {"store.link", "https://tottlebear.example/download",
-       "the game's store page: named in shared challenges, opened by the update notice"},
-      {"window.width", "540", "window width in pixels"},
-      {"window.height", "960", "window height in pixels"},
-  };
+  static const std::vector<SettingInfo> table = [] {
+    std::vector<SettingInfo> t = {
+        {"rooms.server", "", "host:port of the rooms service; empty starts one inside the game on loopback"},
+        {"rooms.port", "5055", "UDP port of the rooms service started inside the game"},
+        {"rooms.send_rate", "20", "state streams sent per second"},
+        {"services.url", "", "http://host:port of the game-services server; empty starts one inside the game"},
+        {"services.port", "0", "port of the game-services server started inside the game (0: any free port)"},
+        {"ads.published", "true", "true: the game's own ad units below; false: the ads service's test units"},
+        {"ads.banner_unit", "tottle-banner", "the game's ad unit of the bottom banner"},
+        {"ads.interstitial_unit", "tottle-interstitial", "the game's ad unit of the interstitial"},
+        {"ads.rewarded_unit", "tottle-rewarded", "the game's ad unit of every rewarded video"},
+        {"ads.banner_test_unit", "test-banner", "the ads service's test unit of the banner"},
+        {"ads.interstitial_test_unit", "test-interstitial", "the ads service's test unit of the interstitial"},
+        {"ads.rewarded_test_unit", "test-rewarded", "the ads service's test unit of rewarded videos"},
+        {"store.link", "https://tottlebear.example/download",
+         "the game's store page: named in shared challenges, opened by the update notice"},
+        {"window.width", "540", "window width in pixels"},
+        {"window.height", "960", "window height in pixels"},
+        {"debug.signin_panel", "0", "1 draws the diagnostic sign-in panel over the main menu"},
+    };
+    // The services project's identifiers; our own server issues them under these names.
+    t.push_back({"ids." + std::string(GameServiceIds::Names::leaderboard_farthest_runner),
+                 GameServiceIds::Names::leaderboard_farthest_runner, "identifier of the farthest-run leaderboard"});
+    for (const char* name : GameServiceIds::Names::achievements)
+      t.push_back({"ids." + std::string(name), name, "identifier of that achievement"});
+    return t;
+  }();
   return table;
 }
 

@@ -6,6 +6,18 @@
 namespace tb::keys {
 
 inline constexpr std::string_view username = "username";
+// The guest name kept while the player signs in, to carry the guest's profile over once.
+inline constexpr std::string_view tempUsername = "temp_username";
+// 1 = the player asked for sign-in: the next start signs in at once.
+inline constexpr std::string_view playGameLogged = "PlayGameLogged";
+// 1 while a sign-in is under way (the main menu shows its wait panel).
+inline constexpr std::string_view waitLogin = "WaitLogin";
+// 1 = the next cloud record read replaces the local record without comparing.
+inline constexpr std::string_view isFirstTime = "IsFirstTime";
+// The local copy of the save record; also the cloud saved game's name.
+inline constexpr std::string_view tottleSave = "tottleSave";
+// Present once the first-start grant was given.
+inline constexpr std::string_view firstTimeBonus = "_1stTimeBonus";
 // Mode of the next run scene: 0 single run, 1 online battle, 2 battle against bots.
 inline constexpr std::string_view exeBattle = "_exeBattle";
 inline constexpr std::string_view tutor = "tutor";
@@ -54,5 +66,22 @@ inline constexpr std::string_view longestDuration = "_longestDuration";
 inline constexpr std::string_view dailyBonus = "_DailyBonus";
 inline constexpr std::string_view lastDailyBonus = "_LastDailyBonus";
 inline constexpr std::string_view claimedBonus = "_claimedBonus";
+inline constexpr std::string_view globalRank = "_GlobalRank";
+inline constexpr std::string_view musicSetting = "_MusicSetting";
+// Names of the worn items; "" = none.
+inline constexpr std::string_view hatUse = "_hatUse";
+inline constexpr std::string_view clothUse = "_clothUse";
+inline constexpr std::string_view bagUse = "_bagUse";
+inline constexpr std::string_view shoesUse = "_shoesUse";
+// Two further counts the save record carries.
+inline constexpr std::string_view plester = "_Plester";
+inline constexpr std::string_view jamu = "_Jamu";
+// Read as the record's bonus-timer field; nothing writes the per-user key.
+inline constexpr std::string_view userBonusTime = "_BonusTime";
+// Local date and time of the last record build or local/cloud choice.
+inline constexpr std::string_view datesave = "_datesave";
+// Ownership of a skin: "_skin_" + skin name; of an item: "_" + item name.
+inline constexpr std::string_view skinPrefix = "_skin_";
+inline constexpr std::string_view itemPrefix = "_";
 
 }  // namespace tb::suffix

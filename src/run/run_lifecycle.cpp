@@ -202,7 +202,8 @@ void RunLifecycle::reportDistanceAchievements(TouchControl& tc) {
     bool TouchControl::*sent;
     const char* id;
   };
-  static constexpr Milestone kMilestones[] = {
+  // Read at each call: the identifiers come from the settings.
+  const Milestone kMilestones[] = {
       {500, 600, &TouchControl::ac1, GameServiceIds::achievement_500_m_not_bad},
       {1000, 1100, &TouchControl::ac2, GameServiceIds::achievement_1000m_keep_going},
       {5000, 5100, &TouchControl::ac3, GameServiceIds::achievement_5kmjust_the_beginning},

@@ -1,11 +1,15 @@
 #include "scenes/scene_catalog.h"
 
 #include "platform/core/world.h"
+#include "scenes/equipment/equipment_data.h"
 #include "scenes/run/run_scene.h"
 
 namespace tb::scenes {
 
-void registerScenes(World& world) { world.scenes().add(kRunScene, kRunSceneName, buildRunScene); }
+void registerScenes(World& world) {
+  registerEquipment(world);
+  world.scenes().add(kRunScene, kRunSceneName, buildRunScene);
+}
 
 // Until the start scene and the menus exist, the game opens on the run scene.
 int firstScene() { return kRunScene; }

@@ -82,7 +82,28 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"signin maybe\n", 1, "on or off"}, Malformed{"ads.finish later\n", 1, "earned or skipped"},
         Malformed{"dt 0\n", 1, "above 0"}, Malformed{"prefs.int coins 99999999999\n", 1, "32-bit"},
         Malformed{"screen 720\n", 1, "takes 2"}, Malformed{"update soon\n", 1, "available or none"},
-        Malformed{"update.progress 1.5\n", 1, "from 0 to 1"}, Malformed{"update.downloaded now\n", 1, "takes 0"}));
+        Malformed{"update.progress 1.5\n", 1, "from 0 to 1"}, Malformed{"update.downloaded now\n", 1, "takes 0"},
+        Malformed{"signin off \"Zoë\"\n", 1, "only 'signin on'"}, Malformed{"cloud.fail maybe\n", 1, "on or off"},
+        Malformed{"leaderboard.entry A 12x 3\n", 1, "whole number"}, Malformed{"leaderboard.entry A 12 0\n", 1, "rank"},
+        Malformed{"ads.delay -1\n", 1, "negative"}, Malformed{"expect scene matches \"([\"\n", 1, "regular expression"},
+        Malformed{"expect cloud.data\n", 1, "operator"}));
+
+TEST(ScenarioScript, CommentLinesAreSkippedWholeAndTheMenuFormsParse) {
+  ParseError error;
+  auto script = parseScript(
+      "  # a comment may say \"hello\", and even hold \" alone\n"
+      "signin on \"Zoë\"\n"
+      "leaderboard.entry \"Zoë\" 120 5\n"
+      "expect cloud.data matches \"2024-.*#Zoë#.*\"\n"
+      "expect text #MainMenuScript.HighScore !contains \"0 m\"\n"
+      "expect achievement.steps achievement_shopaholic == 300\n",
+      error);
+  ASSERT_TRUE(script) << error.line << ": " << error.reason;
+  ASSERT_EQ(script->commands.size(), 5u);
+  EXPECT_EQ(script->commands[0].args, (std::vector<std::string>{"on", "Zoë"}));
+  EXPECT_EQ(script->commands[2].op, "matches");
+  EXPECT_EQ(script->commands[3].probe.args, (std::vector<std::string>{"#MainMenuScript.HighScore"}));
+}
 
 TEST(ProbeValues, CompareByKind) {
   bool holds = false;
@@ -99,6 +120,12 @@ TEST(ProbeValues, CompareByKind) {
   EXPECT_FALSE(compare(ProbeValue(std::vector<double>{1, 2, 3}), "==", {"1", "2"}, std::nullopt, holds, reason));
   ASSERT_TRUE(compare(ProbeValue(std::vector<double>{1, 2, 3}), "~", {"1", "2", "3.05"}, 0.1, holds, reason));
   EXPECT_TRUE(holds);
+  ASSERT_TRUE(compare(ProbeValue(std::string("Run 12 m")), "!contains", {"12"}, std::nullopt, holds, reason));
+  EXPECT_FALSE(holds);
+  ASSERT_TRUE(compare(ProbeValue(std::string("Bear4821")), "matches", {"Bear[0-9]{1,4}"}, std::nullopt, holds, reason));
+  EXPECT_TRUE(holds);
+  ASSERT_TRUE(compare(ProbeValue(std::string("xBear4821")), "matches", {"Bear[0-9]+"}, std::nullopt, holds, reason));
+  EXPECT_FALSE(holds) << "the whole text must match";
   EXPECT_EQ(toJson(ProbeValue(std::string("a\"b\n"))), "\"a\\\"b\\n\"");
   EXPECT_EQ(toJson(ProbeValue(std::vector<double>{1, 0.5, -2})), "[1,0.5,-2]");
 }

@@ -54,10 +54,10 @@ TEST(BearModel, CopiesWearTheirOwnSkin) {
   auto* copyBody = copy.find("Cilindro")->getComponent<MeshRenderer>();
   copyBody->material = art::bearSkinMaterial(3);
   auto* copyHead =
-      copy.find("Armature/Bone.Main/HIps.Control/Spine/Waist/Chest/Neck/Head/HeadMesh")->getComponent<MeshRenderer>();
+      copy.find("Armature/Bone.Main/HIps.Control/Spine/Waist/Chest/Neck/Head")->getComponent<MeshRenderer>();
   EXPECT_EQ(copyHead->effectiveMaterial(), art::bearSkinMaterial(3)) << "the copy's parts follow the copy's body";
   auto* templateHead =
-      bear.find("Armature/Bone.Main/HIps.Control/Spine/Waist/Chest/Neck/Head/HeadMesh")->getComponent<MeshRenderer>();
+      bear.find("Armature/Bone.Main/HIps.Control/Spine/Waist/Chest/Neck/Head")->getComponent<MeshRenderer>();
   EXPECT_EQ(templateHead->effectiveMaterial(), model.skin->material);
   EXPECT_EQ(templateHead->effectiveMaterial(), art::bearSkinMaterial(0));
 }

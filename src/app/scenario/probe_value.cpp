@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 
 namespace tb::scenario {
 
@@ -100,8 +101,13 @@ std::string toJson(const ProbeValue& v) {
 bool compare(const ProbeValue& actual, const std::string& op, const std::vector<std::string>& expected,
              std::optional<double> tolerance, bool& holds, std::string& reason) {
   const double tol = tolerance.value_or(0.001);
-  if (op == "contains") {
-    holds = toText(actual).find(expected.at(0)) != std::string::npos;
+  if (op == "contains" || op == "!contains") {
+    holds = (toText(actual).find(expected.at(0)) != std::string::npos) == (op == "contains");
+    return true;
+  }
+  if (op == "matches") {
+    // The parser has checked the expression.
+    holds = std::regex_match(toText(actual), std::regex(expected.at(0)));
     return true;
   }
   if (auto* s = std::get_if<std::string>(&actual)) {

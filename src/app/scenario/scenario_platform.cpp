@@ -6,7 +6,9 @@
 #include "app/game_runtime.h"
 #include "app/headless_services.h"
 #include "app/scenario/scenario_runner.h"
+#include "platform/core/world.h"
 #include "platform/fx/camera_shaker.h"
+#include "platform/services/game_service_ids.h"
 
 namespace tb::scenario {
 
@@ -44,6 +46,9 @@ bool controlUpdate(RecordingAppUpdateService& update, const Command& c, std::str
   return ok;
 }
 
+// The cloud saved game the game keeps its record in.
+constexpr const char* kSaveName = "tottleSave";
+
 }  // namespace
 
 std::optional<ProbeValue> ScenarioRunner::readPlatform(const Probe& p, std::string& failure) {
@@ -75,6 +80,13 @@ std::optional<ProbeValue> ScenarioRunner::readPlatform(const Probe& p, std::stri
   if (n == "notified") return count(s->notifications.countContaining(a[0]));
   if (n == "update.completed") return count(s->appUpdate.completions());
   if (n == "notified.delay") return ProbeValue(static_cast<double>(s->notifications.lastDelayContaining(a[0])));
+  if (n == "signedin") return ProbeValue(s->gameServices.isAuthenticated());
+  if (n == "cloud.commits") return count(s->gameServices.commits(kSaveName));
+  if (n == "cloud.data") {
+    const auto data = s->gameServices.storedData(kSaveName);
+    return ProbeValue(data ? std::string(data->begin(), data->end()) : std::string());
+  }
+  if (n == "achievement.steps") return count(s->gameServices.incrementSteps(a[0]));
   return readInterface(p, failure);
 }
 
@@ -87,8 +99,32 @@ bool ScenarioRunner::controlService(const Command& c, std::string& failure) {
   if (c.verb == "update" || c.verb == "update.progress" || c.verb == "update.downloaded")
     return controlUpdate(s->appUpdate, c, failure);
   const std::string& arg = c.args.at(0);
+  RecordingGameServices& games = s->gameServices;
+  auto bytes = [](const std::string& text) { return Bytes(text.begin(), text.end()); };
   if (c.verb == "signin") {
-    s->gameServices.setSignedIn(arg == "on");
+    if (arg == "on") games.setPlayer("local-player", c.args.size() > 1 ? c.args[1] : "Tester");
+    games.setDeclinesSignIn(arg == "cancel");
+    games.setSignedIn(arg == "on");
+    return true;
+  }
+  if (c.verb == "cloud.data") {
+    games.setStoredData(kSaveName, bytes(arg));
+    return true;
+  }
+  if (c.verb == "cloud.conflict") {
+    games.injectConflict(kSaveName, bytes(arg));
+    return true;
+  }
+  if (c.verb == "cloud.fail") {
+    games.setOpenFails(arg == "on");
+    return true;
+  }
+  if (c.verb == "leaderboard.fail") {
+    games.setScoresFail(arg == "on");
+    return true;
+  }
+  if (c.verb == "leaderboard.entry") {
+    games.setEntry(GameServiceIds::leaderboard_farthest_runner, arg, std::stoll(c.args[1]), std::stoi(c.args[2]));
     return true;
   }
   if (c.verb == "ads.fill") {

@@ -63,16 +63,50 @@ void ScenarioRunner::tapAt(float x, float y) {
   deferred_.push_back({1, [this, id, x, y] { world_.input().queueTouchUp(id, {x, y}); }});
 }
 
+// "#Type", "#Type.reference" (the object the component's reference field points to) or
+// "#Type[FIELD=VALUE]" (the first object whose Type component has that field value).
+GameObject* ScenarioRunner::resolveTyped(std::string_view head) const {
+  if (const std::size_t open = head.find('['); open != std::string_view::npos) {
+    const std::size_t eq = head.find('=', open);
+    if (head.back() != ']' || eq == std::string_view::npos) return nullptr;
+    const std::string type(head.substr(0, open));
+    const std::string field(head.substr(open + 1, eq - open - 1));
+    const std::string wanted(head.substr(eq + 1, head.size() - eq - 2));
+    GameObject* found = nullptr;
+    world_.forEachObject([&](GameObject& o) {
+      if (found) return;
+      const Component* c = o.getComponentByTypeName(type);
+      const FieldInfo* f = c ? c->typeInfo().field(field) : nullptr;
+      if (!f) return;
+      const Value actual = f->get(*c);
+      Value parsed;
+      std::string ignored;
+      if (parseValueLike(actual, {wanted}, parsed, ignored) && parsed == actual) found = &o;
+    });
+    return found;
+  }
+  const std::size_t dot = head.find('.');
+  GameObject* o = world_.findWithComponent(head.substr(0, dot), true);
+  if (!o || dot == std::string_view::npos) return o;
+  const Component* c = o->getComponentByTypeName(head.substr(0, dot));
+  const ReferenceInfo* r = c->typeInfo().reference(head.substr(dot + 1));
+  return r ? r->get(*c) : nullptr;
+}
+
 GameObject* ScenarioRunner::resolve(const std::string& path) const {
+  std::size_t headEnd = path.find('/');
+  // A bracketed value may hold a '/': the head ends after the bracket.
+  if (const std::size_t open = path.find('['); !path.empty() && path[0] == '#' && open < headEnd)
+    if (const std::size_t close = path.find(']', open); close != std::string::npos) headEnd = path.find('/', close);
   std::string_view rest = path;
-  std::string_view head = rest.substr(0, rest.find('/'));
-  rest = head.size() < rest.size() ? rest.substr(head.size() + 1) : std::string_view();
+  std::string_view head = rest.substr(0, headEnd);
+  rest = headEnd != std::string::npos ? rest.substr(headEnd + 1) : std::string_view();
   GameObject* start = nullptr;
   if (head.empty()) return nullptr;
   if (head[0] == '@')
     start = world_.findWithTag(head.substr(1), true);
   else if (head[0] == '#')
-    start = world_.findWithComponent(head.substr(1), true);
+    start = resolveTyped(head.substr(1));
   else if (head[0] == '*')
     start = world_.findByName(head.substr(1), true);
   else

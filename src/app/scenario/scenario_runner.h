@@ -51,6 +51,7 @@ class ScenarioRunner {
   void failCheck(const Command& c, const std::string& what);
   std::optional<ProbeValue> read(const Probe& p, std::string& failure);
   GameObject* resolve(const std::string& path) const;
+  GameObject* resolveTyped(std::string_view head) const;
   void tapAt(float x, float y);
 
   // The probes and controls that reach the platform services and modules.

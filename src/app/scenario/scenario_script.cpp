@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -52,11 +53,16 @@ const std::map<std::string, int>& probeArgCounts() {
       {"notified", 1},
       {"update.completed", 0},
       {"notified.delay", 1},
+      // The game services of a headless run.
+      {"cloud.data", 0},
+      {"cloud.commits", 0},
+      {"signedin", 0},
+      {"achievement.steps", 1},
   };
   return table;
 }
 
-const std::set<std::string> kOps = {"==", "!=", "<", "<=", ">", ">=", "~", "contains"};
+const std::set<std::string> kOps = {"==", "!=", "<", "<=", ">", ">=", "~", "contains", "!contains", "matches"};
 
 bool isNumber(const std::string& s) {
   if (s.empty()) return false;
@@ -130,7 +136,16 @@ struct LineParser {
     if (v == "click" || v == "invoke") return count(1);
     if (v == "call") return (t.size() >= 4) || fail("call takes PATH COMPONENT OPERATION [ARG...]");
     if (v == "set") return (t.size() >= 5) || fail("set takes PATH COMPONENT FIELD VALUE");
-    if (v == "signin") return count(1) && onOff(1, "on", "off");
+    if (v == "signin") {
+      if (t.size() == 3) return t[1] == "on" || fail("only 'signin on' takes a name");
+      return count(1) && (t[1] == "on" || t[1] == "off" || t[1] == "cancel" ||
+                          fail("expected on or off (or cancel), got '" + t[1] + "'"));
+    }
+    if (v == "cloud.data" || v == "cloud.conflict") return count(1);
+    if (v == "cloud.fail" || v == "leaderboard.fail") return count(1) && onOff(1, "on", "off");
+    if (v == "leaderboard.entry")
+      return count(3) && (isInteger(t[2], INT32_MIN, INT32_MAX) || fail("the score is a whole number")) &&
+             (isInteger(t[3], 1, INT32_MAX) || fail("the rank is a whole number from 1"));
     if (v == "ads.fill") return count(1) && onOff(1, "on", "off");
     if (v == "ads.finish") return count(1) && onOff(1, "earned", "skipped");
     if (v == "update") return count(1) && onOff(1, "available", "none");
@@ -159,7 +174,8 @@ struct LineParser {
     if (rest.empty()) return fail("expect needs a value");
     int arity = probeValueArity(c.probe.name);
     if (arity == 0) arity = rest.size() >= 3 ? 3 : 1;  // a field: a vector is three numbers
-    if (c.op == "contains") arity = 1;
+    const bool textOp = c.op == "contains" || c.op == "!contains" || c.op == "matches";
+    if (textOp) arity = 1;
     if (rest.size() < static_cast<std::size_t>(arity) || rest.size() > static_cast<std::size_t>(arity) + 1)
       return fail("expected " + std::to_string(arity) + " value token(s) and an optional tolerance");
     c.value.assign(rest.begin(), rest.begin() + arity);
@@ -167,6 +183,13 @@ struct LineParser {
       if (!isNumber(rest.back()) || std::stod(rest.back()) < 0) return fail("tolerance must be a number >= 0");
       if (c.op != "~") return fail("a tolerance only goes with '~'");
       c.tolerance = std::stod(rest.back());
+    }
+    if (c.op == "matches") {
+      try {
+        std::regex check(c.value[0]);
+      } catch (const std::regex_error&) {
+        return fail("not a regular expression: '" + c.value[0] + "'");
+      }
     }
     if (arity > 1)
       for (const auto& v : c.value)
@@ -258,13 +281,16 @@ std::optional<Script> parseScript(const std::string& text, ParseError& error) {
   int lineNo = 0;
   while (std::getline(in, raw)) {
     ++lineNo;
+    // A comment is skipped whole, whatever quotes it holds.
+    const std::size_t first = raw.find_first_not_of(" \t\r");
+    if (first == std::string::npos || raw[first] == '#') continue;
     std::vector<std::string> t;
     std::string reason;
     if (!tokenize(raw, t, reason)) {
       error = {lineNo, reason};
       return std::nullopt;
     }
-    if (t.empty() || t[0].rfind("#", 0) == 0) continue;
+    if (t.empty()) continue;
     Command c;
     c.line = lineNo;
     c.verb = t[0];

@@ -71,8 +71,14 @@ void HttpGameServices::authenticate(AuthenticateCallback callback) {
       refused = r.status == 401;
     }
     toMain([this, callback = std::move(callback), ok, refused, info = c.session()]() mutable {
+      declined_ = false;
       if (ok) adoptSession(info);
-      if (!ok && refused && signInPrompt_) return signInPrompt_(std::move(callback));
+      if (!ok && refused && signInPrompt_) {
+        return signInPrompt_(poster_.guard([this, callback = std::move(callback)](bool signedIn) {
+          declined_ = !signedIn;
+          if (callback) callback(signedIn);
+        }));
+      }
       if (callback) callback(ok);
     });
   });

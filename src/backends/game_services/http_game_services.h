@@ -28,6 +28,7 @@ class HttpGameServices : public GameServices {
 
   void authenticate(AuthenticateCallback callback) override;
   bool isAuthenticated() const override { return signedIn_; }
+  bool signInDeclined() const override { return declined_; }
   std::string userName() const override { return userName_; }
   std::string userId() const override { return userId_; }
   void registerAccount(const std::string& name, const std::string& password, AccountCallback callback) override;
@@ -83,6 +84,7 @@ class HttpGameServices : public GameServices {
   GuardedPoster poster_;
   // Main-thread state.
   bool signedIn_ = false;
+  bool declined_ = false;  // the last sign-in prompt was closed without signing in
   std::string userName_;
   std::string userId_;
   std::map<std::string, SavedGameVersion> opened_;  // the last opened or committed version per name

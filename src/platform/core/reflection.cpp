@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/component.h"
+
 namespace tb {
 
 namespace {
@@ -93,6 +95,16 @@ const OperationInfo* TypeInfo::operation(std::string_view operationName) const {
   for (const auto& o : operations)
     if (o.name == operationName) return &o;
   return nullptr;
+}
+
+const ReferenceInfo* TypeInfo::reference(std::string_view referenceName) const {
+  for (const auto& r : references)
+    if (r.name == referenceName) return &r;
+  return nullptr;
+}
+
+GameObject* detail::ownerOf(const Component* component) {
+  return component && !component->isDestroyed() ? &component->gameObject() : nullptr;
 }
 
 }  // namespace tb

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/object_ref.h"
 
 namespace tb {
 
 class Component;
+class GameObject;
 
 using Value = std::variant<bool, int, float, std::string, Vec3>;
 
@@ -34,13 +36,21 @@ struct OperationInfo {
   std::function<std::optional<Value>(Component&, const std::vector<Value>&)> invoke;
 };
 
+// A reference field (an object, or a component and so its object), for paths that follow it.
+struct ReferenceInfo {
+  std::string name;
+  std::function<GameObject*(const Component&)> get;  // null when unset or gone
+};
+
 struct TypeInfo {
   std::string name;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  std::vector<ReferenceInfo> references;
 
   const FieldInfo* field(std::string_view fieldName) const;
   const OperationInfo* operation(std::string_view operationName) const;
+  const ReferenceInfo* reference(std::string_view referenceName) const;
 };
 
 namespace detail {
@@ -51,6 +61,7 @@ struct ValueKind {
 };
 template <class T>
 using Plain = std::remove_cvref_t<T>;
+GameObject* ownerOf(const Component* component);
 }  // namespace detail
 
 // The one declaration a component writes: `static void reflect(Reflector<Me>& r)`.
@@ -81,6 +92,19 @@ class Reflector {
     info_.fields.push_back(
         FieldInfo{std::move(name), [getter](const Component& c) { return Value(getter(static_cast<const D&>(c))); },
                   [setter](Component& c, const Value& v) { setter(static_cast<D&>(c), std::get<Kind>(v)); }});
+    return *this;
+  }
+
+  // A Ref<GameObject> or Ref<SomeComponent> member.
+  template <class T>
+  Reflector& reference(std::string name, Ref<T> D::*member) {
+    info_.references.push_back(ReferenceInfo{std::move(name), [member](const Component& c) -> GameObject* {
+                                               T* target = (static_cast<const D&>(c).*member).get();
+                                               if constexpr (std::is_same_v<T, GameObject>)
+                                                 return target;
+                                               else
+                                                 return detail::ownerOf(target);
+                                             }});
     return *this;
   }
 

@@ -68,6 +68,12 @@ double WallClock::fromDateTime(const LocalDateTime& t) {
 }
 
 bool WallClock::parse(const std::string& text, LocalDateTime& out) {
+  // Exactly the written form: no spaces, signs or single digits slip through the scan below.
+  if (text.size() != 19) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char want = i == 4 || i == 7 ? '-' : i == 10 ? ' ' : i == 13 || i == 16 ? ':' : '0';
+    if (want == '0' ? (text[i] < '0' || text[i] > '9') : text[i] != want) return false;
+  }
   LocalDateTime t;
   char tail = 0;
   if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second,
@@ -79,6 +85,12 @@ bool WallClock::parse(const std::string& text, LocalDateTime& out) {
   if (toDateTime(fromDateTime(t)).day != t.day) return false;  // 31 April and the like
   out = t;
   return true;
+}
+
+std::string WallClock::format(const LocalDateTime& t) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+  return buf;
 }
 
 }  // namespace tb

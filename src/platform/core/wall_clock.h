@@ -25,6 +25,8 @@ class WallClock {
   static double fromDateTime(const LocalDateTime& t);
   // "YYYY-MM-DD HH:MM:SS"; false when the text is not such a date.
   static bool parse(const std::string& text, LocalDateTime& out);
+  // The same form, the one every stored date text of the game uses.
+  static std::string format(const LocalDateTime& t);
 
  private:
   bool manual_ = false;

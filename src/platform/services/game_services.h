@@ -131,6 +131,9 @@ class GameServices {
   // they were refused, or the server cannot be reached.
   virtual void authenticate(AuthenticateCallback callback) = 0;
   virtual bool isAuthenticated() const = 0;
+  // True when the last authenticate() answered false because the player closed the sign-in
+  // screen, not for want of a server or of a stored sign-in.
+  virtual bool signInDeclined() const { return false; }
   virtual std::string userName() const = 0;
   virtual std::string userId() const = 0;
 

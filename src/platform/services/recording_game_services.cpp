@@ -14,6 +14,32 @@ void RecordingGameServices::setPlayer(std::string id, std::string name) {
   name_ = std::move(name);
 }
 
+void RecordingGameServices::setStoredData(const std::string& name, const Bytes& data) {
+  Slot& slot = saves_[name];
+  slot.stored = Version{nextVersion(slot), data, tick()};
+}
+
+void RecordingGameServices::setEntry(const std::string& leaderboardId, const std::string& name, std::int64_t value,
+                                     int rank) {
+  const std::string id = name == name_ ? id_ : "player-" + name;
+  names_[id] = name;
+  auto& list = entries_[leaderboardId];
+  std::erase_if(list, [&](const Entry& e) { return e.playerId == id; });
+  list.push_back({id, value, rank});
+}
+
+int RecordingGameServices::commits(const std::string& name) const {
+  auto it = saves_.find(name);
+  return it == saves_.end() ? 0 : it->second.commits;
+}
+
+int RecordingGameServices::incrementSteps(const std::string& id) const {
+  double sum = 0;
+  for (const Report& r : reports_)
+    if (r.kind == ReportKind::Increment && r.id == id) sum += r.value;
+  return static_cast<int>(sum);
+}
+
 void RecordingGameServices::injectConflict(const std::string& name, const Bytes& data) {
   Slot& slot = saves_[name];
   slot.unmerged = Version{nextVersion(slot), data, tick()};
@@ -44,6 +70,7 @@ std::optional<Bytes> RecordingGameServices::storedData(const std::string& savedG
 
 void RecordingGameServices::authenticate(AuthenticateCallback callback) {
   post([this, callback = std::move(callback)] {
+    declined_ = !signedIn_ && declines_;
     if (callback) callback(signedIn_);
   });
 }
@@ -72,8 +99,8 @@ void RecordingGameServices::signOut() { signedIn_ = false; }
 void RecordingGameServices::openSavedGame(const std::string& name, SavedGameConflictCallback onConflict,
                                           SavedGameOpenedCallback onOpened) {
   post([this, name, onConflict = std::move(onConflict), onOpened = std::move(onOpened)]() mutable {
-    if (!signedIn_) {
-      if (onOpened) onOpened(ServiceStatus::NotAuthenticated, SavedGame{});
+    if (!signedIn_ || openFails_) {
+      if (onOpened) onOpened(signedIn_ ? ServiceStatus::NetworkError : ServiceStatus::NotAuthenticated, SavedGame{});
       return;
     }
     Slot& slot = saves_[name];
@@ -144,6 +171,7 @@ void RecordingGameServices::commitSavedGame(const SavedGame& game, const Bytes& 
       return;
     }
     slot.stored = Version{nextVersion(slot), data, tick()};
+    ++slot.commits;
     if (callback) callback(ServiceStatus::Success, SavedGame{game.name, slot.stored.version, slot.stored.modifiedMs});
   });
 }
@@ -152,8 +180,18 @@ void RecordingGameServices::loadScores(const std::string& leaderboardId, const L
                                        ScoresCallback callback) {
   post([this, leaderboardId, query, callback = std::move(callback)] {
     LeaderboardPage page;
-    if (!signedIn_) {
-      if (callback) callback(ServiceStatus::NotAuthenticated, page);
+    if (!signedIn_ || scoresFail_) {
+      if (callback) callback(signedIn_ ? ServiceStatus::NetworkError : ServiceStatus::NotAuthenticated, page);
+      return;
+    }
+    // Entries set by hand stand as given, ranks included.
+    if (auto hand = entries_.find(leaderboardId); hand != entries_.end() && !hand->second.empty()) {
+      for (const Entry& e : hand->second) {
+        page.scores.push_back({e.playerId, e.value, std::to_string(e.value), e.rank});
+        if (e.playerId == id_) page.playerScore = page.scores.back();
+      }
+      page.total = static_cast<int>(page.scores.size());
+      if (callback) callback(ServiceStatus::Success, page);
       return;
     }
     std::vector<std::pair<std::string, std::int64_t>> sorted(scores_[leaderboardId].begin(),

@@ -30,6 +30,20 @@ class RecordingGameServices : public GameServices {
   // Test and scenario controls.
   void setSignedIn(bool signedIn);
   void setPlayer(std::string id, std::string name);
+  // The player closes the sign-in screen: authenticate() answers false, as declined.
+  void setDeclinesSignIn(bool declines) { declines_ = declines; }
+  // What another device left in the saved game (a new stored version; empty bytes too).
+  void setStoredData(const std::string& name, const Bytes& data);
+  // Opens of saved games fail with a network error while set.
+  void setOpenFails(bool fails) { openFails_ = fails; }
+  // Leaderboard reads fail with a network error while set.
+  void setScoresFail(bool fails) { scoresFail_ = fails; }
+  // A leaderboard entry as the service shows it: that player's formatted value and rank.
+  void setEntry(const std::string& leaderboardId, const std::string& name, std::int64_t value, int rank);
+  // Commits that reached the stored version of `name`.
+  int commits(const std::string& name) const;
+  // Steps of every increment reported for `id`, summed.
+  int incrementSteps(const std::string& id) const;
   // A write from another device that raced ours: the next open of `name` reports a conflict.
   void injectConflict(const std::string& name, const Bytes& data);
   // Another player's best score, for rank and profile tests.
@@ -42,6 +56,7 @@ class RecordingGameServices : public GameServices {
 
   void authenticate(AuthenticateCallback callback) override;
   bool isAuthenticated() const override { return signedIn_; }
+  bool signInDeclined() const override { return declined_; }
   std::string userName() const override { return signedIn_ ? name_ : std::string(); }
   std::string userId() const override { return signedIn_ ? id_ : std::string(); }
   void registerAccount(const std::string& name, const std::string& password, AccountCallback callback) override;
@@ -75,6 +90,12 @@ class RecordingGameServices : public GameServices {
     Version stored;
     std::optional<Version> unmerged;
     std::int64_t lastVersion = 0;
+    int commits = 0;
+  };
+  struct Entry {
+    std::string playerId;
+    std::int64_t value;
+    int rank;
   };
   struct Progress {
     double progress = 0;  // highest progress reported
@@ -91,6 +112,11 @@ class RecordingGameServices : public GameServices {
 
   GuardedPoster poster_;
   bool signedIn_ = false;
+  bool declines_ = false;
+  bool declined_ = false;
+  bool openFails_ = false;
+  bool scoresFail_ = false;
+  std::map<std::string, std::vector<Entry>> entries_;  // board -> entries set by hand
   std::string id_ = "local-player";
   std::string name_ = "Player";
   std::map<std::string, Slot> saves_;

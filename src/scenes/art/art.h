@@ -58,6 +58,38 @@ struct BearModel {
 // origin: a bear object at y = 1.25 stands on ground at y = 0.
 BearModel buildBearModel(World& world, GameObject& parent, int skin = 0);
 
+// ---- Equipment ------------------------------------------------------------------------------
+
+// The worn models of the catalogue, each built around the bone it is worn on: hats on the head
+// bone (the crown of the head is about 0.62 m above it), cloths and bags on the chest bone,
+// shoes on a foot bone (the left one; the right copy is mirrored). Consumables are props.
+enum class EquipmentModel {
+  Cap,
+  TopHat,
+  Beanie,
+  Crown,
+  StrawHat,
+  PartyHat,
+  Scarf,
+  Tshirt,
+  Hoodie,
+  Jersey,
+  RainCoat,
+  Backpack,
+  Satchel,
+  Jetpack,
+  HoneyPot,
+  Sneakers,
+  Boots,
+  Sandals,
+  Skates,
+  Tape,
+  Vitamin,
+  Potion,
+};
+// Adds the model's parts under `parent` (the catalogue object itself).
+void buildEquipment(World& world, GameObject& parent, EquipmentModel model);
+
 // ---- Scenery --------------------------------------------------------------------------------
 
 enum class TreeKind { Pine, Round, Snowy, Palm };

@@ -18,6 +18,13 @@ GameObject& furPart(World& world, GameObject& bone, const char* name, const char
   return o;
 }
 
+// The head and the feet carry their fur on the bone itself: every other child of those bones
+// is worn equipment, which putting on another item clears away.
+void furOnBone(GameObject& bone, const char* mesh, MeshRenderer& body) {
+  auto& r = bone.addComponent<MeshRenderer>(mesh, body.material);
+  r.materialSource = Ref<MeshRenderer>(&body);
+}
+
 ParticleSystem& footEffect(World& world, GameObject& parent, const char* name, bool fire) {
   GameObject& o = emptyPart(world, parent, name, {0.0f, 0.05f, -0.1f});
   auto& p = o.addComponent<ParticleSystem>();
@@ -53,7 +60,7 @@ Leg leg(World& world, GameObject& spine, MeshRenderer& body, float side, const c
   GameObject& lower = emptyPart(world, upper, "LowerLeg" + s, {0.0f, -0.36f, 0.0f});
   furPart(world, lower, "LowerLegMesh", "bear_lower_leg", body);
   GameObject& foot = emptyPart(world, lower, "Foot" + s, {0.0f, -0.3f, 0.02f});
-  furPart(world, foot, "FootMesh", "bear_foot", body);
+  furOnBone(foot, "bear_foot", body);
   emptyPart(world, foot, "Foot" + s + "_end", {0.0f, 0.0f, 0.25f});
   return {&foot};
 }
@@ -86,7 +93,7 @@ BearModel buildBearModel(World& world, GameObject& parent, int skinIndex) {
   GameObject& chest = emptyPart(world, waist, "Chest", {0.0f, 0.35f, 0.0f});
   GameObject& neck = emptyPart(world, chest, "Neck", {0.0f, 0.25f, 0.0f});
   GameObject& head = emptyPart(world, neck, "Head", {0.0f, 0.1f, 0.0f});
-  furPart(world, head, "HeadMesh", "bear_head", body);
+  furOnBone(head, "bear_head", body);
   emptyPart(world, head, "Head_end", {0.0f, 0.7f, 0.0f});
   emptyPart(world, head, "at1", {0.0f, 0.74f, 0.0f});
   emptyPart(world, head, "bubleRip", {0.6f, 0.95f, 0.0f});

@@ -48,7 +48,8 @@ void buildDemoScene(World& world) {
   auto& button = counter.addComponent<Button>();
   auto& label = world.createObject("Text", &counter);
   label.addComponent<RectTransform>().stretchToParent();
-  label.addComponent<Text>().text = "0";
+  Text& counterText = label.addComponent<Text>();
+  counterText.text = std::to_string(0);
   auto* walkerLogic = walker.getComponent<DemoWalker>();
   button.onClick.addListener([walkerLogic, text = Ref<Text>(label.getComponent<Text>())] {
     walkerLogic->AddSteps(1);

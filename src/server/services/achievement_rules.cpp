@@ -8,7 +8,7 @@
 namespace tb::services {
 
 const std::vector<AchievementDefinition>& achievementCatalog() {
-  using Ids = GameServiceIds;
+  using Ids = GameServiceIds::Names;
   static const std::vector<AchievementDefinition> catalog = {
       {Ids::achievement_1st_bear_step, 0},
       {Ids::achievement_500_m_not_bad, 0},
@@ -32,7 +32,7 @@ const AchievementDefinition* findAchievement(std::string_view id) {
   return nullptr;
 }
 
-bool isKnownLeaderboard(std::string_view id) { return id == GameServiceIds::leaderboard_farthest_runner; }
+bool isKnownLeaderboard(std::string_view id) { return id == GameServiceIds::Names::leaderboard_farthest_runner; }
 
 namespace {
 

@@ -21,7 +21,7 @@ constexpr float kGap = 16.0f;
 // The game's achievements in their own order, then any others the service knows.
 std::vector<AchievementState> inGameOrder(const std::vector<AchievementState>& loaded) {
   std::vector<AchievementState> out;
-  for (const char* id : GameServiceIds::achievements) {
+  for (const char* id : GameServiceIds::achievements()) {
     auto it = std::find_if(loaded.begin(), loaded.end(), [&](const AchievementState& a) { return a.id == id; });
     out.push_back(it != loaded.end() ? *it : AchievementState{id});
   }

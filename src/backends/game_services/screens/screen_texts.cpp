@@ -9,7 +9,7 @@ namespace tb::screens {
 
 namespace {
 
-using Ids = GameServiceIds;
+using Ids = GameServiceIds::Names;
 
 const std::array<std::pair<const char*, const char*>, 12> kTitles = {{
     {Ids::achievement_1st_bear_step, "1st Bear Step"},
@@ -29,8 +29,9 @@ const std::array<std::pair<const char*, const char*>, 12> kTitles = {{
 }  // namespace
 
 std::string achievementTitle(const std::string& id) {
+  const std::string name = GameServiceIds::nameOf(id);
   for (const auto& [known, title] : kTitles)
-    if (id == known) return title;
+    if (name == known) return title;
   return id;
 }
 
