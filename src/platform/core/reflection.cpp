@@ -95,4 +95,10 @@ const OperationInfo* TypeInfo::operation(std::string_view operationName) const {
   return nullptr;
 }
 
+const ReferenceInfo* TypeInfo::reference(std::string_view referenceName) const {
+  for (const auto& r : references)
+    if (r.name == referenceName) return &r;
+  return nullptr;
+}
+
 }  // namespace tb
