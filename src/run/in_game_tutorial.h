@@ -12,7 +12,9 @@ class inGameTutorial : public Behaviour<inGameTutorial> {
  public:
   static constexpr std::string_view kTypeName = "inGameTutorial";
   static void reflect(Reflector<inGameTutorial>& r) {
-    r.field("index", &inGameTutorial::index).op("DestroySelf", &inGameTutorial::DestroySelf);
+    r.field("index", &inGameTutorial::index)
+        .reference("closeButton", &inGameTutorial::closeButton)
+        .op("DestroySelf", &inGameTutorial::DestroySelf);
   }
 
   int index = 0;            // which hint: 0 first run, 1 first jump, 2 first missed obstacle, 3 first chase

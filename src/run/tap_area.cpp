@@ -4,6 +4,10 @@
 
 namespace tb {
 
+void TapArea::reflect(Reflector<TapArea>& r) {
+  r.field("rightFoot", &TapArea::rightFoot).reference("control", &TapArea::control);
+}
+
 void TapArea::onPointerDown(const PointerEvent&) {
   TouchControl* c = control.get();
   if (!c || !isActiveAndEnabled()) return;

@@ -13,7 +13,7 @@ class TouchControl;
 class TapArea : public Behaviour<TapArea>, public PointerHandler {
  public:
   static constexpr std::string_view kTypeName = "TapArea";
-  static void reflect(Reflector<TapArea>& r) { r.field("rightFoot", &TapArea::rightFoot); }
+  static void reflect(Reflector<TapArea>& r);
 
   bool rightFoot = false;  // false: TouchLeft, true: TouchRight
   Ref<TouchControl> control;

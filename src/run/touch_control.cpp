@@ -179,6 +179,103 @@ void TouchControl::reflect(Reflector<TouchControl>& r) {
       .op("GoshakeCameras", &TouchControl::GoshakeCameras)
       .op("playImpactSound", &TouchControl::playImpactSound)
       .op("ScoreAnim", &TouchControl::ScoreAnim);
+
+  // Scene references: what the run scene wires.
+  r.reference("anim", &TouchControl::anim)
+      .reference("audioSource", &TouchControl::audioSource)
+      .reference("skinRenderer", &TouchControl::skinRenderer);
+  static constexpr std::pair<const char*, AudioClipRef TouchControl::*> kClips[] = {
+      {"impact", &TouchControl::impact},
+      {"tiredSound", &TouchControl::tiredSound},
+      {"HurtSound", &TouchControl::HurtSound},
+      {"CrackSound", &TouchControl::CrackSound},
+      {"die", &TouchControl::die},
+      {"ExplosionSound", &TouchControl::ExplosionSound},
+      {"JumpSound", &TouchControl::JumpSound},
+      {"SupersonicClip", &TouchControl::SupersonicClip},
+      {"SupersonicClip2", &TouchControl::SupersonicClip2},
+      {"WinSound", &TouchControl::WinSound},
+      {"LoseSound", &TouchControl::LoseSound},
+      {"StartSound", &TouchControl::StartSound},
+      {"beepSound", &TouchControl::beepSound},
+      {"playBtn", &TouchControl::playBtn},
+  };
+  for (const auto& [name, member] : kClips) r.reference(name, member);
+  static constexpr std::pair<const char*, Ref<ParticleSystem> TouchControl::*> kParticles[] = {
+      {"runLeftParticle", &TouchControl::runLeftParticle},     {"runRightParticle", &TouchControl::runRightParticle},
+      {"snowParticle", &TouchControl::snowParticle},           {"FireLeftParticle", &TouchControl::FireLeftParticle},
+      {"FireRightParticle", &TouchControl::FireRightParticle},
+  };
+  for (const auto& [name, member] : kParticles) r.reference(name, member);
+  static constexpr std::pair<const char*, Ref<GameObject> TouchControl::*> kObjects[] = {
+      {"SpeedBar", &TouchControl::SpeedBar},
+      {"stepText", &TouchControl::stepText},
+      {"SpeedText", &TouchControl::SpeedText},
+      {"SupersonicBar", &TouchControl::SupersonicBar},
+      {"FingerLeftIcon", &TouchControl::FingerLeftIcon},
+      {"FingerRightIcon", &TouchControl::FingerRightIcon},
+      {"LogText", &TouchControl::LogText},
+      {"Score", &TouchControl::Score},
+      {"scoreShare", &TouchControl::scoreShare},
+      {"scoreShareLabel", &TouchControl::scoreShareLabel},
+      {"DurationLabel", &TouchControl::DurationLabel},
+      {"cointext", &TouchControl::cointext},
+      {"cointextShop", &TouchControl::cointextShop},
+      {"TipsText", &TouchControl::TipsText},
+      {"AntiSlipImage", &TouchControl::AntiSlipImage},
+      {"VitaminImage", &TouchControl::VitaminImage},
+      {"EnergyDImage", &TouchControl::EnergyDImage},
+      {"AntislipCount", &TouchControl::AntislipCount},
+      {"VitaminCount", &TouchControl::VitaminCount},
+      {"EnergyCount", &TouchControl::EnergyCount},
+      {"StartPointPanel", &TouchControl::StartPointPanel},
+      {"pausePanel", &TouchControl::pausePanel},
+      {"playPanel", &TouchControl::playPanel},
+      {"RestartPanel", &TouchControl::RestartPanel},
+      {"ExitPanel", &TouchControl::ExitPanel},
+      {"MainMenuPanel", &TouchControl::MainMenuPanel},
+      {"SharePanel", &TouchControl::SharePanel},
+      {"logoPanel", &TouchControl::logoPanel},
+      {"BackScorePanel", &TouchControl::BackScorePanel},
+      {"HowToPanel", &TouchControl::HowToPanel},
+      {"NameInputPanel", &TouchControl::NameInputPanel},
+      {"leaderPanel", &TouchControl::leaderPanel},
+      {"leadTutPanel", &TouchControl::leadTutPanel},
+      {"AchPanel", &TouchControl::AchPanel},
+      {"personalRecordPanel", &TouchControl::personalRecordPanel},
+      {"DurationPanel", &TouchControl::DurationPanel},
+      {"StartMenu", &TouchControl::StartMenu},
+      {"ShopCanvas", &TouchControl::ShopCanvas},
+      {"ContinueButton", &TouchControl::ContinueButton},
+      {"countStart", &TouchControl::countStart},
+      {"settingsButton", &TouchControl::settingsButton},
+      {"backToCustomButton", &TouchControl::backToCustomButton},
+      {"ReviveBar", &TouchControl::ReviveBar},
+      {"TrackBar", &TouchControl::TrackBar},
+      {"BattleUIPanel", &TouchControl::BattleUIPanel},
+      {"BattleUIDiePanel", &TouchControl::BattleUIDiePanel},
+      {"PlayerList", &TouchControl::PlayerList},
+      {"TurtleTransform", &TouchControl::TurtleTransform},
+      {"talkBubble", &TouchControl::talkBubble},
+      {"jumDust", &TouchControl::jumDust},
+      {"jumDustAfter", &TouchControl::jumDustAfter},
+      {"AntiSlipEffect", &TouchControl::AntiSlipEffect},
+      {"VitaminEffect", &TouchControl::VitaminEffect},
+      {"EnergyDEffect", &TouchControl::EnergyDEffect},
+      {"HitEffectBlood", &TouchControl::HitEffectBlood},
+      {"ExplosionEffect", &TouchControl::ExplosionEffect},
+      {"inGameTutorialPanel", &TouchControl::inGameTutorialPanel},
+      {"reviveDIePrevab", &TouchControl::reviveDIePrevab},
+      {"enemy", &TouchControl::enemy},
+      {"AttentionBuble", &TouchControl::AttentionBuble},
+      {"EnemyBehindText", &TouchControl::EnemyBehindText},
+      {"RipBuble", &TouchControl::RipBuble},
+      {"ShadowTransform", &TouchControl::ShadowTransform},
+      {"chatBaloon", &TouchControl::chatBaloon},
+      {"networkControl", &TouchControl::networkControl},
+      {"cameras", &TouchControl::cameras},
+  };
+  for (const auto& [name, member] : kObjects) r.reference(name, member);
 }
 
 void TouchControl::writeBattleFlag(RunPhase flagPhase, bool on) {

@@ -56,7 +56,12 @@ void catchme::reflect(Reflector<catchme>& r) {
       .field("doBoost", &catchme::doBoost)
       .field("AlreadyExecute", &catchme::AlreadyExecute)
       .field("JumpPos", &catchme::JumpPos)
-      .property("penguinCount", [](const catchme& c) { return c.penguin() ? 1 : 0; });
+      .property("penguinCount", [](const catchme& c) { return c.penguin() ? 1 : 0; })
+      .reference("SpawnObject", &catchme::SpawnObject)
+      .reference("getEffect", &catchme::getEffect)
+      .reference("BonusUnlock", &catchme::BonusUnlock)
+      .reference("tutJump", &catchme::tutJump)
+      .reference("touchBlock", &catchme::touchBlock);
 }
 
 float catchme::nextSpacing() { return random().range(SpawnEveryDistance - 100.0f, SpawnEveryDistance); }

@@ -34,7 +34,12 @@ void enemyCrossing::reflect(Reflector<enemyCrossing>& r) {
       .field("initSpeed", &enemyCrossing::initSpeed)
       .field("hit", &enemyCrossing::hit)
       .field("isCrossing", &enemyCrossing::isCrossing)
-      .field("jumpForce", &enemyCrossing::jumpForce);
+      .field("jumpForce", &enemyCrossing::jumpForce)
+      .reference("Alert", &enemyCrossing::Alert)
+      .reference("Colider", &enemyCrossing::Colider)
+      .reference("HitEffectBlood", &enemyCrossing::HitEffectBlood)
+      .reference("HitEffect1", &enemyCrossing::HitEffect1)
+      .reference("HitEffect2", &enemyCrossing::HitEffect2);
 }
 
 void enemyCrossing::awake() {

@@ -16,7 +16,11 @@ class EnemyDetection : public Behaviour<EnemyDetection> {
  public:
   static constexpr std::string_view kTypeName = "EnemyDetection";
   static void reflect(Reflector<EnemyDetection>& r) {
-    r.field("timeInterval", &EnemyDetection::timeInterval).field("obsTutorial", &EnemyDetection::obsTutorial);
+    r.field("timeInterval", &EnemyDetection::timeInterval)
+        .field("obsTutorial", &EnemyDetection::obsTutorial)
+        .reference("obstacleTemplate", &EnemyDetection::obstacleTemplate)
+        .reference("enemyTemplate", &EnemyDetection::enemyTemplate)
+        .reference("enemyTemplate2", &EnemyDetection::enemyTemplate2);
   }
 
   Ref<TouchControl> tc;

@@ -48,6 +48,23 @@ void MapGenerator::reflect(Reflector<MapGenerator>& r) {
                   GameObject* tile = m.go.empty() ? nullptr : m.go.back().get();
                   return tile ? tile->name() : std::string();
                 })
+      .references("SceneManager",
+                  [](const MapGenerator& m) {
+                    std::vector<ReferenceSlot> slots;
+                    for (const SpawnEnv& band : m.SceneManager) {
+                      for (const MapModel& model : band.ModelMap) slots.push_back(referenceSlot(model.prefObject));
+                      for (const tb::IsiMap& set : band.IsiMap) slots.push_back(referenceSlot(set.prefObject));
+                    }
+                    return slots;
+                  })
+      .references("SpecialMaps",
+                  [](const MapGenerator& m) {
+                    std::vector<ReferenceSlot> slots;
+                    for (const SpawnGen& tile : m.SpecialMaps) slots.push_back(referenceSlot(tile.specialTile));
+                    return slots;
+                  })
+      .reference("TrackBattle", &MapGenerator::TrackBattle)
+      .reference("Score", &MapGenerator::Score)
       .op("loadMap", &MapGenerator::loadMap)
       .op("SpawnTileMap", &MapGenerator::SpawnTileMap);
 }

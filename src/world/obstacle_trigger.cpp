@@ -46,7 +46,13 @@ void obstacleTrigger::reflect(Reflector<obstacleTrigger>& r) {
       .field("ObstTimer", &obstacleTrigger::ObstTimer)
       .field("slowdownFactor", &obstacleTrigger::slowdownFactor)
       .field("InGameTutorialIcon", &obstacleTrigger::InGameTutorialIcon)
-      .field("InGameTutorialIcon2", &obstacleTrigger::InGameTutorialIcon2);
+      .field("InGameTutorialIcon2", &obstacleTrigger::InGameTutorialIcon2)
+      .reference("TouchButton", &obstacleTrigger::TouchButton)
+      .reference("touchBlock", &obstacleTrigger::touchBlock)
+      .reference("JumpInfo", &obstacleTrigger::JumpInfo)
+      .reference("touchClip", &obstacleTrigger::touchClip)
+      .reference("failClip", &obstacleTrigger::failClip)
+      .reference("tutJump", &obstacleTrigger::tutJump);
 }
 
 TouchControl* obstacleTrigger::control() const {

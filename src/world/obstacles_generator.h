@@ -15,6 +15,7 @@ class obstaclesGenerator : public Behaviour<obstaclesGenerator> {
   static constexpr std::string_view kTypeName = "obstaclesGenerator";
   static void reflect(Reflector<obstaclesGenerator>& r) {
     r.field("triggerDistance", &obstaclesGenerator::triggerDistance)
+        .reference("objectToSpawn", &obstaclesGenerator::objectToSpawn)
         .property("placed", [](const obstaclesGenerator& g) { return static_cast<int>(g.spawnContainer.size()); });
   }
 

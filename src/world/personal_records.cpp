@@ -29,6 +29,32 @@ const std::string kLongestDuration = std::string(suffix::longestDuration).substr
 }  // namespace
 
 void personalRecords::reflect(Reflector<personalRecords>& r) {
+  static constexpr std::pair<const char*, Ref<GameObject> personalRecords::*> kObjects[] = {
+      {"FartestDistance", &personalRecords::FartestDistance},
+      {"Records100", &personalRecords::Records100},
+      {"Records500", &personalRecords::Records500},
+      {"Records1000", &personalRecords::Records1000},
+      {"Records3000", &personalRecords::Records3000},
+      {"Records5000", &personalRecords::Records5000},
+      {"Records10000", &personalRecords::Records10000},
+      {"Records21000", &personalRecords::Records21000},
+      {"Records42000", &personalRecords::Records42000},
+      {"longestDur", &personalRecords::longestDur},
+      {"QuestText", &personalRecords::QuestText},
+      {"check", &personalRecords::check},
+      {"Button1000", &personalRecords::Button1000},
+      {"Button3000", &personalRecords::Button3000},
+      {"Button5000", &personalRecords::Button5000},
+      {"Button10000", &personalRecords::Button10000},
+      {"Button21000", &personalRecords::Button21000},
+      {"Button42000", &personalRecords::Button42000},
+      {"duration", &personalRecords::duration},
+      {"durationLabel", &personalRecords::durationLabel},
+      {"newrecord", &personalRecords::newrecord},
+      {"sceneUnlock", &personalRecords::sceneUnlock},
+  };
+  for (const auto& [name, member] : kObjects) r.reference(name, member);
+  r.reference("newrecordClip", &personalRecords::newrecordClip);
   r.field("bonusCoin", &personalRecords::bonusCoin)
       .field("timerRun", &personalRecords::timerRun)
       .field("timeText", &personalRecords::timeText)

@@ -15,7 +15,10 @@ class ShowNearPlayer : public Behaviour<ShowNearPlayer> {
  public:
   static constexpr std::string_view kTypeName = "ShowNearPlayer";
   static void reflect(Reflector<ShowNearPlayer>& r) {
-    r.field("triggerDistance", &ShowNearPlayer::triggerDistance).field("animationName", &ShowNearPlayer::animationName);
+    r.field("triggerDistance", &ShowNearPlayer::triggerDistance)
+        .field("animationName", &ShowNearPlayer::animationName)
+        .reference("anim", &ShowNearPlayer::anim)
+        .reference("sprite", &ShowNearPlayer::sprite);
   }
 
   float triggerDistance = 50.0f;

@@ -33,7 +33,12 @@ void SpawnBonus::reflect(Reflector<SpawnBonus>& r) {
       .field("waitSpwan", &SpawnBonus::waitSpwan)
       .field("lastCoinUpdateDistance", &SpawnBonus::lastCoinUpdateDistance)
       .property("bonusCount", [](const SpawnBonus& s) { return s.bonus() ? 1 : 0; })
-      .property("slotTaken", [](const SpawnBonus& s) { return !s.spawnContainer.empty(); });
+      .property("slotTaken", [](const SpawnBonus& s) { return !s.spawnContainer.empty(); })
+      .reference("SpawnObject", &SpawnBonus::SpawnObject)
+      .reference("getEffect", &SpawnBonus::getEffect)
+      .reference("loseEffect", &SpawnBonus::loseEffect)
+      .reference("loseEffectSound", &SpawnBonus::loseEffectSound)
+      .reference("effectGetCoin", &SpawnBonus::effectGetCoin);
 }
 
 float SpawnBonus::startingValue(int metres) {

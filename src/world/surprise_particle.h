@@ -14,7 +14,11 @@ class AudioSource;
 class surpriseParticle : public Behaviour<surpriseParticle> {
  public:
   static constexpr std::string_view kTypeName = "surpriseParticle";
-  static void reflect(Reflector<surpriseParticle>& r) { r.field("doOnce", &surpriseParticle::doOnce); }
+  static void reflect(Reflector<surpriseParticle>& r) {
+    r.field("doOnce", &surpriseParticle::doOnce)
+        .reference("audios", &surpriseParticle::audios)
+        .reference("source", &surpriseParticle::source);
+  }
 
   bool doOnce = false;
   AudioClipRef audios;

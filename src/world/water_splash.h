@@ -12,7 +12,11 @@ class AudioSource;
 class WaterSplash : public Behaviour<WaterSplash> {
  public:
   static constexpr std::string_view kTypeName = "WaterSplash";
-  static void reflect(Reflector<WaterSplash>& r) { r.field("runonce", &WaterSplash::runonce); }
+  static void reflect(Reflector<WaterSplash>& r) {
+    r.field("runonce", &WaterSplash::runonce)
+        .reference("particles", &WaterSplash::particles)
+        .reference("sound", &WaterSplash::sound);
+  }
 
   bool runonce = false;
   Ref<ParticleSystem> particles;

@@ -106,6 +106,34 @@ TEST(Reflection, FieldsAndOperationsByName) {
   EXPECT_EQ(t.field("nope"), nullptr);
 }
 
+TEST(Reflection, ReferencesTellEmptySlotsAndTheObjectEachPointsAt) {
+  World w;
+  GameObject& holder = w.createObject("Holder");
+  GameObject& other = w.createObject("Other");
+  GameObject& gone = w.createObject("Gone");
+  auto& l = holder.addComponent<Linker>();
+  l.journal = Ref<Journal>(&other.addComponent<Journal>());
+  l.many = {other.ref(), nullptr, gone.ref()};
+  w.destroy(gone);
+  w.applyPending();
+
+  const TypeInfo& t = l.typeInfo();
+  auto slots = [&](const char* name) { return t.reference(name)->slots(l); };
+  ASSERT_EQ(slots("target").size(), 1u);
+  EXPECT_FALSE(slots("target")[0].set);
+  // A component's slot names the object carrying it.
+  EXPECT_TRUE(slots("journal")[0].set);
+  EXPECT_EQ(slots("journal")[0].target, &other);
+  // A list reports every entry; a destroyed target reads as empty.
+  EXPECT_TRUE(t.reference("many")->isList);
+  const auto many = slots("many");
+  ASSERT_EQ(many.size(), 3u);
+  EXPECT_EQ(many[0].target, &other);
+  EXPECT_FALSE(many[1].set);
+  EXPECT_FALSE(many[2].set);
+  EXPECT_EQ(t.reference("nope"), nullptr);
+}
+
 TEST(MainThread, TasksPostedFromAnotherThreadRunInTheNextFrame) {
   World w;
   int ran = 0;

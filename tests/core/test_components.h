@@ -42,6 +42,9 @@ class Journal : public Behaviour<Journal> {
 class Linker : public Behaviour<Linker> {
  public:
   static constexpr std::string_view kTypeName = "Linker";
+  static void reflect(Reflector<Linker>& r) {
+    r.reference("target", &Linker::target).reference("journal", &Linker::journal).reference("many", &Linker::many);
+  }
   Ref<GameObject> target;
   Ref<Journal> journal;
   std::vector<Ref<GameObject>> many;

@@ -90,7 +90,9 @@ GameObject* ScenarioRunner::resolveTyped(std::string_view head) const {
   if (!o || dot == std::string_view::npos) return o;
   const Component* c = o->getComponentByTypeName(head.substr(0, dot));
   const ReferenceInfo* r = c->typeInfo().reference(head.substr(dot + 1));
-  return r ? r->get(*c) : nullptr;
+  if (!r || r->isList) return nullptr;
+  const std::vector<ReferenceSlot> slots = r->slots(*c);
+  return slots.empty() ? nullptr : slots.front().target;
 }
 
 GameObject* ScenarioRunner::resolve(const std::string& path) const {

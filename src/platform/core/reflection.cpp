@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/core/component.h"
-
 namespace tb {
 
 namespace {
@@ -101,10 +99,6 @@ const ReferenceInfo* TypeInfo::reference(std::string_view referenceName) const {
   for (const auto& r : references)
     if (r.name == referenceName) return &r;
   return nullptr;
-}
-
-GameObject* detail::ownerOf(const Component* component) {
-  return component && !component->isDestroyed() ? &component->gameObject() : nullptr;
 }
 
 }  // namespace tb

@@ -1,7 +1,9 @@
 #pragma once
 // Fields and operations that components register by name, so the scenario runner can read and
 // write fields and call operations, and a debug listing can show them. Simple types only.
+// Components also name the references their scene data wires, so tests can check the wiring.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,10 +38,17 @@ struct OperationInfo {
   std::function<std::optional<Value>(Component&, const std::vector<Value>&)> invoke;
 };
 
-// A reference field (an object, or a component and so its object), for paths that follow it.
+// A reference the scene data wires: one object, component or clip, or a list of them. A
+// slot's target is the object it points at, or the object of the component it points at
+// (null for an empty slot, a destroyed target, and for clips, which live outside the world).
+struct ReferenceSlot {
+  bool set = false;
+  GameObject* target = nullptr;
+};
 struct ReferenceInfo {
   std::string name;
-  std::function<GameObject*(const Component&)> get;  // null when unset or gone
+  bool isList = false;
+  std::function<std::vector<ReferenceSlot>(const Component&)> slots;
 };
 
 struct TypeInfo {
@@ -61,8 +70,23 @@ struct ValueKind {
 };
 template <class T>
 using Plain = std::remove_cvref_t<T>;
-GameObject* ownerOf(const Component* component);
 }  // namespace detail
+
+// One slot of a reference: a Ref to an object or a component (complete here, so its object can
+// be named), or a shared clip.
+template <class T>
+ReferenceSlot referenceSlot(const Ref<T>& ref) {
+  T* target = ref.get();
+  if (!target) return {};
+  if constexpr (std::is_same_v<T, GameObject>)
+    return {true, target};
+  else
+    return {true, &target->gameObject()};
+}
+template <class T>
+ReferenceSlot referenceSlot(const std::shared_ptr<T>& shared) {
+  return {shared != nullptr, nullptr};
+}
 
 // The one declaration a component writes: `static void reflect(Reflector<Me>& r)`.
 template <class D>
@@ -95,16 +119,34 @@ class Reflector {
     return *this;
   }
 
-  // A Ref<GameObject> or Ref<SomeComponent> member.
-  template <class T>
-  Reflector& reference(std::string name, Ref<T> D::*member) {
-    info_.references.push_back(ReferenceInfo{std::move(name), [member](const Component& c) -> GameObject* {
-                                               T* target = (static_cast<const D&>(c).*member).get();
-                                               if constexpr (std::is_same_v<T, GameObject>)
-                                                 return target;
-                                               else
-                                                 return detail::ownerOf(target);
-                                             }});
+  // A reference the scene data sets (Ref<T>, a shared clip, or a vector of either), so wiring
+  // tests can find the ones a scene builder left empty. State a component finds for itself at
+  // run time is not registered here.
+  template <class F>
+  Reflector& reference(std::string name, F D::*member) {
+    ReferenceInfo info{std::move(name), false, {}};
+    if constexpr (requires(const F& f) { f.begin(); }) {
+      info.isList = true;
+      info.slots = [member](const Component& c) {
+        std::vector<ReferenceSlot> out;
+        for (const auto& entry : static_cast<const D&>(c).*member) out.push_back(referenceSlot(entry));
+        return out;
+      };
+    } else {
+      info.slots = [member](const Component& c) {
+        return std::vector<ReferenceSlot>{referenceSlot(static_cast<const D&>(c).*member)};
+      };
+    }
+    info_.references.push_back(std::move(info));
+    return *this;
+  }
+
+  // References held in the component's own records (the tile models of each band): `getter`
+  // lists their slots with referenceSlot().
+  template <class G>
+  Reflector& references(std::string name, G getter) {
+    info_.references.push_back(ReferenceInfo{
+        std::move(name), true, [getter](const Component& c) { return getter(static_cast<const D&>(c)); }});
     return *this;
   }
 

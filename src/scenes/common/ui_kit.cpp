@@ -36,77 +36,29 @@ GameObject& canvas(World& world, const std::string& name, int sortOrder) {
   return root;
 }
 
-GameObject& element(World& world, GameObject& parent, const std::string& name, Vec2 at, Vec2 size) {
-  GameObject& o = world.createObject(name, &parent);
-  o.setLayer(layers::UI);
-  auto& rect = o.addComponent<RectTransform>();
-  rect.anchorMin = rect.anchorMax = Vec2(0.0f, 1.0f);
-  rect.pivot = Vec2(0.5f);
-  rect.anchoredPosition = at;
-  rect.sizeDelta = size;
-  return o;
-}
-
-GameObject& stretched(World& world, GameObject& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax) {
-  GameObject& o = world.createObject(name, &parent);
-  o.setLayer(layers::UI);
-  auto& rect = o.addComponent<RectTransform>();
-  rect.anchorMin = anchorMin;
-  rect.anchorMax = anchorMax;
-  rect.sizeDelta = Vec2(0.0f);
-  return o;
-}
-
-GameObject& image(World& world, GameObject& parent, const std::string& name, Vec2 at, Vec2 size,
-                  const std::string& sprite, Colour colour, bool catchesTaps) {
-  GameObject& o = element(world, parent, name, at, size);
-  auto& img = o.addComponent<Image>();
-  img.sprite = sprite;
-  img.color = colour;
-  img.raycastTarget = catchesTaps;
-  return o;
-}
-
-GameObject& panel(World& world, GameObject& parent, const std::string& name, Vec2 at, Vec2 size, Colour colour) {
-  return image(world, parent, name, at, size, "panel", colour, true);
-}
-
-GameObject& label(World& world, GameObject& parent, const std::string& name, const std::string& text, Vec2 at,
-                  Vec2 size, int fontSize, TextAnchor alignment, Colour colour) {
-  GameObject& o = element(world, parent, name, at, size);
-  auto& t = o.addComponent<Text>();
-  t.text = text;
-  t.fontSize = fontSize;
-  t.alignment = alignment;
-  t.color = colour;
-  t.bestFit = true;
-  t.maxSize = fontSize;
-  return o;
-}
-
-GameObject& button(World& world, GameObject& parent, const std::string& name, const std::string& caption, Vec2 at,
-                   Vec2 size, std::function<void()> onClick, Colour colour, const std::string& sprite) {
-  GameObject& o = image(world, parent, name, at, size, sprite, colour, true);
-  auto& b = o.addComponent<Button>();
-  if (onClick) b.onClick.addListener(std::move(onClick));
-  addClick(o, false);
-  if (!caption.empty()) {
-    GameObject& text =
-        label(world, o, "Text", caption, size * Vec2(0.5f, -0.5f), size, 36, TextAnchor::MiddleCenter, kDark);
-    (void)text;
-  }
-  return o;
-}
-
 GameObject& element(GameObject& parent, const ElementOptions& o) {
-  GameObject& e = element(parent.world(), parent, o.name, o.at, o.size);
-  auto* rect = e.getComponent<RectTransform>();
-  rect->anchorMin = rect->anchorMax = o.anchor;
+  GameObject& e = parent.world().createObject(o.name, &parent);
+  e.setLayer(layers::UI);
+  auto& rect = e.addComponent<RectTransform>();
+  rect.anchorMin = rect.anchorMax = o.anchor;
+  rect.pivot = o.pivot;
+  rect.anchoredPosition = o.at;
+  rect.sizeDelta = o.size;
+  return e;
+}
+
+GameObject& stretched(GameObject& parent, const StretchOptions& o) {
+  GameObject& e = parent.world().createObject(o.name, &parent);
+  e.setLayer(layers::UI);
+  auto& rect = e.addComponent<RectTransform>();
+  rect.anchorMin = o.anchorMin;
+  rect.anchorMax = o.anchorMax;
+  rect.sizeDelta = Vec2(0.0f);
   return e;
 }
 
 GameObject& image(GameObject& parent, const ImageOptions& o) {
-  GameObject& e = element(parent, {.name = o.name, .at = o.at, .size = o.size, .anchor = o.anchor});
+  GameObject& e = element(parent, {.name = o.name, .at = o.at, .size = o.size, .anchor = o.anchor, .pivot = o.pivot});
   auto& img = e.addComponent<Image>();
   img.sprite = o.sprite;
   img.color = o.colour;
@@ -155,6 +107,17 @@ GameObject& button(GameObject& parent, ButtonOptions o) {
               .fontSize = o.fontSize,
               .colour = kDark});
   return e;
+}
+
+GameObject& buttonPanel(GameObject& parent, ButtonPanelOptions o) {
+  GameObject& holder = element(parent, {.name = o.name, .at = o.at, .size = o.size, .anchor = o.anchor});
+  button(holder, {.name = o.buttonName,
+                  .caption = o.caption,
+                  .at = o.size * Vec2(0.5f, -0.5f),
+                  .size = o.size,
+                  .onClick = std::move(o.onClick),
+                  .sprite = o.sprite});
+  return holder;
 }
 
 Ref<GameObject> hidden(GameObject& element) {

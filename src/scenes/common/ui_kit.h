@@ -25,57 +25,51 @@ inline const Colour kDark{0.10f, 0.10f, 0.12f, 1.0f};
 
 // A screen-space interface root.
 GameObject& canvas(World& world, const std::string& name, int sortOrder = 0);
-// A bare element (a RectTransform) at a place.
-GameObject& element(World& world, GameObject& parent, const std::string& name, Vec2 at, Vec2 size);
-// An element stretched over its parent, or over a share of it (anchors from min to max).
-GameObject& stretched(World& world, GameObject& parent, const std::string& name, Vec2 anchorMin = Vec2(0.0f),
-                      Vec2 anchorMax = Vec2(1.0f));
-// A drawn picture; `catchesTaps` makes it a raycast target (panels swallow taps meant for the run).
-GameObject& image(World& world, GameObject& parent, const std::string& name, Vec2 at, Vec2 size,
-                  const std::string& sprite, Colour colour, bool catchesTaps = false);
-GameObject& panel(World& world, GameObject& parent, const std::string& name, Vec2 at, Vec2 size,
-                  Colour colour = kPanel);
-GameObject& label(World& world, GameObject& parent, const std::string& name, const std::string& text, Vec2 at,
-                  Vec2 size, int fontSize, TextAnchor alignment = TextAnchor::MiddleCenter, Colour colour = kWhite);
-// A button with a caption ("Text" child) and its click sound; `onClick` may be empty and be
-// bound later.
-GameObject& button(World& world, GameObject& parent, const std::string& name, const std::string& caption, Vec2 at,
-                   Vec2 size, std::function<void()> onClick, Colour colour = kButton,
-                   const std::string& sprite = "button");
 
 // ---- Option-struct builders --------------------------------------------------------------
-// The forms new scene code uses: one struct per kind of element, filled with designated
-// initializers, so a call reads as a layout (`ui::button(panel, {.name = "ShopButton",
-// .caption = "SHOP", .at = {360, -900}, .size = {300, 110}, .onClick = ...})`).
+// One struct per kind of element, filled with designated initializers, so a call reads as a
+// layout (`ui::button(panel, {.name = "ShopButton", .caption = "SHOP", .at = {360, -900},
+// .size = {300, 110}, .onClick = ...})`).
 // `anchor` is the point of the parent the element is placed from (0,1 = top-left, the
-// default; 1,1 = top-right; 0.5,0 = bottom-centre): `at` is the offset of the element's centre
-// from it, so elements anchored to an edge stay on that edge whatever the canvas's shape.
+// default; 1,1 = top-right; 0.5,0 = bottom-centre): `at` is the offset of the element's pivot
+// (its centre unless `pivot` says otherwise) from it, so elements anchored to an edge stay on
+// that edge whatever the canvas's shape.
 
 struct ElementOptions {
-  std::string name;
+  std::string name{};
   Vec2 at{0.0f};
   Vec2 size{0.0f};
   Vec2 anchor{0.0f, 1.0f};
+  Vec2 pivot{0.5f};
 };
+// An element stretched over its parent, or over a share of it (anchors from min to max).
+struct StretchOptions {
+  std::string name{};
+  Vec2 anchorMin{0.0f};
+  Vec2 anchorMax{1.0f};
+};
+// A drawn picture; `catchesTaps` makes it a raycast target (panels swallow taps meant for the run).
 struct ImageOptions {
-  std::string name;
+  std::string name{};
   Vec2 at{0.0f};
   Vec2 size{0.0f};
   Vec2 anchor{0.0f, 1.0f};
+  Vec2 pivot{0.5f};
   std::string sprite = "panel";
   Colour colour = kWhite;
   bool catchesTaps = false;
 };
+// A tinted panel that catches taps.
 struct PanelOptions {
-  std::string name;
+  std::string name{};
   Vec2 at{0.0f};
   Vec2 size{0.0f};
   Vec2 anchor{0.0f, 1.0f};
   Colour colour = kPanel;
 };
 struct LabelOptions {
-  std::string name;
-  std::string text;
+  std::string name{};
+  std::string text{};
   Vec2 at{0.0f};
   Vec2 size{0.0f};
   Vec2 anchor{0.0f, 1.0f};
@@ -83,24 +77,38 @@ struct LabelOptions {
   TextAnchor alignment = TextAnchor::MiddleCenter;
   Colour colour = kWhite;
 };
+// A button with a caption ("Text" child) and its click sound.
 struct ButtonOptions {
-  std::string name;
-  std::string caption;  // empty: no "Text" child
+  std::string name{};
+  std::string caption{};  // empty: no "Text" child
   Vec2 at{0.0f};
   Vec2 size{0.0f};
   Vec2 anchor{0.0f, 1.0f};
-  std::function<void()> onClick;  // may be empty and be bound later
+  std::function<void()> onClick{};  // may be empty and be bound later
   Colour colour = kButton;
   std::string sprite = "button";
   int fontSize = 36;
   bool vibrate = false;  // the click also taps the vibration, when the player has it on
 };
+// A holder with one button filling it, so the holder is what its owner shows and hides.
+struct ButtonPanelOptions {
+  std::string name{};        // the holder
+  std::string buttonName{};  // the button inside it
+  std::string caption{};     // empty: no "Text" child
+  Vec2 at{0.0f};
+  Vec2 size{300.0f, 100.0f};
+  Vec2 anchor{0.0f, 1.0f};
+  std::function<void()> onClick{};
+  std::string sprite = "button";
+};
 
 GameObject& element(GameObject& parent, const ElementOptions& options);
+GameObject& stretched(GameObject& parent, const StretchOptions& options);
 GameObject& image(GameObject& parent, const ImageOptions& options);
 GameObject& panel(GameObject& parent, const PanelOptions& options);
 GameObject& label(GameObject& parent, const LabelOptions& options);
 GameObject& button(GameObject& parent, ButtonOptions options);
+GameObject& buttonPanel(GameObject& parent, ButtonPanelOptions options);
 
 // Hides an element built for later and hands back the reference its owner keeps.
 Ref<GameObject> hidden(GameObject& element);

@@ -23,6 +23,7 @@ class DemoWalker : public Behaviour<DemoWalker> {
         .field("target", &DemoWalker::target)
         .field("randomPick", &DemoWalker::randomPick)
         .field("clockMinute", &DemoWalker::clockMinute)
+        .reference("coinTemplate", &DemoWalker::coinTemplate)
         .reference("bar", &DemoWalker::bar)
         .op("AddSteps", &DemoWalker::AddSteps)
         .op("Teleport", &DemoWalker::Teleport)

@@ -2,10 +2,9 @@
 
 #include "platform/anim/animator.h"
 #include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/common/ui_kit.h"
 #include "scenes/demo/demo_components.h"
 
 namespace tb::scenes {
@@ -36,33 +35,26 @@ void buildDemoScene(World& world) {
   mood.addTransition({.from = "Fresh", .to = "Weary", .conditions = {AnimatorCondition::isTrue("Tired")}});
   walker.addComponent<Animator>(compileController(std::move(controller)));
 
-  // The interface: a counter button with its label and a fill bar.
-  auto& canvas = world.createObject("Canvas");
-  canvas.addComponent<Canvas>();
-  canvas.addComponent<RectTransform>();
-  auto& counter = world.createObject("Counter", &canvas);
-  auto& counterRect = counter.addComponent<RectTransform>();
-  counterRect.anchoredPosition = {0.0f, -200.0f};
-  counterRect.sizeDelta = {240.0f, 90.0f};
-  counter.addComponent<Image>();
-  auto& button = counter.addComponent<Button>();
-  auto& label = world.createObject("Text", &counter);
-  label.addComponent<RectTransform>().stretchToParent();
-  Text& counterText = label.addComponent<Text>();
-  counterText.text = std::to_string(0);
-  auto* walkerLogic = walker.getComponent<DemoWalker>();
-  button.onClick.addListener([walkerLogic, text = Ref<Text>(label.getComponent<Text>())] {
-    walkerLogic->AddSteps(1);
-    if (text) text->text = std::to_string(walkerLogic->steps);
+  // The interface: a counter button with its label and a fill bar, placed from the centre.
+  GameObject& canvas = ui::canvas(world, "Canvas");
+  GameObject& counter = ui::button(canvas, {.name = "Counter",
+                                            .caption = "0",
+                                            .at = {0.0f, -200.0f},
+                                            .size = {240.0f, 90.0f},
+                                            .anchor = Vec2(0.5f),
+                                            .colour = ui::kWhite});
+  counter.getComponent<Button>()->onClick.addListener([walker = Ref<DemoWalker>(walker.getComponent<DemoWalker>()),
+                                                       text = Ref<Text>(counter.find("Text")->getComponent<Text>())] {
+    if (!walker) return;
+    walker->AddSteps(1);
+    if (text) text->text = std::to_string(walker->steps);
   });
-  auto& bar = world.createObject("Bar", &canvas);
-  auto& barRect = bar.addComponent<RectTransform>();
-  barRect.anchoredPosition = {0.0f, 300.0f};
-  barRect.sizeDelta = {400.0f, 30.0f};
-  auto& fill = bar.addComponent<Image>();
-  fill.fillMethod = Image::FillMethod::Horizontal;
-  fill.setFillAmount(0.25f);
-  walkerLogic->bar = Ref<Image>(&fill);
+  GameObject& bar = ui::image(
+      canvas, {.name = "Bar", .at = {0.0f, 300.0f}, .size = {400.0f, 30.0f}, .anchor = Vec2(0.5f), .sprite = "bar"});
+  auto* fill = bar.getComponent<Image>();
+  fill->fillMethod = Image::FillMethod::Horizontal;
+  fill->setFillAmount(0.25f);
+  walker.getComponent<DemoWalker>()->bar = Ref<Image>(fill);
 }
 
 }  // namespace tb::scenes

@@ -22,39 +22,51 @@ std::function<void()> loadScene(World& world, int buildIndex) {
   return [&world, buildIndex] { world.loadScene(buildIndex); };
 }
 
-// A panel holding one button, so the panel is what the run controller shows and hides.
-Ref<GameObject> buttonPanel(World& world, GameObject& canvas, const char* panelName, const char* buttonName,
-                            const char* caption, Vec2 at, std::function<void()> onClick, const char* sprite = "button",
-                            Vec2 size = {300.0f, 100.0f}) {
-  GameObject& holder = ui::element(world, canvas, panelName, at, size);
-  ui::button(world, holder, buttonName, caption, size * Vec2(0.5f, -0.5f), size, std::move(onClick), ui::kButton,
-             sprite);
-  return hidden(holder);
-}
-
-GameObject& startPointPanel(World& world, GameObject& canvas, TouchControl& c) {
+GameObject& startPointPanel(GameObject& canvas, TouchControl& c) {
   const Vec2 size{697.05f, 1308.7f};
-  GameObject& p = ui::panel(world, canvas, "StartPointPanel", {325.48f, -642.0f}, size, {0.1f, 0.14f, 0.22f, 0.55f});
+  GameObject& p = ui::panel(
+      canvas,
+      {.name = "StartPointPanel", .at = {325.48f, -642.0f}, .size = size, .colour = {0.1f, 0.14f, 0.22f, 0.55f}});
   const float mid = size.x * 0.5f;
-  GameObject& start =
-      ui::button(world, p, "StartButton", "START", {mid, -900.0f}, {340.0f, 130.0f}, [t = Ref<TouchControl>(&c)] {
-        if (t) t->StartRunning(kPlainStartPoint);
-      });
-  ui::button(world, p, "ShopButton", "SHOP", {mid - 180.0f, -1060.0f}, {300.0f, 100.0f},
-             callOnControl(c, &TouchControl::OpenShop));
-  ui::button(world, p, "RecordsButton", "RECORDS", {mid + 180.0f, -1060.0f}, {300.0f, 100.0f},
-             callOnControl(c, &TouchControl::ShowPersonalRecords));
-  ui::button(
-      world, p, "HowToButton", "?", {mid, -1180.0f}, {100.0f, 100.0f},
-      [t = Ref<TouchControl>(&c)] {
-        if (t) widgets::show(t->HowToPanel, true);
-      },
-      ui::kButton, "circle");
+  GameObject& start = ui::button(p, {.name = "StartButton",
+                                     .caption = "START",
+                                     .at = {mid, -900.0f},
+                                     .size = {340.0f, 130.0f},
+                                     .onClick = [t = Ref<TouchControl>(&c)] {
+                                       if (t) t->StartRunning(kPlainStartPoint);
+                                     }});
+  ui::button(p, {.name = "ShopButton",
+                 .caption = "SHOP",
+                 .at = {mid - 180.0f, -1060.0f},
+                 .size = {300.0f, 100.0f},
+                 .onClick = callOnControl(c, &TouchControl::OpenShop)});
+  ui::button(p, {.name = "RecordsButton",
+                 .caption = "RECORDS",
+                 .at = {mid + 180.0f, -1060.0f},
+                 .size = {300.0f, 100.0f},
+                 .onClick = callOnControl(c, &TouchControl::ShowPersonalRecords)});
+  ui::button(p, {.name = "HowToButton",
+                 .caption = "?",
+                 .at = {mid, -1180.0f},
+                 .size = {100.0f, 100.0f},
+                 .onClick =
+                     [t = Ref<TouchControl>(&c)] {
+                       if (t) widgets::show(t->HowToPanel, true);
+                     },
+                 .sprite = "circle"});
   // Two invisible buttons in the top corners: the hidden coin sequence.
-  ui::button(world, p, "SecretLeft", "", {60.0f, -60.0f}, {110.0f, 110.0f}, callOnControl(c, &TouchControl::addCoinyoo),
-             ui::kClear, "");
-  ui::button(world, p, "SecretRight", "", {size.x - 60.0f, -60.0f}, {110.0f, 110.0f},
-             callOnControl(c, &TouchControl::addCoinyoo2), ui::kClear, "");
+  ui::button(p, {.name = "SecretLeft",
+                 .at = {60.0f, -60.0f},
+                 .size = {110.0f, 110.0f},
+                 .onClick = callOnControl(c, &TouchControl::addCoinyoo),
+                 .colour = ui::kClear,
+                 .sprite = ""});
+  ui::button(p, {.name = "SecretRight",
+                 .at = {size.x - 60.0f, -60.0f},
+                 .size = {110.0f, 110.0f},
+                 .onClick = callOnControl(c, &TouchControl::addCoinyoo2),
+                 .colour = ui::kClear,
+                 .sprite = ""});
   c.StartPointPanel = p.ref();
   return start;
 }
@@ -62,79 +74,130 @@ GameObject& startPointPanel(World& world, GameObject& canvas, TouchControl& c) {
 void pauseMenu(World& world, GameObject& canvas, TouchControl& c) {
   // The logo panel dims the whole screen behind the pause menu, so no tap reaches the run while
   // it is open (the game clock goes on during a pause).
-  GameObject& logo = ui::stretched(world, canvas, "logoPanel");
+  GameObject& logo = ui::stretched(canvas, {.name = "logoPanel"});
   auto& backdrop = logo.addComponent<Image>();
   backdrop.color = {0.0f, 0.0f, 0.0f, 0.5f};
-  ui::label(world, logo, "Logo", "TOTTLE BEAR", {360.0f, -300.0f}, {620.0f, 200.0f}, 84);
+  ui::label(logo,
+            {.name = "Logo", .text = "TOTTLE BEAR", .at = {360.0f, -300.0f}, .size = {620.0f, 200.0f}, .fontSize = 84});
   c.logoPanel = hidden(logo);
 
   const Vec2 size{640.0f, 152.36f};
-  GameObject& back = ui::panel(world, canvas, "BackScorePanel", {320.0f, -673.28f}, size);
-  c.scoreShareLabel =
-      hidden(ui::label(world, back, "scoreShareLabel", "", {size.x * 0.5f, -38.0f}, {600.0f, 50.0f}, 30));
-  c.scoreShare = hidden(ui::label(world, back, "scoreShare", "", {size.x * 0.5f, -100.0f}, {600.0f, 70.0f}, 56));
-  ui::element(world, back, "panel", size * Vec2(0.5f, -0.5f), size);
+  GameObject& back = ui::panel(canvas, {.name = "BackScorePanel", .at = {320.0f, -673.28f}, .size = size});
+  c.scoreShareLabel = hidden(ui::label(
+      back, {.name = "scoreShareLabel", .at = {size.x * 0.5f, -38.0f}, .size = {600.0f, 50.0f}, .fontSize = 30}));
+  c.scoreShare = hidden(
+      ui::label(back, {.name = "scoreShare", .at = {size.x * 0.5f, -100.0f}, .size = {600.0f, 70.0f}, .fontSize = 56}));
+  ui::element(back, {.name = "panel", .at = size * Vec2(0.5f, -0.5f), .size = size});
   c.BackScorePanel = hidden(back);
 
-  GameObject& cont = ui::button(world, canvas, "ContinueButton", "CONTINUE", {360.0f, -830.0f}, {300.0f, 100.0f},
-                                callOnControl(c, &TouchControl::UnPaused));
-  c.ContinueButton = hidden(cont);
-  c.RestartPanel = buttonPanel(world, canvas, "RestartPanel", "RestartButton", "RESTART", {360.0f, -950.0f},
-                               callOnControl(c, &TouchControl::RestartGame));
-  c.MainMenuPanel = buttonPanel(world, canvas, "MainMenuPanel", "MainMenuButton", "MENU", {360.0f, -1070.0f},
-                                loadScene(world, kCustomScene));
-  c.ExitPanel = buttonPanel(world, canvas, "ExitPanel", "ExitButton", "EXIT", {360.0f, -1070.0f},
-                            callOnControl(c, &TouchControl::ExitGame));
-  c.SharePanel =
-      buttonPanel(world, canvas, "SharePanel", "ShareButton", "", {600.0f, -830.0f}, {}, "share", {100.0f, 100.0f});
-  c.playPanel = buttonPanel(world, canvas, "playPanel", "PlayButton", "PLAY", {360.0f, -640.0f},
-                            callOnControl(c, &TouchControl::ContinueGame));
+  c.ContinueButton = hidden(ui::button(canvas, {.name = "ContinueButton",
+                                                .caption = "CONTINUE",
+                                                .at = {360.0f, -830.0f},
+                                                .size = {300.0f, 100.0f},
+                                                .onClick = callOnControl(c, &TouchControl::UnPaused)}));
+  c.RestartPanel = hidden(ui::buttonPanel(canvas, {.name = "RestartPanel",
+                                                   .buttonName = "RestartButton",
+                                                   .caption = "RESTART",
+                                                   .at = {360.0f, -950.0f},
+                                                   .onClick = callOnControl(c, &TouchControl::RestartGame)}));
+  c.MainMenuPanel = hidden(ui::buttonPanel(canvas, {.name = "MainMenuPanel",
+                                                    .buttonName = "MainMenuButton",
+                                                    .caption = "MENU",
+                                                    .at = {360.0f, -1070.0f},
+                                                    .onClick = loadScene(world, kCustomScene)}));
+  c.ExitPanel = hidden(ui::buttonPanel(canvas, {.name = "ExitPanel",
+                                                .buttonName = "ExitButton",
+                                                .caption = "EXIT",
+                                                .at = {360.0f, -1070.0f},
+                                                .onClick = callOnControl(c, &TouchControl::ExitGame)}));
+  c.SharePanel = hidden(ui::buttonPanel(canvas, {.name = "SharePanel",
+                                                 .buttonName = "ShareButton",
+                                                 .at = {600.0f, -830.0f},
+                                                 .size = {100.0f, 100.0f},
+                                                 .sprite = "share"}));
+  c.playPanel = hidden(ui::buttonPanel(canvas, {.name = "playPanel",
+                                                .buttonName = "PlayButton",
+                                                .caption = "PLAY",
+                                                .at = {360.0f, -640.0f},
+                                                .onClick = callOnControl(c, &TouchControl::ContinueGame)}));
+}
+
+// The round icon buttons down the left edge, and the two in the bottom corners.
+Ref<GameObject> iconButton(GameObject& canvas, const char* panel, const char* button, Vec2 at, const char* sprite,
+                           std::function<void()> onClick) {
+  return hidden(ui::buttonPanel(canvas, {.name = panel,
+                                         .buttonName = button,
+                                         .at = at,
+                                         .size = {96.0f, 96.0f},
+                                         .onClick = std::move(onClick),
+                                         .sprite = sprite}));
 }
 
 void serviceButtons(World& world, GameObject& canvas, TouchControl& c) {
-  c.pausePanel = buttonPanel(world, canvas, "pausePanel", "PauseButton", "", {60.0f, -60.0f},
-                             callOnControl(c, &TouchControl::PauseGame), "pause", {96.0f, 96.0f});
-  c.leaderPanel = buttonPanel(world, canvas, "leaderPanel", "LeaderboardButton", "", {60.0f, -170.0f},
-                              callOnControl(c, &TouchControl::ShowLeaderboards), "trophy", {96.0f, 96.0f});
-  c.AchPanel = buttonPanel(world, canvas, "AchPanel", "AchievementsButton", "", {60.0f, -280.0f},
-                           callOnControl(c, &TouchControl::ShowAchievements), "star", {96.0f, 96.0f});
+  c.pausePanel = iconButton(canvas, "pausePanel", "PauseButton", {60.0f, -60.0f}, "pause",
+                            callOnControl(c, &TouchControl::PauseGame));
+  c.leaderPanel = iconButton(canvas, "leaderPanel", "LeaderboardButton", {60.0f, -170.0f}, "trophy",
+                             callOnControl(c, &TouchControl::ShowLeaderboards));
+  c.AchPanel = iconButton(canvas, "AchPanel", "AchievementsButton", {60.0f, -280.0f}, "star",
+                          callOnControl(c, &TouchControl::ShowAchievements));
   c.AchPanel->setActive(true);  // shown unless the leaderboard already loaded
-  c.settingsButton =
-      buttonPanel(world, canvas, "SettingsButton", "Button", "", {660.0f, -1210.0f}, {}, "gear", {96.0f, 96.0f});
-  c.backToCustomButton = buttonPanel(world, canvas, "BackToCustomButton", "Button", "", {60.0f, -1210.0f},
-                                     loadScene(world, kCustomScene), "arrowLeft", {96.0f, 96.0f});
+  c.settingsButton = iconButton(canvas, "SettingsButton", "Button", {660.0f, -1210.0f}, "gear", {});
+  c.backToCustomButton = iconButton(canvas, "BackToCustomButton", "Button", {60.0f, -1210.0f}, "arrowLeft",
+                                    loadScene(world, kCustomScene));
 
-  GameObject& hint = ui::panel(world, canvas, "leadTutPanel", {360.0f, -640.0f}, {600.0f, 320.0f});
-  ui::label(world, hint, "Text", "See how far the others run.", {300.0f, -110.0f}, {540.0f, 140.0f}, 34);
-  ui::button(world, hint, "DontShowButton", "OK", {300.0f, -250.0f}, {240.0f, 90.0f},
-             callOnControl(c, &TouchControl::DontShowTutLead));
+  GameObject& hint = ui::panel(canvas, {.name = "leadTutPanel", .at = {360.0f, -640.0f}, .size = {600.0f, 320.0f}});
+  ui::label(hint, {.name = "Text",
+                   .text = "See how far the others run.",
+                   .at = {300.0f, -110.0f},
+                   .size = {540.0f, 140.0f},
+                   .fontSize = 34});
+  ui::button(hint, {.name = "DontShowButton",
+                    .caption = "OK",
+                    .at = {300.0f, -250.0f},
+                    .size = {240.0f, 90.0f},
+                    .onClick = callOnControl(c, &TouchControl::DontShowTutLead)});
   c.leadTutPanel = hidden(hint);
 }
 
-void infoPanels(World& world, GameObject& canvas, TouchControl& c) {
-  GameObject& howTo = ui::panel(world, canvas, "HowToPanel", {360.0f, -640.0f}, {640.0f, 700.0f});
-  ui::label(world, howTo, "Text",
-            "Tap the left and the right half of the screen in turn.\nNever step twice with the same foot!",
-            {320.0f, -300.0f}, {580.0f, 400.0f}, 36);
-  ui::button(world, howTo, "CloseButton", "CLOSE", {320.0f, -610.0f}, {260.0f, 90.0f}, [h = howTo.ref()] {
-    if (h) h->setActive(false);
-  });
+void infoPanels(GameObject& canvas, TouchControl& c) {
+  GameObject& howTo = ui::panel(canvas, {.name = "HowToPanel", .at = {360.0f, -640.0f}, .size = {640.0f, 700.0f}});
+  ui::label(howTo,
+            {.name = "Text",
+             .text = "Tap the left and the right half of the screen in turn.\nNever step twice with the same foot!",
+             .at = {320.0f, -300.0f},
+             .size = {580.0f, 400.0f}});
+  ui::button(howTo, {.name = "CloseButton",
+                     .caption = "CLOSE",
+                     .at = {320.0f, -610.0f},
+                     .size = {260.0f, 90.0f},
+                     .onClick = [h = howTo.ref()] {
+                       if (h) h->setActive(false);
+                     }});
   c.HowToPanel = hidden(howTo);
 
-  c.NameInputPanel = hidden(ui::panel(world, canvas, "NameInputPanel", {360.0f, -640.0f}, {600.0f, 300.0f}));
-  GameObject& records = ui::panel(world, canvas, "personalRecordPanel", {360.0f, -640.0f}, {640.0f, 900.0f});
-  ui::button(world, records, "CloseButton", "CLOSE", {320.0f, -830.0f}, {260.0f, 90.0f},
-             callOnControl(c, &TouchControl::HidePersonalRecords));
+  c.NameInputPanel =
+      hidden(ui::panel(canvas, {.name = "NameInputPanel", .at = {360.0f, -640.0f}, .size = {600.0f, 300.0f}}));
+  GameObject& records =
+      ui::panel(canvas, {.name = "personalRecordPanel", .at = {360.0f, -640.0f}, .size = {640.0f, 900.0f}});
+  ui::button(records, {.name = "CloseButton",
+                       .caption = "CLOSE",
+                       .at = {320.0f, -830.0f},
+                       .size = {260.0f, 90.0f},
+                       .onClick = callOnControl(c, &TouchControl::HidePersonalRecords)});
   c.personalRecordPanel = hidden(records);
-  c.DurationPanel = hidden(ui::panel(world, canvas, "DurationPanel", {360.0f, -460.0f}, {520.0f, 90.0f}));
-  c.StartMenu = hidden(ui::panel(world, canvas, "StartMenu", {360.0f, -640.0f}, {600.0f, 600.0f}));
+  c.DurationPanel =
+      hidden(ui::panel(canvas, {.name = "DurationPanel", .at = {360.0f, -460.0f}, .size = {520.0f, 90.0f}}));
+  c.StartMenu = hidden(ui::panel(canvas, {.name = "StartMenu", .at = {360.0f, -640.0f}, .size = {600.0f, 600.0f}}));
 
   // The in-run shop fills the screen when open; its contents come with the shop.
-  GameObject& shop = ui::stretched(world, canvas, "ShopCanvas");
+  GameObject& shop = ui::stretched(canvas, {.name = "ShopCanvas"});
   auto& background = shop.addComponent<Image>();
   background.color = {0.08f, 0.1f, 0.16f, 0.96f};
-  ui::button(world, shop, "CloseShopButton", "CLOSE", {360.0f, -1180.0f}, {260.0f, 90.0f},
-             callOnControl(c, &TouchControl::CloseShop));
+  ui::button(shop, {.name = "CloseShopButton",
+                    .caption = "CLOSE",
+                    .at = {360.0f, -1180.0f},
+                    .size = {260.0f, 90.0f},
+                    .onClick = callOnControl(c, &TouchControl::CloseShop)});
   c.ShopCanvas = hidden(shop);
 }
 
@@ -147,10 +210,10 @@ std::function<void()> callOnControl(TouchControl& control, void (TouchControl::*
 }
 
 GameObject& buildPanels(World& world, GameObject& canvas, TouchControl& c) {
-  GameObject& start = startPointPanel(world, canvas, c);
+  GameObject& start = startPointPanel(canvas, c);
   serviceButtons(world, canvas, c);
   pauseMenu(world, canvas, c);
-  infoPanels(world, canvas, c);
+  infoPanels(canvas, c);
   return start;
 }
 

@@ -70,11 +70,12 @@ Ref<GameObject> hintPanel(World& world) {
   rect.sizeDelta = Vec2(0.0f);
   auto& dim = t.addComponent<Image>();
   dim.color = {0.0f, 0.0f, 0.0f, 0.45f};  // and it keeps taps off the run while open
-  GameObject& card = ui::panel(world, t, "Image", {360.0f, -640.0f}, {640.0f, 560.0f});
-  ui::label(world, card, "Text", "", {320.0f, -190.0f}, {580.0f, 300.0f}, 30);
-  ui::image(world, card, "Image", {320.0f, -400.0f}, {110.0f, 110.0f}, "star", ui::kWhite);
-  ui::image(world, card, "ImageH", {440.0f, -400.0f}, {90.0f, 90.0f}, "finger", ui::kWhite);
-  GameObject& close = ui::button(world, card, "Close", "OK", {320.0f, -500.0f}, {220.0f, 80.0f}, {});
+  GameObject& card = ui::panel(t, {.name = "Image", .at = {360.0f, -640.0f}, .size = {640.0f, 560.0f}});
+  ui::label(card, {.name = "Text", .at = {320.0f, -190.0f}, .size = {580.0f, 300.0f}, .fontSize = 30});
+  ui::image(card, {.name = "Image", .at = {320.0f, -400.0f}, .size = {110.0f, 110.0f}, .sprite = "star"});
+  ui::image(card, {.name = "ImageH", .at = {440.0f, -400.0f}, .size = {90.0f, 90.0f}, .sprite = "finger"});
+  GameObject& close =
+      ui::button(card, {.name = "Close", .caption = "OK", .at = {320.0f, -500.0f}, .size = {220.0f, 80.0f}});
   auto& hint = t.addComponent<inGameTutorial>();
   hint.closeButton = Ref<Button>(close.getComponent<Button>());
   return t.ref();

@@ -41,13 +41,19 @@ Ref<GameObject> jumpPrompt(World& world) {
   t.addComponent<Button>();
   t.addComponent<touchButtonScript>();
   const Vec2 centre = Vec2(kPromptSize) * Vec2(0.5f, -0.5f);
-  GameObject& holder = ui::element(world, t, "Image", centre, Vec2(kPromptSize));
-  GameObject& ring = ui::image(world, holder, "Fill", centre, Vec2(kPromptSize), "circle", {1.0f, 0.45f, 0.15f, 0.85f});
+  GameObject& holder = ui::element(t, {.name = "Image", .at = centre, .size = Vec2(kPromptSize)});
+  GameObject& ring = ui::image(holder, {.name = "Fill",
+                                        .at = centre,
+                                        .size = Vec2(kPromptSize),
+                                        .sprite = "circle",
+                                        .colour = {1.0f, 0.45f, 0.15f, 0.85f}});
   auto* fill = ring.getComponent<Image>();
   fill->fillMethod = Image::FillMethod::Radial360;
   fill->fillOrigin = 2;  // from the top, like a clock
   fill->setFillAmount(0.0f);
-  ui::label(world, t, "Label", "JUMP", centre, Vec2(kPromptSize), 40, TextAnchor::MiddleCenter, ui::kDark);
+  ui::label(
+      t,
+      {.name = "Label", .text = "JUMP", .at = centre, .size = Vec2(kPromptSize), .fontSize = 40, .colour = ui::kDark});
   return t.ref();
 }
 
@@ -89,16 +95,18 @@ std::shared_ptr<const AnimatorController> bannerController() {
   return compileController(std::move(c));
 }
 
-GameObject& panelOr(World& world, GameObject& canvas, Ref<GameObject>& slot, const char* name, Vec2 size) {
+GameObject& panelOr(GameObject& canvas, Ref<GameObject>& slot, const char* name, Vec2 size) {
   if (GameObject* existing = slot.get()) return *existing;
-  GameObject& made = ui::panel(world, canvas, name, {360.0f, -640.0f}, size);
+  GameObject& made = ui::panel(canvas, {.name = name, .at = {360.0f, -640.0f}, .size = size});
   made.setActive(false);
   slot = made.ref();
   return made;
 }
 
-void recordsTable(World& world, GameObject& panel, personalRecords& r) {
-  ui::label(world, panel, "Title", "PERSONAL RECORDS", {320.0f, -60.0f}, {600.0f, 60.0f}, 44);
+void recordsTable(GameObject& panel, personalRecords& r) {
+  ui::label(
+      panel,
+      {.name = "Title", .text = "PERSONAL RECORDS", .at = {320.0f, -60.0f}, .size = {600.0f, 60.0f}, .fontSize = 44});
   struct Row {
     const char* caption;
     Ref<GameObject> personalRecords::*text;
@@ -112,17 +120,30 @@ void recordsTable(World& world, GameObject& panel, personalRecords& r) {
   };
   float y = -140.0f;
   for (const Row& row : kRows) {
-    ui::label(world, panel, std::string("Caption ") + row.caption, row.caption, {170.0f, y}, {260.0f, 54.0f}, 32,
-              TextAnchor::MiddleLeft);
-    const std::string name = std::string("Value ") + row.caption;
-    r.*row.text = ui::label(world, panel, name, "-", {470.0f, y}, {260.0f, 54.0f}, 32, TextAnchor::MiddleRight).ref();
+    ui::label(panel, {.name = std::string("Caption ") + row.caption,
+                      .text = row.caption,
+                      .at = {170.0f, y},
+                      .size = {260.0f, 54.0f},
+                      .fontSize = 32,
+                      .alignment = TextAnchor::MiddleLeft});
+    r.*row.text = ui::label(panel, {.name = std::string("Value ") + row.caption,
+                                    .text = "-",
+                                    .at = {470.0f, y},
+                                    .size = {260.0f, 54.0f},
+                                    .fontSize = 32,
+                                    .alignment = TextAnchor::MiddleRight})
+                      .ref();
     y -= 64.0f;
   }
 }
 
-void startPointButtons(World& world, GameObject& panel, personalRecords& r) {
+void startPointButtons(GameObject& panel, personalRecords& r) {
   const float mid = 697.05f * 0.5f;
-  ui::label(world, panel, "StartPointTitle", "CHOOSE YOUR START", {mid, -300.0f}, {620.0f, 60.0f}, 40);
+  ui::label(panel, {.name = "StartPointTitle",
+                    .text = "CHOOSE YOUR START",
+                    .at = {mid, -300.0f},
+                    .size = {620.0f, 60.0f},
+                    .fontSize = 40});
   struct Slot {
     const char* name;
     Ref<GameObject> personalRecords::*button;
@@ -135,12 +156,19 @@ void startPointButtons(World& world, GameObject& panel, personalRecords& r) {
   const Vec2 size{300.0f, 110.0f};
   for (int i = 0; i < 6; ++i) {
     const Vec2 at{mid + (i % 2 == 0 ? -165.0f : 165.0f), -420.0f - 135.0f * static_cast<float>(i / 2)};
-    GameObject& b = ui::button(world, panel, kSlots[i].name, "run", at, size, {});
+    GameObject& b = ui::button(panel, {.name = kSlots[i].name, .caption = "run", .at = at, .size = size});
     // Drawn first, under the caption: the unlocked look.
-    GameObject& back =
-        ui::image(world, b, "back", size * Vec2(0.5f, -0.5f), size - Vec2(12.0f), "panel", {0.25f, 0.6f, 0.35f, 1.0f});
+    GameObject& back = ui::image(b, {.name = "back",
+                                     .at = size * Vec2(0.5f, -0.5f),
+                                     .size = size - Vec2(12.0f),
+                                     .sprite = "panel",
+                                     .colour = {0.25f, 0.6f, 0.35f, 1.0f}});
     back.setSiblingIndex(0);
-    ui::image(world, b, "lock", {size.x - 36.0f, -size.y * 0.5f}, {44.0f, 44.0f}, "lock", ui::kDark);
+    ui::image(b, {.name = "lock",
+                  .at = {size.x - 36.0f, -size.y * 0.5f},
+                  .size = {44.0f, 44.0f},
+                  .sprite = "lock",
+                  .colour = ui::kDark});
     r.*kSlots[i].button = b.ref();
   }
   // The 42 km start point is left as it stands here: locked until its record says otherwise.
@@ -167,18 +195,30 @@ Ref<GameObject> buildSignTemplate(World& world, const std::string& name, const s
 
 void buildRecordsInterface(World& world, GameObject& canvas, TouchControl& control, GameObject& generator) {
   personalRecords& r = *generator.getComponent<personalRecords>();
-  recordsTable(world, panelOr(world, canvas, control.personalRecordPanel, "personalRecordPanel", {640.0f, 900.0f}), r);
-  startPointButtons(world, panelOr(world, canvas, control.StartPointPanel, "StartPointPanel", {697.05f, 1308.7f}), r);
+  recordsTable(panelOr(canvas, control.personalRecordPanel, "personalRecordPanel", {640.0f, 900.0f}), r);
+  startPointButtons(panelOr(canvas, control.StartPointPanel, "StartPointPanel", {697.05f, 1308.7f}), r);
 
-  GameObject& banner = ui::element(world, canvas, "QuestBanner", {360.0f, -300.0f}, {560.0f, 64.0f});
-  r.QuestText = ui::label(world, banner, "QuestText", "", {300.0f, -32.0f}, {460.0f, 60.0f}, 34).ref();
-  GameObject& check =
-      ui::image(world, banner, "check", {36.0f, -32.0f}, {56.0f, 56.0f}, "star", {1.0f, 0.85f, 0.3f, 1.0f});
+  GameObject& banner = ui::element(canvas, {.name = "QuestBanner", .at = {360.0f, -300.0f}, .size = {560.0f, 64.0f}});
+  r.QuestText =
+      ui::label(banner, {.name = "QuestText", .at = {300.0f, -32.0f}, .size = {460.0f, 60.0f}, .fontSize = 34}).ref();
+  GameObject& check = ui::image(banner, {.name = "check",
+                                         .at = {36.0f, -32.0f},
+                                         .size = {56.0f, 56.0f},
+                                         .sprite = "star",
+                                         .colour = {1.0f, 0.85f, 0.3f, 1.0f}});
   check.addComponent<Animator>(bannerController());
   r.check = check.ref();
 
-  r.durationLabel = ui::label(world, canvas, "RunTimerCaption", "TIME", {360.0f, -520.0f}, {300.0f, 44.0f}, 30).ref();
-  r.duration = ui::label(world, canvas, "RunTimer", "00:00:00", {360.0f, -570.0f}, {400.0f, 60.0f}, 48).ref();
+  r.durationLabel =
+      ui::label(
+          canvas,
+          {.name = "RunTimerCaption", .text = "TIME", .at = {360.0f, -520.0f}, .size = {300.0f, 44.0f}, .fontSize = 30})
+          .ref();
+  r.duration =
+      ui::label(
+          canvas,
+          {.name = "RunTimer", .text = "00:00:00", .at = {360.0f, -570.0f}, .size = {400.0f, 60.0f}, .fontSize = 48})
+          .ref();
 
   r.newrecord = buildSignTemplate(world, "NewRecordSign", "NEW RECORD!");
   GameObject& energy = *r.newrecord->find("energy");
@@ -192,9 +232,12 @@ void buildRecordsInterface(World& world, GameObject& canvas, TouchControl& contr
   r.sceneSnowIcon = "snow";
 
   // The coin pop-up ("+25") and the value just collected.
-  GameObject& popup = ui::element(world, canvas, "flyCoin", {560.0f, -110.0f}, {200.0f, 60.0f});
-  ui::label(world, popup, "Text", "", {100.0f, -30.0f}, {200.0f, 60.0f}, 40, TextAnchor::MiddleCenter,
-            {1.0f, 0.85f, 0.2f, 1.0f});
+  GameObject& popup = ui::element(canvas, {.name = "flyCoin", .at = {560.0f, -110.0f}, .size = {200.0f, 60.0f}});
+  ui::label(popup, {.name = "Text",
+                    .at = {100.0f, -30.0f},
+                    .size = {200.0f, 60.0f},
+                    .fontSize = 40,
+                    .colour = {1.0f, 0.85f, 0.2f, 1.0f}});
   popup.addComponent<CoinPopup>();
 }
 

@@ -86,8 +86,11 @@ void coinBonuses(World& world, GameObject& canvas) {
   s.getEffect = burstTemplate(world, "CoinSparkle", 12, 0.8f, kGold);
   s.loseEffect = burstTemplate(world, "CoinLost", 16, 0.6f, kPuff);
   s.loseEffectSound = world::worldClip("coin lost");
-  GameObject& gain = ui::label(world, canvas, "CoinGain", "", {360.0f, -380.0f}, {240.0f, 70.0f}, 52,
-                               TextAnchor::MiddleCenter, {1.0f, 0.85f, 0.2f, 1.0f});
+  GameObject& gain = ui::label(canvas, {.name = "CoinGain",
+                                        .at = {360.0f, -380.0f},
+                                        .size = {240.0f, 70.0f},
+                                        .fontSize = 52,
+                                        .colour = {1.0f, 0.85f, 0.2f, 1.0f}});
   gain.setActive(false);
   s.effectGetCoin = gain.ref();
 }

@@ -64,8 +64,9 @@ GameObject& archTile(World& world, const std::string& name, const std::string& t
   art::buildArch(world, t, text);
   GameObject& party = world.createObject("Celebration", &t);
   party.transform().setLocalPosition({0.0f, 4.0f, 0.0f});
-  party.addComponent<AudioSource>().playOnAwake = false;
-  party.addComponent<surpriseParticle>();
+  auto& sound = party.addComponent<AudioSource>();
+  sound.playOnAwake = false;
+  party.addComponent<surpriseParticle>().source = Ref<AudioSource>(&sound);
   const Vec4 colours[2] = {{1.0f, 0.85f, 0.2f, 1.0f}, {0.3f, 0.8f, 1.0f, 1.0f}};
   for (int i = 0; i < 2; ++i) {
     GameObject& burst = world.createObject(i == 0 ? "P1" : "P2", &party);

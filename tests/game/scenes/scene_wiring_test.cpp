@@ -1,0 +1,45 @@
+// Every scene wires every reference its components register; the few left empty on purpose are
+// named here with the reason.
+#include "game/scenes/scene_wiring.h"
+
+#include "game/game_fixture.h"
+
+namespace tb::testing {
+namespace {
+
+class SceneWiring : public GameFixture {
+ protected:
+  void load(const char* scene) {
+    ASSERT_TRUE(world().loadScene(scene)) << scene;
+    world().applyPending();
+  }
+};
+
+TEST_F(SceneWiring, RunScene) {
+  load("Run");
+  const std::string battle = "the battle's interface comes with the online battle";
+  const std::string noAlert = "the crossing animals of the track run without a warning marker";
+  const std::string noCheer = "no clip is chosen for the arch's celebration yet: it bursts in silence";
+  std::map<std::string, std::string> onPurpose = {
+      {"Bear TouchControl.cointextShop", "the in-run shop's coin text comes with the shop"},
+      {"Bear TouchControl.networkControl", battle},
+      {"Bear TouchControl.BattleUIPanel", battle},
+      {"Bear TouchControl.BattleUIDiePanel", battle},
+      {"Bear TouchControl.PlayerList", battle},
+      {"Bear TouchControl.ReviveBar", battle},
+      {"Bear TouchControl.TrackBar", battle},
+  };
+  for (const char* band : {"Coast", "DarkWoods", "Desert", "Dunes", "Farmland", "Forest", "Meadow", "Mist", "Snow"})
+    onPurpose[std::string(band) + "_Crossing/CrossingAnimal enemyCrossing.Alert"] = noAlert;
+  for (const char* arch : {"Arch1000", "Arch3000", "Arch5000", "Arch10000", "Arch21000", "Arch42000"})
+    onPurpose[std::string(arch) + "/Celebration surpriseParticle.audios"] = noCheer;
+  expectWired(world(), onPurpose);
+}
+
+TEST_F(SceneWiring, DemoScene) {
+  load("Demo");
+  expectWired(world(), {});
+}
+
+}  // namespace
+}  // namespace tb::testing
