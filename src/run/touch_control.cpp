@@ -170,6 +170,8 @@ void TouchControl::reflect(Reflector<TouchControl>& r) {
       .op("OnConnectionResponse", &TouchControl::OnConnectionResponse)
       .op("PreventDie", &TouchControl::PreventDie)
       .op("cannotDie", &TouchControl::cannotDie)
+      .op("kenabom", &TouchControl::kenabom)
+      .op("Istraped", &TouchControl::Istraped)
       .op("doJump", &TouchControl::doJump)
       .op("doJump2", &TouchControl::doJump2)
       .op("doJumps", &TouchControl::doJumps)

@@ -17,6 +17,7 @@
 //   run_jumps                    jumps and the supersonic boost
 //   run_consumables              tape, vitamin, potion and the no-fall window
 //   run_feedback                 camera, streaks, sparks, talk bubbles, label pop
+//   run_battle_hits              a bomb's stun and a trap's hold in a battle
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "profile/profile.h"
+#include "run/run_battle_hits.h"
 #include "run/run_consumables.h"
 #include "run/run_fall.h"
 #include "run/run_feedback.h"
@@ -192,7 +194,8 @@ class TouchControl : public Behaviour<TouchControl> {
   Ref<GameObject> StartPointPanel, pausePanel, playPanel, RestartPanel, ExitPanel, MainMenuPanel, SharePanel, logoPanel,
       BackScorePanel, HowToPanel, NameInputPanel, leaderPanel, leadTutPanel, AchPanel, personalRecordPanel,
       DurationPanel, StartMenu, ShopCanvas, ContinueButton, countStart;
-  Ref<GameObject> settingsButton, backToCustomButton, ReviveBar, TrackBar, BattleUIPanel, BattleUIDiePanel, PlayerList;
+  Ref<GameObject> settingsButton, backToCustomButton, ReviveBar, TrackBar, BattleUIPanel, BattleUIDiePanel, PlayerList,
+      BattleBearEnergy;
   // Templates copied during the run.
   Ref<GameObject> TurtleTransform, talkBubble, jumDust, jumDustAfter, AntiSlipEffect, VitaminEffect, EnergyDEffect,
       HitEffectBlood, ExplosionEffect, inGameTutorialPanel, reviveDIePrevab;
@@ -228,6 +231,9 @@ class TouchControl : public Behaviour<TouchControl> {
   void OnConnectionResponse(bool authenticate) { menus.OnConnectionResponse(*this, authenticate); }
   void PreventDie() { consumables.PreventDie(*this); }
   void cannotDie() { consumables.cannotDie(*this); }
+  // Battle weapons.
+  void kenabom() { hits.kenabom(*this); }
+  void Istraped() { hits.Istraped(*this); }
   // Jumps and consumables.
   void doJump() { jumps.doJump(*this); }
   void doJump2() { jumps.doJump2(*this); }
@@ -268,6 +274,7 @@ class TouchControl : public Behaviour<TouchControl> {
   JumpAndBoost jumps;
   Consumables consumables;
   RunFeedback feedback;
+  BattleHits hits;
 
   // ---- What the concerns share --------------------------------------------------------------
   using Side = StepSide;

@@ -4,6 +4,7 @@
 #include "run/touch_control.h"
 #include "scenes/art/meshes/art_meshes.h"
 #include "scenes/rewards/reward_parts.h"
+#include "scenes/run/battle_parts.h"
 #include "scenes/run/run_parts.h"
 #include "scenes/run/run_tuning.h"
 #include "scenes/world/world_scene.h"
@@ -20,6 +21,7 @@ TouchControl& buildStage(World& world, GameObject*& startButton) {
   run::buildSurroundings(world, control);
   startButton = &run::buildInterface(world, control);
   run::buildTemplates(world, control);
+  run::buildBattleParts(world, control);
   rewards::buildAdsObjects(world);
   control.reviveDIePrevab = rewards::reviveOfferTemplate(world);
   return control;

@@ -1,0 +1,38 @@
+#pragma once
+// Every value of the battle's scene data that the game leaves open, chosen once.
+
+namespace tb::scenes::run {
+
+// Networked templates of the player's avatar and of a bot: any names every client shares.
+inline constexpr const char* kAvatarTemplate = "PlayerAvatar";
+inline constexpr const char* kBotTemplate = "BotRunner";
+
+// A bot stands still until its start sequence gives it a speed.
+inline constexpr float kBotTemplateSpeed = 0.0f;
+
+// Which pick-up gives which item: the bomb flies forward, the bomb left behind lies as traps,
+// the turbo and shield are what they say. The coin bag gives no item of its own (use code 4:
+// only the two seconds in which the bear cannot fall).
+struct PickupKind {
+  const char* name;
+  const char* bubble;
+  int use;
+  const char* icon;
+  float r, g, b;
+};
+inline constexpr PickupKind kPickups[] = {
+    {"ForwardBomb", "Bomb!", 0, "bomb", 0.15f, 0.15f, 0.18f}, {"BehindBomb", "Trap!", 1, "trap", 0.55f, 0.35f, 0.15f},
+    {"Turbo", "Turbo!", 2, "turbo", 1.0f, 0.45f, 0.1f},       {"Shield", "Shield!", 3, "shield", 0.35f, 0.75f, 1.0f},
+    {"BonusCoin", "Lucky!", 4, "coin", 1.0f, 0.85f, 0.2f},
+};
+
+// A pick-up is a floating ball wide enough for a bear in its lane to touch, not the next lane's.
+inline constexpr float kPickupSize = 1.2f;
+// The trap sits 2.7 m up (where it is laid) and reaches down to the ground.
+inline constexpr float kTrapDepth = 2.7f;
+
+// The battle HUD: the energy bar under the speed bar, the track bar up the right edge.
+inline constexpr float kEnergyBarWidth = 300.0f;
+inline constexpr float kTrackBarHeight = 551.9f;
+
+}  // namespace tb::scenes::run
