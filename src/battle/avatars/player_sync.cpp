@@ -15,15 +15,11 @@
 #include "profile/profile_keys.h"
 #include "run/run_session.h"
 #include "run/touch_control.h"
+#include "shop/player_equipment.h"
 
 namespace tb {
 
 namespace {
-
-// Worn items, per user ("" = none).
-constexpr std::string_view kHatUse = "_hatUse";
-constexpr std::string_view kShoesUse = "_shoesUse";
-constexpr std::string_view kBagUse = "_bagUse";
 
 float flag(bool on) { return on ? 1.0f : 0.0f; }
 
@@ -127,9 +123,9 @@ void PlayerSync::writeOwnState(TouchControl& local) {
   } else {
     score = local.isBattleStart() ? metres : best;
   }
-  Hat = profile.userString(kHatUse);
-  Foot = profile.userString(kShoesUse);
-  Back = profile.userString(kBagUse);
+  Hat = profile.userString(suffix::hatUse);
+  Foot = profile.userString(suffix::shoesUse);
+  Back = profile.userString(suffix::bagUse);
   skin = profile.userInt(suffix::bearMaterial);
   auto* rooms = world().service<RoomsService>();
   const RoomPlayer* me = rooms ? rooms->localPlayer() : nullptr;
@@ -196,6 +192,17 @@ void PlayerSync::readStream() {
 }
 
 void PlayerSync::dress() {
+  // Worn items go on through the local bear's equipment, with this bear as the one to dress.
+  if (Hat != dressedHat_ || Foot != dressedFoot_ || Back != dressedBack_) {
+    const RunSession* session = RunSession::of(world());
+    GameObject* bear = session ? session->localBear() : nullptr;
+    if (auto* equipment = bear ? bear->getComponent<PlayerEquipment>() : nullptr) {
+      equipment->UseHat(Hat, gameObject());
+      equipment->UseBag(Back, gameObject());
+      equipment->UseShoes(Foot, gameObject());
+    }
+    dressedHat_ = Hat, dressedFoot_ = Foot, dressedBack_ = Back;
+  }
   if (skin != dressedSkin_ && skin >= 0 && skin < static_cast<int>(MaterialSkin.size())) {
     if (GameObject* body = gameObject().find("Cilindro"))
       if (auto* r = body->getComponent<MeshRenderer>()) r->material = MaterialSkin[static_cast<std::size_t>(skin)];

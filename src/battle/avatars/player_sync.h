@@ -62,6 +62,7 @@ class PlayerSync : public Behaviour<PlayerSync> {
   RemotePose pose_;
   std::uint64_t readCount_ = 0;
   int dressedSkin_ = -1;
+  std::string dressedHat_, dressedFoot_, dressedBack_;
   std::string lastScore_, lastDieLoc_;
   bool joined_ = false;
 };

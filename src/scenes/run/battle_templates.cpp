@@ -89,7 +89,7 @@ GameObject& itemButton(World& world, const TouchControl& control) {
   use.UseSound = control.playBtn;
   // Bound to the template's component: each copy's listener calls its own copy.
   t.addComponent<Button>().onClick.addListener(boundTo(use, &BattleItemUse::useItem));
-  ui::image(world, t, "icon", {75.0f, -75.0f}, {96.0f, 96.0f}, "star", ui::kWhite);
+  ui::image(t, {.name = "icon", .at = {75.0f, -75.0f}, .size = {96.0f, 96.0f}, .sprite = "star"});
   return t;
 }
 

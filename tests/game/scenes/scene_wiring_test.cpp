@@ -22,12 +22,10 @@ TEST_F(SceneWiring, RunScene) {
   const std::string noCheer = "no clip is chosen for the arch's celebration yet: it bursts in silence";
   std::map<std::string, std::string> onPurpose = {
       {"Bear TouchControl.cointextShop", "the in-run shop's coin text comes with the shop"},
-      {"Bear TouchControl.networkControl", battle},
       {"Bear TouchControl.BattleUIPanel", battle},
       {"Bear TouchControl.BattleUIDiePanel", battle},
       {"Bear TouchControl.PlayerList", battle},
       {"Bear TouchControl.ReviveBar", battle},
-      {"Bear TouchControl.TrackBar", battle},
   };
   for (const char* band : {"Coast", "DarkWoods", "Desert", "Dunes", "Farmland", "Forest", "Meadow", "Mist", "Snow"})
     onPurpose[std::string(band) + "_Crossing/CrossingAnimal enemyCrossing.Alert"] = noAlert;
