@@ -8,6 +8,7 @@
 #include "platform/services/camera_shake.h"
 #include "platform/services/vibration_service.h"
 #include "profile/profile_keys.h"
+#include "run/camera_follow.h"
 #include "run/touch_control.h"
 #include "run/widgets.h"
 
@@ -15,7 +16,6 @@ namespace tb {
 
 namespace {
 
-constexpr float kLookAhead = 10.0f;
 constexpr float kSlideReach = 2.0f;
 constexpr int kSlideEvery = 125;  // metres
 constexpr float kBubbleHeight = 2.3f;
@@ -27,13 +27,8 @@ constexpr float kSparkSeconds = 1.0f;
 void RunFeedback::followCamera(TouchControl& tc) {
   GameObject* rig = tc.cameras.get();
   if (!rig || tc.slipTime >= 1) return;
-  Transform& t = rig->transform();
-  const Vec3 bear = tc.transform().position();
-  t.setPosition(glm::mix(t.position(), bear + tc.offset + tc.offsetCamPlayer, tc.camSpeed));
-  const Quat from = t.rotation();
-  t.lookAt(bear + Vec3(0.0f, 0.0f, kLookAhead));
-  const Quat towards = t.rotation();
-  t.setRotation(glm::slerp(from, towards, clamp01(10.0f * tc.time().deltaTime)));
+  followBear(rig->transform(), tc.transform().position(), tc.offset + tc.offsetCamPlayer, tc.camSpeed,
+             tc.time().deltaTime);
 }
 
 // A slide swings the camera sideways and back; one starts at every 125 m mark.

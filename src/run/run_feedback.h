@@ -24,11 +24,12 @@ class RunFeedback {
   void ScoreAnim(TouchControl& tc, float duration, float /*delay: unused*/);
   void GoshakeCameras(TouchControl& tc);
   void playImpactSound(TouchControl& tc);
+  // Sparks from a foot for a second.
+  static Routine sparkRoutine(Ref<ParticleSystem> sparks);
 
  private:
   bool slideNow(TouchControl& tc);
   void slideCameraX(TouchControl& tc);
-  static Routine sparkRoutine(Ref<ParticleSystem> sparks);
   Routine talkRoutine(TouchControl& tc, std::string text);
   Routine scoreAnimRoutine(TouchControl& tc, float duration);
 };

@@ -7,6 +7,8 @@
 #include "platform/core/world.h"
 #include "platform/services/game_service_ids.h"
 #include "profile/profile_keys.h"
+#include "run/speed_bar.h"
+#include "run/step_rate.h"
 #include "run/touch_control.h"
 #include "run/widgets.h"
 
@@ -14,20 +16,10 @@ namespace tb {
 
 namespace {
 
-// Taps closer than this count as a slow step, not as a very fast one.
-constexpr float kMinStepInterval = 0.04f;
-constexpr float kSlowStepInterval = 0.3f;
 // A pause longer than this brakes or stops the bear.
 constexpr float kBrakePause = 0.3f;
 constexpr float kRunThreshold = 40.0f;
 constexpr float kStepCap = 50.0f;
-
-// The step rate of an interval, with the slow-step rule.
-float stepRate(float interval, float& a) {
-  a = interval < 0.0f ? 0.0f : interval;
-  if (a < kMinStepInterval) a = kSlowStepInterval;
-  return a > 0.0f ? 1.0f / a : 0.0f;
-}
 
 }  // namespace
 
@@ -47,8 +39,8 @@ void RunGait::step(TouchControl& tc, Side side) {
   tc.consumables.useVitaminAtSecondStep(tc);
   if (!tc.isBattleStart()) showRunLabels(tc);
 
-  float a = 0.0f;
-  const float r = stepRate(tc.touchTimer, a);
+  const float a = stepInterval(tc.touchTimer);
+  const float r = 1.0f / a;
 
   if (ParticleSystem* dust = (right ? tc.runRightParticle : tc.runLeftParticle).get()) dust->play();
   tc.setTrigger(right ? "Right" : "Left");
@@ -209,18 +201,7 @@ void RunGait::updateSpeedBands(TouchControl& tc) {
   tc.touchTimer += dt;
 }
 
-void RunGait::showSpeedBar(TouchControl& tc, int level) {
-  GameObject* bar = tc.SpeedBar.get();
-  if (!bar) return;
-  const auto& segments = bar->children();
-  for (const auto& segment : segments)
-    if (segment->name() != "sp" && segment->name() != "sp2") segment->setActive(false);
-  int position = 1;
-  for (const auto& segment : segments) {
-    if (position <= level) segment->setActive(true);
-    ++position;
-  }
-}
+void RunGait::showSpeedBar(TouchControl& tc, int level) { showSpeedBarLevel(tc.SpeedBar.get(), level); }
 
 // Desktop play: the arrow keys step, each side with its own strength. A repeated key is never
 // a slip; it only uses a tape when one is held.

@@ -3,11 +3,13 @@
 #include "platform/core/world.h"
 #include "scenes/equipment/equipment_data.h"
 #include "scenes/run/run_scene.h"
+#include "scenes/tutorial/tutorial_scene.h"
 
 namespace tb::scenes {
 
 void registerScenes(World& world) {
   registerEquipment(world);
+  world.scenes().add(kTutorialScene, kTutorialSceneName, buildTutorialScene);
   world.scenes().add(kRunScene, kRunSceneName, buildRunScene);
 }
 

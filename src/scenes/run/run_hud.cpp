@@ -178,6 +178,7 @@ GameObject& buildInterface(World& world, TouchControl& control) {
   buildHud(world, canvas, control);
   GameObject& start = buildPanels(world, canvas, control);
   buildShareButtons(canvas, control);
+  buildTutorialOverlays(world, canvas);
   return start;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/image.h"
 #include "run/touch_control.h"
 #include "run/widgets.h"
+#include "scenes/common/help_pages.h"
 #include "scenes/common/ui_kit.h"
 #include "scenes/run/run_parts.h"
 #include "scenes/run/run_tuning.h"
@@ -51,7 +52,7 @@ GameObject& startPointPanel(GameObject& canvas, TouchControl& c) {
                  .size = {100.0f, 100.0f},
                  .onClick =
                      [t = Ref<TouchControl>(&c)] {
-                       if (t) widgets::show(t->HowToPanel, true);
+                       if (t) ui::openHelp(t->HowToPanel);
                      },
                  .sprite = "circle"});
   // Two invisible buttons in the top corners: the hidden coin sequence.
@@ -160,20 +161,7 @@ void serviceButtons(World& world, GameObject& canvas, TouchControl& c) {
 }
 
 void infoPanels(GameObject& canvas, TouchControl& c) {
-  GameObject& howTo = ui::panel(canvas, {.name = "HowToPanel", .at = {360.0f, -640.0f}, .size = {640.0f, 700.0f}});
-  ui::label(howTo,
-            {.name = "Text",
-             .text = "Tap the left and the right half of the screen in turn.\nNever step twice with the same foot!",
-             .at = {320.0f, -300.0f},
-             .size = {580.0f, 400.0f}});
-  ui::button(howTo, {.name = "CloseButton",
-                     .caption = "CLOSE",
-                     .at = {320.0f, -610.0f},
-                     .size = {260.0f, 90.0f},
-                     .onClick = [h = howTo.ref()] {
-                       if (h) h->setActive(false);
-                     }});
-  c.HowToPanel = hidden(howTo);
+  c.HowToPanel = ui::helpPanel(canvas);
 
   c.NameInputPanel =
       hidden(ui::panel(canvas, {.name = "NameInputPanel", .at = {360.0f, -640.0f}, .size = {600.0f, 300.0f}}));

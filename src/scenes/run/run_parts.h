@@ -24,6 +24,8 @@ void buildHud(World& world, GameObject& canvas, TouchControl& control);
 GameObject& buildPanels(World& world, GameObject& canvas, TouchControl& control);
 // The end-of-run share buttons and the Screenshoot behind them, on the canvas.
 void buildShareButtons(GameObject& canvas, TouchControl& control);
+// The two pictures of a new player's first run scene, with the component that shows them once.
+void buildTutorialOverlays(World& world, GameObject& canvas);
 // The templates the run copies: turtle, talk bubble, effects, the hint panel.
 void buildTemplates(World& world, TouchControl& control);
 // The clips of the bear's sounds.

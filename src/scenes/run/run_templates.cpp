@@ -9,6 +9,7 @@
 #include "run/in_game_tutorial.h"
 #include "run/touch_control.h"
 #include "scenes/art/art.h"
+#include "scenes/common/burst_effect.h"
 #include "scenes/common/ui_kit.h"
 #include "scenes/run/run_parts.h"
 #include "scenes/run/run_tuning.h"
@@ -16,32 +17,6 @@
 namespace tb::scenes::run {
 
 namespace {
-
-struct Burst {
-  int count;
-  float lifetime;
-  float speed;
-  float size;
-  Vec4 colour;
-  float gravity;
-};
-
-// A one-off burst: plays as the copy wakes, once.
-Ref<GameObject> effect(World& world, const char* name, const Burst& b) {
-  GameObject& t = world.createTemplate(name);
-  auto& p = t.addComponent<ParticleSystem>();
-  p.looping = false;
-  p.duration = b.lifetime;
-  p.rateOverTime = 0.0f;
-  p.bursts = {{0.0f, b.count}};
-  p.startLifetime = b.lifetime;
-  p.startSpeed = b.speed;
-  p.startSize = b.size;
-  p.startColor = b.colour;
-  p.gravityModifier = b.gravity;
-  p.shapeRadius = 0.4f;
-  return t.ref();
-}
 
 Ref<GameObject> talkBubble(World& world) {
   GameObject& t = world.createTemplate("TalkBubble");
@@ -85,18 +60,18 @@ Ref<GameObject> hintPanel(World& world) {
 
 void buildTemplates(World& world, TouchControl& c) {
   const Vec4 dust{0.86f, 0.78f, 0.64f, 0.8f};
-  c.jumDust = effect(world, "JumpDust", {kJumpDustCount, kDustLifetime, 2.0f, 0.45f, dust, -0.05f});
-  c.jumDustAfter = effect(world, "JumpDustAfter", {kJumpDustCount * 2, kDustLifetime, 3.0f, 0.5f, dust, -0.05f});
+  c.jumDust = burstTemplate(world, "JumpDust", {kJumpDustCount, kDustLifetime, 2.0f, 0.45f, dust, -0.05f});
+  c.jumDustAfter = burstTemplate(world, "JumpDustAfter", {kJumpDustCount * 2, kDustLifetime, 3.0f, 0.5f, dust, -0.05f});
   c.AntiSlipEffect =
-      effect(world, "AntiSlipEffect", {kItemEffectCount, 1.2f, 1.5f, 0.25f, {0.95f, 0.95f, 0.85f, 1.0f}, -0.2f});
+      burstTemplate(world, "AntiSlipEffect", {kItemEffectCount, 1.2f, 1.5f, 0.25f, {0.95f, 0.95f, 0.85f, 1.0f}, -0.2f});
   c.VitaminEffect =
-      effect(world, "VitaminEffect", {kItemEffectCount, 1.2f, 1.5f, 0.25f, {1.0f, 0.65f, 0.15f, 1.0f}, -0.2f});
+      burstTemplate(world, "VitaminEffect", {kItemEffectCount, 1.2f, 1.5f, 0.25f, {1.0f, 0.65f, 0.15f, 1.0f}, -0.2f});
   c.EnergyDEffect =
-      effect(world, "EnergyDEffect", {kItemEffectCount, 1.2f, 1.5f, 0.25f, {0.45f, 0.55f, 1.0f, 1.0f}, -0.2f});
+      burstTemplate(world, "EnergyDEffect", {kItemEffectCount, 1.2f, 1.5f, 0.25f, {0.45f, 0.55f, 1.0f, 1.0f}, -0.2f});
   c.HitEffectBlood =
-      effect(world, "HitEffectBlood", {kItemEffectCount, 0.8f, 3.0f, 0.2f, {0.8f, 0.1f, 0.1f, 1.0f}, 1.0f});
+      burstTemplate(world, "HitEffectBlood", {kItemEffectCount, 0.8f, 3.0f, 0.2f, {0.8f, 0.1f, 0.1f, 1.0f}, 1.0f});
   c.ExplosionEffect =
-      effect(world, "ExplosionEffect", {kExplosionCount, 1.0f, 6.0f, 0.5f, {1.0f, 0.55f, 0.15f, 1.0f}, 0.3f});
+      burstTemplate(world, "ExplosionEffect", {kExplosionCount, 1.0f, 6.0f, 0.5f, {1.0f, 0.55f, 0.15f, 1.0f}, 0.3f});
   c.talkBubble = talkBubble(world);
   c.TurtleTransform = turtle(world);
   c.inGameTutorialPanel = hintPanel(world);

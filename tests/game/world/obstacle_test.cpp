@@ -158,6 +158,30 @@ TEST_F(ObstacleTest, FirstMissShowsThePotionHint) {
   EXPECT_NE(panel->find("Image/Text")->getComponent<Text>()->text.find("potions"), std::string::npos);
 }
 
+// Each hint is shown until it has been closed once; closing it remembers it on this device.
+TEST_F(ObstacleTest, TheObstacleHintsShowOnceAndAreRememberedOnClosing) {
+  for (const auto key : {keys::firstJump, keys::firstHitCross}) {
+    prefs().setInt(keys::firstJump, 1);
+    prefs().setInt(keys::firstHitCross, 1);
+    prefs().setInt(key, 0);
+    begin();
+    promptsUp(1);
+    seconds(key == keys::firstJump ? 0.6f : 2.6f);  // the miss comes when the time runs out
+    GameObject* panel = world().find("Canvas/InGameTutorialPanel");
+    ASSERT_NE(panel, nullptr) << key;
+    EXPECT_EQ(prefs().getInt(key), 0) << "not before it is closed";
+    ASSERT_TRUE(panel->find("Image/Close")->getComponent<Button>()->invoke());
+    frames(1);
+    EXPECT_EQ(prefs().getInt(key), 1);
+    EXPECT_FALSE(prefs().hasPendingChanges());
+
+    begin();
+    promptsUp(1);
+    seconds(3.0f);
+    EXPECT_EQ(count("InGameTutorialPanel"), 0) << key;
+  }
+}
+
 TEST_F(ObstacleTest, OnlyThePlayerTriggersPrompts) {
   begin();
   GameObject& o = copyAt(spawner().obstacleTemplate, bear().transform().position() + Vec3(0.0f, 0.0f, 40.0f));

@@ -7,8 +7,10 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/services/game_service_ids.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "profile/profile.h"
+#include "run/in_game_tutorial.h"
 #include "world/catchme.h"
 #include "world/enemy_crossing.h"
 #include "world/enemy_detection.h"
@@ -189,6 +191,28 @@ TEST_F(PenguinChaseTest, PenguinThatRunsAwayPaysNothing) {
   EXPECT_GE(penguins().spawn - spawnBefore, 400.0f);
   EXPECT_LT(penguins().spawn - spawnBefore, 700.0f);
   EXPECT_NEAR(penguins().RunningTime, 10.0f, 1e-4f) << "restored for the next";
+}
+
+// The first chase waits for its hint to be closed; the next penguin chases at once.
+TEST_F(PenguinChaseTest, TheChaseHintHoldsThePenguinOnceUntilClosed) {
+  prefs().setInt(keys::firstChase, 0);
+  GameObject& p = penguinOnTrack();
+  seconds(0.6f);
+  GameObject* panel = world().find("Canvas/InGameTutorialPanel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->getComponent<inGameTutorial>()->index, 3);
+  const float heldAt = p.transform().position().z;
+  seconds(2.0f);
+  EXPECT_NEAR(p.transform().position().z, heldAt, 1e-3f) << "held while the hint is open";
+  ASSERT_TRUE(panel->find("Image/Close")->getComponent<Button>()->invoke());
+  frames(1);
+  EXPECT_EQ(prefs().getInt(keys::firstChase), 1);
+  seconds(0.5f);
+  EXPECT_GT(p.transform().position().z, heldAt + 1.0f) << "runs once it is closed";
+
+  penguinOnTrack();
+  seconds(1.0f);
+  EXPECT_EQ(world().find("Canvas/InGameTutorialPanel"), nullptr) << "the next penguin has no hint";
 }
 
 TEST_F(PenguinChaseTest, OnlyTheFirstPenguinRunsFast) {
