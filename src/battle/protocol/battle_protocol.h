@@ -60,7 +60,9 @@ inline constexpr std::string_view kTombstonePrefix = "Kuburan_";
 inline constexpr float kStartLine = -25.0f;  // every bear starts its race here
 
 inline std::string laneMarkerName(int lane) { return std::string(kLanePrefix) + std::to_string(lane); }
-inline std::string tombstoneName(int actorNumber) { return std::string(kTombstonePrefix) + std::to_string(actorNumber); }
+inline std::string tombstoneName(int actorNumber) {
+  return std::string(kTombstonePrefix) + std::to_string(actorNumber);
+}
 
 // Banner texts, relayed through "msg".
 namespace banner {

@@ -34,14 +34,16 @@ class StreamReader {
 }  // namespace
 
 StreamValues encode(const AvatarState& s) {
-  return {s.right,    s.left,     s.breek, s.run,     s.die,   s.supersonic, s.score,  s.Hat,
-          s.Foot,     s.Back,     s.dieLoc, s.position, s.rotation, s.username, s.countPreventDisconected,
-          s.skin,     s.idle,     s.tired, s.sit,     s.ready, s.diePos,     s.getUp,  s.speed};
+  return {s.right,      s.left,     s.breek,    s.run,      s.die,
+          s.supersonic, s.score,    s.Hat,      s.Foot,     s.Back,
+          s.dieLoc,     s.position, s.rotation, s.username, s.countPreventDisconected,
+          s.skin,       s.idle,     s.tired,    s.sit,      s.ready,
+          s.diePos,     s.getUp,    s.speed};
 }
 
 StreamValues encode(const BotState& s) {
-  return {s.right,    s.left,     s.breek,    s.run,  s.die,  s.supersonic, s.score, s.dieLoc, s.position,
-          s.rotation, s.username, s.skin,     s.idle, s.tired, s.sit,       s.ready, s.diePos, s.getUp};
+  return {s.right,    s.left,     s.breek, s.run,  s.die,   s.supersonic, s.score, s.dieLoc, s.position,
+          s.rotation, s.username, s.skin,  s.idle, s.tired, s.sit,        s.ready, s.diePos, s.getUp};
 }
 
 StreamValues encode(const PoseState& s) { return {s.position, s.rotation}; }

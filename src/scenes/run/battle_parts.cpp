@@ -4,6 +4,7 @@
 #include "scenes/run/battle_parts.h"
 
 #include "battle/bots/bot_spawner.h"
+#include "battle/bots/training_room.h"
 #include "battle/hud/battle_track.h"
 #include "battle/hud/bear_energy.h"
 #include "battle/items/battle_items.h"
@@ -109,6 +110,7 @@ void buildBattleParts(World& world, TouchControl& control) {
   manager->addComponent<NetworkedObjects>().templates = templates.networked;
   manager->addComponent<BotSpawner>().botTemplate = kBotTemplate;
   manager->addComponent<BattleItems>();
+  manager->addComponent<TrainingRoom>();
   shieldCountdown(world, control);
   if (GameObject* canvas = world.find("Canvas")) {
     energyBar(*canvas, control);
