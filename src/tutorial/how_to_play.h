@@ -13,6 +13,7 @@ class HowToPlay : public Behaviour<HowToPlay> {
   static constexpr std::string_view kTypeName = "HowToPlay";
   static void reflect(Reflector<HowToPlay>& r) {
     r.field("showedindex", &HowToPlay::showedindex)
+        .reference("TutImage", &HowToPlay::TutImage)
         .op("showTut", &HowToPlay::showTut)
         .op("showNext", &HowToPlay::showNext)
         .op("showPrev", &HowToPlay::showPrev);

@@ -11,7 +11,12 @@ namespace tb {
 class tutorialScriptOnScene : public Behaviour<tutorialScriptOnScene> {
  public:
   static constexpr std::string_view kTypeName = "tutorialScriptOnScene";
-  static void reflect(Reflector<tutorialScriptOnScene>&) {}
+  static void reflect(Reflector<tutorialScriptOnScene>& r) {
+    r.reference("Tut1", &tutorialScriptOnScene::Tut1)
+        .reference("Tut2", &tutorialScriptOnScene::Tut2)
+        .reference("cling", &tutorialScriptOnScene::cling)
+        .reference("audioSource", &tutorialScriptOnScene::audioSource);
+  }
 
   Ref<GameObject> Tut1, Tut2;  // the two pictures (scene)
   AudioClipRef cling;

@@ -34,6 +34,11 @@ TEST_F(SceneWiring, RunScene) {
   expectWired(world(), onPurpose);
 }
 
+TEST_F(SceneWiring, TutorialScene) {
+  load("Tutorial");
+  expectWired(world(), {});
+}
+
 TEST_F(SceneWiring, DemoScene) {
   load("Demo");
   expectWired(world(), {});
