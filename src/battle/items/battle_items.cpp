@@ -83,7 +83,10 @@ void BattleItems::spawnItem() {
   for (int r = 0; r < rows; ++r) {
     std::mt19937 draw(seed + static_cast<std::uint32_t>(r));
     int c = std::uniform_int_distribution<int>(1, 5)(draw);
-    if (c == previous) c = c > 1 ? std::uniform_int_distribution<int>(1, c - 1)(draw) : 1;
+    // A repeat is drawn again below it; a repeated first order (nothing below) from above it,
+    // so two rows in a row never share an order.
+    if (c == previous)
+      c = c > 1 ? std::uniform_int_distribution<int>(1, c - 1)(draw) : std::uniform_int_distribution<int>(2, 5)(draw);
     previous = c;
     for (int lane = 0; lane < kRowLanes; ++lane) {
       const std::string_view name = kRowOrder[(lane - (c - 1) + kRowLanes) % kRowLanes];
