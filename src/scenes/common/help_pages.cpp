@@ -105,6 +105,8 @@ Ref<GameObject> helpPanel(GameObject& canvas) {
 void openHelp(const Ref<GameObject>& panel) {
   GameObject* p = panel.get();
   if (!p) return;
+  // Asked for by the player, it goes over whatever else the screen shows.
+  if (GameObject* parent = p->parent()) p->setSiblingIndex(parent->children().size() - 1);
   p->setActive(true);
   if (HowToPlay* help = p->getComponent<HowToPlay>()) help->showTut(0);
 }
