@@ -25,10 +25,13 @@ constexpr float kSparkSeconds = 1.0f;
 }  // namespace
 
 void RunFeedback::followCamera(TouchControl& tc) {
+  const Vec3 bear = tc.transform().position();
+  const Vec3 moved = haveLastBear_ ? bear - lastBear_ : Vec3(0.0f);
+  lastBear_ = bear;
+  haveLastBear_ = true;
   GameObject* rig = tc.cameras.get();
   if (!rig || tc.slipTime >= 1) return;
-  followBear(rig->transform(), tc.transform().position(), tc.offset + tc.offsetCamPlayer, tc.camSpeed,
-             tc.time().deltaTime);
+  followBear(rig->transform(), bear, tc.offset + tc.offsetCamPlayer, tc.camSpeed, tc.time().deltaTime, moved);
 }
 
 // A slide swings the camera sideways and back; one starts at every 125 m mark.

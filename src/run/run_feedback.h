@@ -3,6 +3,7 @@
 // sparks, talk bubbles and the distance label pop.
 #include <string>
 
+#include "platform/core/math.h"
 #include "platform/core/object_ref.h"
 #include "platform/core/routine.h"
 #include "run/run_flow.h"
@@ -32,6 +33,9 @@ class RunFeedback {
   void slideCameraX(TouchControl& tc);
   Routine talkRoutine(TouchControl& tc, std::string text);
   Routine scoreAnimRoutine(TouchControl& tc, float duration);
+
+  Vec3 lastBear_{0.0f};  // the bear's position at the last camera follow
+  bool haveLastBear_ = false;
 };
 
 }  // namespace tb

@@ -108,7 +108,7 @@ void RunGait::moveForward(TouchControl& tc) {
   if (tc.startcount > 0.0f) return;
   if (!tc.rules().bearMoves(tc)) return;
   const float dt = tc.time().deltaTime;
-  tc.transform().translate({0.0f, tc.yDir, tc.JumpForceZ + tc.speedContainer * 0.4f * dt * tc.MoveMultiplier});
+  tc.transform().translate({0.0f, tc.yDir, tc.JumpForceZ + tc.forwardSpeed() * dt});
   Vec3 p = tc.transform().position();
   if (p.y < tc.kGroundHeight) {
     p.y = tc.kGroundHeight;

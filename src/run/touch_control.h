@@ -255,7 +255,11 @@ class TouchControl : public Behaviour<TouchControl> {
   void lateUpdate() override;
 
   static constexpr float kGroundHeight = 1.25f;
-  static constexpr float kFirstMetres = 50.0f;  // where slips may only stumble
+  static constexpr float kFirstMetres = 50.0f;    // where slips may only stumble
+  static constexpr float kMetresPerSpeed = 0.4f;  // forward metres per second per unit of stored speed
+
+  // Metres per second the bear runs forward at its stored speed (jumps aside).
+  float forwardSpeed() const { return speedContainer * kMetresPerSpeed * MoveMultiplier; }
 
   // The rules in force: the single run's, or in a battle phase the battle's.
   const RunRules& rules() const;

@@ -28,7 +28,8 @@ void EnemyDetection::update() {
   if (!t) return;
   if (!countdownAndAttempt(*t)) return;
   firstJumpLesson(*t);
-  lookAhead();
+  // A boosted bear cannot jump and passes animals unharmed: a prompt would only stop it dead.
+  if (!t->Supersonic) lookAhead();
 }
 
 bool EnemyDetection::countdownAndAttempt(TouchControl& t) {

@@ -22,6 +22,9 @@ namespace {
 // laid. A bear much faster than the dressing (the supersonic boost) would then leave every tile
 // in place; past this many live tiles the ones far behind go anyway.
 constexpr int kMostLiveTiles = 12;
+// The most tiles laid at once around the bear, however fast it runs: near 3 km of track, more
+// than a boosted bear covers while the newest tiles sink into place.
+constexpr int kTileBudget = 120;
 
 }  // namespace
 
@@ -160,14 +163,32 @@ void MapGenerator::update() {
   if (static_cast<float>(ws::roundToInt(distance)) - distanceTrigger <= static_cast<float>(ReadDistance)) spn = true;
 
   const int n = random().range(1, 3);
-  if (!spn) return;
-  spn = false;
-  for (int slot = 0; slot < n + 1; ++slot) {
-    if (loadmap) {
-      loadmap = false;
-      continue;
+  if (spn) {
+    spn = false;
+    for (int slot = 0; slot < n + 1; ++slot) {
+      if (loadmap) {
+        loadmap = false;
+        continue;
+      }
+      SpawnTileMap();
     }
+  }
+  keepAhead(t ? t->forwardSpeed() : 0.0f);
+}
+
+// Two or three tiles a request cannot keep up with a boosted bear, which covers tens of metres a
+// frame. The track reaches past the usual look-ahead by as far as the bear runs while a new tile
+// sinks into place (and a little more, for a bear still speeding up and the frame or two before
+// a tile starts sinking), so no tile comes into view still in the air.
+void MapGenerator::keepAhead(float bearSpeed) {
+  constexpr float kSpareSeconds = 0.15f;
+  const float sinkSeconds = (TileDownSpeed > 0.0f ? TileSpawnHeght / TileDownSpeed : 0.0f) + kSpareSeconds;
+  const float line =
+      static_cast<float>(ReadDistance) + 2.0f * distanceTrigger + std::max(bearSpeed, 0.0f) * sinkSeconds;
+  while (LastTileLocation.z < line && liveTileCount() < kTileBudget) {
+    const float edge = LastTileLocation.z;
     SpawnTileMap();
+    if (LastTileLocation.z <= edge) return;  // no band covers the bear's distance: asked again next frame
   }
 }
 

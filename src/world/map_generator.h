@@ -115,6 +115,7 @@ class MapGenerator : public Behaviour<MapGenerator> {
   float measureAndColour(GameObject& model, const Material& colour) const;
   void widenForBattle(GameObject& tile);
   void sinkAndRemoveTiles();
+  void keepAhead(float bearSpeed);
   void removeTile(std::size_t index);
   void dropDestroyedPieces();
   void applyStartRanges(int startKm);

@@ -79,6 +79,32 @@ class RunSceneTest : public FrontendTest {
     return pixel(image, static_cast<int>(p.x), static_cast<int>(p.y));
   }
 
+  // The body wears the skin: its lit colour is a shade of the material's colour.
+  void expectBearInItsSkin(const RgbaImage& image) {
+    auto* body = bear().find("Cilindro")->getComponent<MeshRenderer>();
+    const Vec4 skin = body->effectiveMaterial().color;
+    const Rgb fur = at(image, body->bounds().center + Vec3(0.2f, 0.0f, -0.45f));
+    const float brightness = (fur.r + fur.g + fur.b) / (255.0f * (skin.r + skin.g + skin.b));
+    EXPECT_GT(brightness, 0.45f);
+    EXPECT_LT(brightness, 1.3f);
+    EXPECT_LE(std::abs(fur.r - fur.b * skin.r / std::max(skin.b, 0.05f)), 60) << "the skin's hue";
+  }
+  // The track's lane `ahead` metres in front of the bear (and `aside` off the centre line) lies on
+  // the ground and shows in the lane's colour, wherever the generator put it; `warmth` is how much
+  // redder than blue it must look (less through the boost's haze).
+  void expectLaneAhead(const RgbaImage& image, float ahead, float aside = 0.0f, int warmth = 30) {
+    const MeshRenderer* lane = nullptr;
+    const float z = bear().transform().position().z + ahead;
+    for (MeshRenderer* r : world().findObjectsOfType<MeshRenderer>())
+      if (r->mesh == "tile_lane" && r->bounds().max().z > z && r->bounds().min().z < z) lane = r;
+    ASSERT_TRUE(lane) << "a lane tile ahead of the bear";
+    EXPECT_LT(lane->bounds().max().y, 0.5f) << "the tile has sunk into place";
+    const Rgb seen = at(image, {aside, lane->bounds().max().y, z});
+    const Vec4 dirt = lane->effectiveMaterial().color;
+    EXPECT_GT(seen.r, seen.b + warmth) << "dirt is warm";
+    EXPECT_LE(std::abs(seen.r * dirt.g - seen.g * dirt.r) * 255.0f / std::max(1, seen.r), 40.0f) << "the lane's hue";
+  }
+
   static constexpr int kWidth = 540, kHeight = 960;
   std::filesystem::path dir_;
   std::unique_ptr<GameRuntime> runtime_;
@@ -91,27 +117,31 @@ TEST_F(RunSceneTest, BearAndTrackShowInTheirColours) {
   const RgbaImage image = frontend_->capture().captureFrame();
   saveForInspection(image);
   ASSERT_EQ(image.width, kWidth);
+  expectBearInItsSkin(image);
+  expectLaneAhead(image, 8.0f);
+}
 
-  // The body wears the skin: its lit colour is a shade of the material's colour.
-  auto* body = bear().find("Cilindro")->getComponent<MeshRenderer>();
-  const Vec4 skin = body->effectiveMaterial().color;
-  const Rgb fur = at(image, body->bounds().center + Vec3(0.2f, 0.0f, -0.45f));
-  const float brightness = (fur.r + fur.g + fur.b) / (255.0f * (skin.r + skin.g + skin.b));
-  EXPECT_GT(brightness, 0.45f);
-  EXPECT_LT(brightness, 1.3f);
-  EXPECT_LE(std::abs(fur.r - fur.b * skin.r / std::max(skin.b, 0.05f)), 60) << "the skin's hue";
-
-  // The track's lane ahead of the bear shows in the lane's colour, wherever the generator put it.
-  const MeshRenderer* lane = nullptr;
-  const float bearZ = bear().transform().position().z;
-  for (MeshRenderer* r : world().findObjectsOfType<MeshRenderer>())
-    if (r->mesh == "tile_lane" && r->bounds().max().z > bearZ + 8.0f && r->bounds().min().z < bearZ + 8.0f) lane = r;
-  ASSERT_TRUE(lane) << "a lane tile ahead of the bear";
-  const Vec3 onLane(0.0f, lane->bounds().max().y, bearZ + 8.0f);
-  const Rgb seen = at(image, onLane);
-  const Vec4 dirt = lane->effectiveMaterial().color;
-  EXPECT_GT(seen.r, seen.b + 30) << "dirt is warm";
-  EXPECT_LE(std::abs(seen.r * dirt.g - seen.g * dirt.r) * 255.0f / std::max(1, seen.r), 40.0f) << "the lane's hue";
+// The boost covers tens of metres a frame: the track is laid and settled under the bear all the
+// same, and the camera keeps up with it.
+TEST_F(RunSceneTest, ABoostedRunKeepsTheTrackAndTheBearOnScreen) {
+  pressStart();
+  auto* control = bear().getComponent<TouchControl>();
+  control->SupersonicCounter = control->SupersonicTriggerTime;
+  for (const float km : {5.0f, 10.0f}) {
+    SCOPED_TRACE(km);
+    // A steady rhythm holds the boosted stored speed at about 9,000.
+    for (int frame = 0; frame < 600 && control->distance < km * 1000.0f; ++frame) {
+      control->speedContainer = 9000.0f;
+      control->SupersonicDuration = control->SupersonicDurationOri;
+      frames(1);
+    }
+    ASSERT_TRUE(control->Supersonic);
+    ASSERT_GE(control->distance, km * 1000.0f);
+    const RgbaImage image = frontend_->capture().captureFrame();
+    saveForInspection(image);
+    expectBearInItsSkin(image);
+    expectLaneAhead(image, 5.0f, 2.0f, 10);  // beside the bear, not behind it
+  }
 }
 
 TEST_F(RunSceneTest, AClickOnEachHalfStepsTheBearWithThatFoot) {

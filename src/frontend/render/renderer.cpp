@@ -1,5 +1,7 @@
 #include "frontend/render/renderer.h"
 
+#include <cmath>
+
 #include "frontend/gl/shaders.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -79,6 +81,8 @@ void Renderer::render(World& world, int width, int height) {
     view.eye = camera->transform().position();
     view.right = camera->transform().right();
     view.up = camera->transform().up();
+    view.forward = camera->transform().forward();
+    view.tanHalfFov = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
     view.fogColor = camera->fogUsesClearColor ? Vec3(clear) : camera->fogColor;
     view.fog = {camera->fogStart, camera->fogEnd, camera->fog ? 1.0f : 0.0f};
 

@@ -53,7 +53,8 @@ class Renderer {
  private:
   struct SceneView {
     Mat4 viewProj{1.0f};
-    Vec3 eye{0.0f}, right{1, 0, 0}, up{0, 1, 0};
+    Vec3 eye{0.0f}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+    float tanHalfFov = 0.5f;
     Vec3 fogColor{1.0f};
     Vec3 fog{0.0f};  // start, end, on
   };

@@ -78,7 +78,12 @@ void Renderer::addLabel(const SceneView& view, const LabelItem& item) {
   const TextLayout layout = layoutText(fonts_, decodeUtf8(label.text), style, Rect{0, 0, 0, 0});
   if (layout.glyphs.empty()) return;
   const float lineHeight = fonts_.metrics(style.face).lineHeight();
-  const float metresPerPixel = label.size * item.scale / lineHeight;
+  float metresPerLine = label.size * item.scale;
+  if (label.billboard && label.maxScreenLine > 0.0f) {
+    const float depth = glm::dot(item.position - view.eye, view.forward);
+    if (depth > 0.0f) metresPerLine = std::min(metresPerLine, label.maxScreenLine * 2.0f * depth * view.tanHalfFov);
+  }
+  const float metresPerPixel = metresPerLine / lineHeight;
   const Vec3 right = label.billboard ? view.right : item.rotation * Vec3(1, 0, 0);
   const Vec3 up = label.billboard ? view.up : item.rotation * Vec3(0, 1, 0);
   auto at = [&](Vec2 px) { return item.position + right * (px.x * metresPerPixel) + up * (px.y * metresPerPixel); };

@@ -3,6 +3,7 @@
 // flagged `isMain`, else the one on an object tagged "MainCamera", else the first active one.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/object_ref.h"
 
 namespace tb {
 
@@ -24,6 +25,9 @@ class Camera : public Behaviour<Camera> {
   float fogEnd = 90.0f;           // a few tiles ahead: the end of the track melts into the sky
   bool fogUsesClearColor = true;  // distant things fade into the sky
   Vec3 fogColor{0.62f, 0.84f, 0.96f};
+  // An object the view keeps in sight (the run camera's bear): whatever lies between the eye and
+  // it is left out of the picture, so a tunnel roof or an animal never hides it.
+  Ref<GameObject> sightTarget;
 
   Mat4 viewMatrix() const;
   Mat4 projectionMatrix(float aspect) const;

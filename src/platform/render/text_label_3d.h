@@ -21,6 +21,9 @@ class TextLabel3D : public Behaviour<TextLabel3D> {
   bool bold = true;
   Vec4 outlineColor{0.1f, 0.1f, 0.12f, 0.85f};  // alpha 0 for none
   Vec4 background{0.0f};                        // a rounded bubble behind the text; alpha 0 for none
+  // A billboard seen up close shrinks so that a line never takes more than this share of the
+  // screen's height (0: no limit).
+  float maxScreenLine = 0.06f;
 };
 
 }  // namespace tb

@@ -10,6 +10,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "run/ad_initiator.h"
+#include "run/speed_fog.h"
 #include "run/touch_control.h"
 #include "scenes/art/art.h"
 #include "scenes/run/run_parts.h"
@@ -52,6 +53,14 @@ void buildCamera(World& world, TouchControl& control) {
   auto& cam = camera.addComponent<Camera>();
   cam.fieldOfView = kCameraFieldOfView;
   cam.isMain = true;
+  cam.sightTarget = control.gameObject().ref();
+  cam.fogStart = kCalmFog.start;
+  cam.fogEnd = kCalmFog.end;
+  auto& fog = camera.addComponent<SpeedFog>();
+  fog.calmStart = kCalmFog.start;
+  fog.calmEnd = kCalmFog.end;
+  fog.boostStart = kBoostFog.start;
+  fog.boostEnd = kBoostFog.end;
   rig.transform().lookAt(bear + Vec3(0.0f, 0.0f, 10.0f));
 
   control.cameras = rig.ref();

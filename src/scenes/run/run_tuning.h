@@ -22,6 +22,13 @@ inline constexpr float kEnemySpawnMax = 900.0f;
 inline const Vec3 kCameraOffset{0.0f, 7.0f, -9.5f};
 inline const Vec3 kCameraPlayerOffset{0.0f, 0.0f, 0.0f};
 inline constexpr float kCameraFieldOfView = 55.0f;
+// Fog, metres from the eye. Calm: the track's far end, where new tiles sink into place, stays in
+// the haze. Boosting: a near haze the world rushes out of.
+struct FogRange {
+  float start, end;
+};
+inline constexpr FogRange kCalmFog{30.0f, 90.0f};
+inline constexpr FogRange kBoostFog{15.0f, 75.0f};
 // The rig's body: heavy and draggy, so the fall's forward push tumbles it a few metres, not off
 // into the distance. No gravity: it only falls when the bear does.
 inline constexpr float kCameraRigMass = 10.0f;

@@ -212,6 +212,7 @@ Ref<GameObject> battleOverlay(World& world) {
 }  // namespace
 
 void buildTrack(World& world, MapGenerator& generator, const Ref<GameObject>& hitEffect) {
+  generator.distanceTrigger = kLookAheadMargin;
   const Dressing dressing = buildDressing(world);
   for (int i = 0; i < 9; ++i) generator.SceneManager.push_back(band(world, i, dressing, hitEffect));
 

@@ -4,11 +4,14 @@
 
 namespace tb::scenes::world {
 
-// Tiles are 24 m long and 48 m wide: two or three of them cover the 30 m look-ahead, and the
-// dressing, placed from a quarter to nine tenths of a tile length off the centre line (6 to 21.6 m),
-// stays clear of the 6 m lane and on the ground.
+// Tiles are 24 m long and 48 m wide: the dressing, placed from a quarter to nine tenths of a tile
+// length off the centre line (6 to 21.6 m), stays clear of the 6 m lane and on the ground.
 inline constexpr float kTileLength = 24.0f;
 inline constexpr float kTileWidth = 48.0f;
+// The generator asks for tiles once the bear is within twice this margin of the track's end: at
+// 100 m a new tile has sunk into place before it comes out of the fog (the run camera's fog ends
+// 90 m from the eye, and the eye is at least 7 m behind the bear).
+inline constexpr float kLookAheadMargin = 50.0f;
 // The ground collider's top is the visual ground (y = 0); a thin floor under the lane rises to
 // 0.5 so the 1 m ray under the bear (standing at 1.25) finds the tile it stands on.
 inline constexpr float kFloorHeight = 0.5f;
@@ -41,9 +44,9 @@ inline constexpr int kCrossingDelay = 200;
 inline constexpr int kPondMaxSpawn = 2;
 
 // Special tiles by world distance: the lake at 700 m (whales, a splash) and the milestone arches,
-// due 45 m early because tiles are chosen by the bear's position 30 to 70 m behind the far edge.
+// due 125 m early because tiles are chosen by the bear's position 100 to 150 m behind the far edge.
 inline constexpr int kLakeAt = 700;
-inline constexpr int kArchLead = 45;
+inline constexpr int kArchLead = 125;
 
 // Environment pieces per ordinary tile, per set: [min, max).
 inline constexpr int kTreesMin = 3, kTreesMax = 7;
@@ -52,8 +55,10 @@ inline constexpr int kSmallMin = 2, kSmallMax = 6;
 
 // Animals stand at the bear's height; their models stand on the ground 1.25 below.
 inline constexpr float kCreatureHeight = 1.25f;
-// A crossing animal starts this far to the side of the lane and walks across it.
+// A crossing animal starts this far to the side of the lane and walks across it, setting off when
+// the bear is this far away: at running pace it reaches the lane about when the bear does.
 inline constexpr float kCrossingStartX = 9.0f;
+inline constexpr float kCrossingWakeDistance = 50.0f;
 // Wanderers keep their origin a little above the ground so the ray under them starts in the air.
 inline constexpr float kWandererLift = 0.3f;
 

@@ -18,6 +18,7 @@
 #include "world/look_at_player.h"
 #include "world/move_aroun.h"
 #include "world/show_near_player.h"
+#include "world/wake_near_bear.h"
 #include "world/water_splash.h"
 
 namespace tb::scenes::world {
@@ -133,6 +134,11 @@ void addCrossingAnimal(World& world, GameObject& tile, int kind, float side, con
   path.isTrigger = true;
   path.center = {0.0f, -0.35f, kCrossingStartX};
   path.size = {1.0f, 1.8f, 2.0f * kCrossingStartX};
+  // It sets off only once the bear is near: the tile is laid long before the bear gets there.
+  root.setActive(false);
+  auto& wake = tile.addComponent<WakeNearBear>();
+  wake.sleeper = root.ref();
+  wake.distance = kCrossingWakeDistance;
 }
 
 void addWanderer(World& world, GameObject& tile, int kind, float x, float z) {

@@ -240,6 +240,34 @@ TEST_F(GeneratorTest, RequestsLayTwoOrThreeTilesAndTheFirstAfterLoadingOneOrTwo)
   EXPECT_TRUE(second == 2 || second == 3) << second;
 }
 
+// A boosted bear covers tens of metres a frame; the track reaches past it by as far as it runs
+// while a new tile sinks, so every tile it reaches has settled, and the ones behind still go.
+TEST_F(GeneratorTest, ABoostedBearOnlyEverReachesSettledTiles) {
+  openTrack([](World& w, MapGenerator& g) {
+    g.SceneManager.push_back(band(-100, 100000, {MapModel{tileTemplate(w, "A", 24.0f).ref()}}));
+    g.distanceTrigger = 50.0f;  // as in the run scene
+  });
+  generator().loadMap();
+  seconds(0.5f);
+  TouchControl& control = bear();
+  control.MoveMultiplier = 1.0f;
+  // A steady rhythm takes the stored speed from 40 to 9,000 in about nine seconds.
+  for (int frame = 0; frame < 12 * 60; ++frame) {
+    control.speedContainer = std::min(9000.0f, 40.0f + 1000.0f * static_cast<float>(frame) / 60.0f);
+    frames(1);  // the controller runs the bear forward at that speed
+    const float z = control.transform().position().z;
+    const GameObject* under = nullptr;
+    for (const Ref<GameObject>& t : generator().go)
+      if (t.live() && std::abs(t->transform().position().z - z) <= 12.0f) under = t.get();
+    ASSERT_TRUE(under) << "frame " << frame << " at z " << z;
+    EXPECT_FLOAT_EQ(under->transform().position().y, 0.0f) << "frame " << frame;
+    EXPECT_LE(generator().liveTileCount(), 120);
+  }
+  EXPECT_GT(control.transform().position().z, 20000.0f);
+  EXPECT_GT(generator().go.front()->transform().position().z, control.transform().position().z - 100.0f)
+      << "the tiles far behind went";
+}
+
 // The dressing: pieces land on the ground and grow, pieces with nothing below go, and battle
 // tracks get half as many, without pieces made of parts.
 class DressingTest : public WorldFixture {

@@ -1,0 +1,31 @@
+#include "run/speed_fog.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "run/run_session.h"
+#include "run/touch_control.h"
+
+namespace tb {
+
+void SpeedFog::reflect(Reflector<SpeedFog>& r) {
+  r.field("calmStart", &SpeedFog::calmStart)
+      .field("calmEnd", &SpeedFog::calmEnd)
+      .field("boostStart", &SpeedFog::boostStart)
+      .field("boostEnd", &SpeedFog::boostEnd)
+      .field("easeSeconds", &SpeedFog::easeSeconds);
+}
+
+void SpeedFog::update() {
+  Camera* camera = getComponent<Camera>();
+  if (!camera) return;
+  const RunSession* session = RunSession::of(world());
+  const TouchControl* bear = session ? session->local() : nullptr;
+  const float target = bear && bear->Supersonic ? 1.0f : 0.0f;
+  const float step = easeSeconds > 0.0f ? time().deltaTime / easeSeconds : 1.0f;
+  boosting_ = moveTowards(boosting_, target, step);
+  camera->fogStart = lerp(calmStart, boostStart, boosting_);
+  camera->fogEnd = lerp(calmEnd, boostEnd, boosting_);
+}
+
+}  // namespace tb

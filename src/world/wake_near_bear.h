@@ -1,0 +1,22 @@
+#pragma once
+// WakeNearBear: keeps an object of a tile asleep (inactive) until the bear comes within
+// `distance` metres along the track, then wakes it once. A crossing animal on a tile laid far
+// ahead would otherwise have walked across the lane long before the bear gets there.
+#include <string_view>
+
+#include "platform/core/component.h"
+
+namespace tb {
+
+class WakeNearBear : public Behaviour<WakeNearBear> {
+ public:
+  static constexpr std::string_view kTypeName = "WakeNearBear";
+  static void reflect(Reflector<WakeNearBear>& r) { r.field("distance", &WakeNearBear::distance); }
+
+  Ref<GameObject> sleeper;  // scene data: inactive until woken
+  float distance = 45.0f;
+
+  void update() override;
+};
+
+}  // namespace tb
