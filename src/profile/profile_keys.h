@@ -73,6 +73,13 @@ inline constexpr std::string_view hatUse = "_hatUse";
 inline constexpr std::string_view clothUse = "_clothUse";
 inline constexpr std::string_view bagUse = "_bagUse";
 inline constexpr std::string_view shoesUse = "_shoesUse";
+// The shop: the item whose detail panel was opened last, and the two-slot try-on cart (hat in
+// slot 1, bag in slot 2): name and the price text shown when it was tried on.
+inline constexpr std::string_view inCart = "_inCart";
+inline constexpr std::string_view inCart1 = "_inCart1";
+inline constexpr std::string_view inCart1Price = "_inCart1_price";
+inline constexpr std::string_view inCart2 = "_inCart2";
+inline constexpr std::string_view inCart2Price = "_inCart2_price";
 // Two further counts the save record carries.
 inline constexpr std::string_view plester = "_Plester";
 inline constexpr std::string_view jamu = "_Jamu";

@@ -2,6 +2,7 @@
 
 #include "platform/core/world.h"
 #include "scenes/equipment/equipment_data.h"
+#include "scenes/equipment/skin_icons.h"
 #include "scenes/run/run_scene.h"
 #include "scenes/tutorial/tutorial_scene.h"
 
@@ -9,6 +10,7 @@ namespace tb::scenes {
 
 void registerScenes(World& world) {
   registerEquipment(world);
+  registerSkinIcons(world);
   world.scenes().add(kTutorialScene, kTutorialSceneName, buildTutorialScene);
   world.scenes().add(kRunScene, kRunSceneName, buildRunScene);
 }

@@ -21,15 +21,23 @@ namespace tb::art {
 
 // ---- The bear -------------------------------------------------------------------------------
 
-// A skin: the material of the bear's body, by the name the shop shows.
+// A skin: the material of the bear's body, by the name the shop shows, with its price in coins,
+// its description and its icon (a sprite path under kBearSkinIconFolder).
 struct BearSkin {
   std::string name;
   Material material;
+  int price = 0;
+  std::string description;
+  std::string image;
 };
-// Index-aligned skins; index 0 is "Polar", the one every player owns.
+inline constexpr const char* kBearSkinIconFolder = "Skins/icon/";
+// Index-aligned skins; index 0 is "Polar", the one every player owns. The same order is the
+// "_BearMaterial" index everywhere a bear is dressed and the save record's skin list.
 const std::vector<BearSkin>& bearSkins();
 // The material of skin `index`; out-of-range indices give skin 0.
 Material bearSkinMaterial(int index);
+std::vector<std::string> bearSkinNames();
+std::vector<Material> bearSkinMaterials();
 
 inline constexpr float kBearOriginHeight = 1.25f;
 

@@ -34,12 +34,6 @@ namespace tb::scenes::run {
 
 namespace {
 
-std::vector<Material> skinMaterials() {
-  std::vector<Material> out;
-  for (const art::BearSkin& skin : art::bearSkins()) out.push_back(skin.material);
-  return out;
-}
-
 // A bear moved by its transform whose body the track's trigger volumes see.
 GameObject& bearTemplate(World& world, const char* name, std::string_view tag) {
   GameObject& t = world.createTemplate(name);
@@ -57,7 +51,7 @@ GameObject& avatar(World& world) {
   GameObject& t = bearTemplate(world, kAvatarTemplate, battle::kRemoteTag);
   auto& move = t.addComponent<netMove>();
   auto& sync = t.addComponent<PlayerSync>();
-  sync.MaterialSkin = skinMaterials();
+  sync.MaterialSkin = art::bearSkinMaterials();
   sync.localScripts = {Ref<Component>(&move)};
   return t;
 }
@@ -65,7 +59,7 @@ GameObject& avatar(World& world) {
 GameObject& bot(World& world) {
   GameObject& t = bearTemplate(world, kBotTemplate, battle::kBotTag);
   auto& runner = t.addComponent<BotControl>();
-  runner.MaterialSkin = skinMaterials();
+  runner.MaterialSkin = art::bearSkinMaterials();
   runner.speedContainer = kBotTemplateSpeed;
   auto& sync = t.addComponent<BotSync>();
   sync.MaterialSkin = runner.MaterialSkin;

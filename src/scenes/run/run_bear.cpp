@@ -80,7 +80,7 @@ TouchControl& buildBear(World& world) {
   c.offset = kCameraOffset;
   c.offsetCamPlayer = kCameraPlayerOffset;
   c.skinRenderer = model.skin;
-  for (const art::BearSkin& skin : art::bearSkins()) c.material.push_back(skin.material);
+  c.material = art::bearSkinMaterials();
   return c;
 }
 
