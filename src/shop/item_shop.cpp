@@ -108,7 +108,7 @@ void ItemShop::readItem() {
   if (typeItem == TypeItem::Consumable) {
     const GameObject* parent = gameObject().parent();
     if (GameObject* count = parent ? parent->find("Count") : nullptr)
-      widgets::setText(count, std::to_string(p.userInt(suffix::itemPrefix.data() + name)));
+      widgets::setText(count, std::to_string(p.userInt(std::string(suffix::itemPrefix) + name)));
     return;
   }
   if (p.userInt(std::string(suffix::itemPrefix) + name) == 1) {

@@ -52,6 +52,7 @@ class ItemShopTest : public ProfileFixture {
     auto& shop = icon.addComponent<ItemShop>();
     shop.typeItem = kind;
     shop.TryFirst = tryFirst;
+    shop.plyer = Ref<PlayerEquipment>(&equipment());  // the stage's bear carries no "Player" tag
     shop.DetailPanel = panelTemplate;
     shop.UIitemName = Ref<GameObject>(&text(e, "ItemName", name));
     shop.UIprice = Ref<GameObject>(&text(priceBack, "Price"));
