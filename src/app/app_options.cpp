@@ -11,6 +11,8 @@ std::string appUsage() {
          "  --headless             run without a window (needs --scenario)\n"
          "  --scenario FILE        drive the game with a scenario script (see docs/scenarios.md)\n"
          "  --stats                print frames, wall time, frames per second and peaks at the end\n"
+         "  --realtime             headless: pace the frames at their frame time, so game time\n"
+         "                         follows the wall clock (games racing each other)\n"
          "  --inspect              print every object and its components' fields at the end\n"
          "  --data-dir DIR         folder for the preferences store and credentials\n"
          "                         (default: the XDG data folder; headless: a new temporary folder)\n"
@@ -48,6 +50,8 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       o.headless = true;
     else if (a == "--stats")
       o.stats = true;
+    else if (a == "--realtime")
+      o.realtime = true;
     else if (a == "--inspect")
       o.inspect = true;
     else if (a == "--scenario") {

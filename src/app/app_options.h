@@ -13,7 +13,8 @@ struct AppOptions {
   bool help = false;
   bool headless = false;
   bool stats = false;
-  bool inspect = false;  // print every object with its components' fields at the end
+  bool realtime = false;  // headless: frames paced at their frame time
+  bool inspect = false;   // print every object with its components' fields at the end
   std::string scenario;
   std::optional<std::filesystem::path> dataDir;
   std::filesystem::path configFile;

@@ -2,6 +2,7 @@
 
 #include "app/headless_services.h"
 #include "app/live_services.h"
+#include "app/rooms_hosting.h"
 #include "backends/game_services/screens/game_services_screens.h"
 #include "platform/core/resources.h"
 #include "platform/fx/audio_output.h"
@@ -45,6 +46,7 @@ GameRuntime::~GameRuntime() {
   world_.shutdown();
   screens_.reset();
   live_.reset();
+  rooms_.reset();
 }
 
 void GameRuntime::addEngineSystems() {
@@ -62,13 +64,16 @@ void GameRuntime::provideServices() {
   headless_ = std::make_unique<HeadlessServices>(world_.mainThread());
   services_ = headless_->bundle();
   if (config_.headless) {
+    // Battles are played against the real rooms client and server, on loopback by default.
+    rooms_ = std::make_unique<RoomsHosting>(config_.settings, world_.mainThread(), true);
+    services_.rooms = rooms_->client.get();
     world_.provide<AudioOutput>(&headless_->audio);
     world_.clock().setManual(world_.clock().nowLocalSeconds());
   } else {
     live_ = std::make_unique<LiveServices>(config_.settings, config_.dataDir, world_);
     services_.ads = live_->ads.get();
     services_.notifications = live_->notifications.get();
-    services_.rooms = live_->rooms.get();
+    services_.rooms = live_->rooms->client.get();
     services_.gameServices = live_->gameServices.get();
     services_.share = live_->share.get();
     services_.appUpdate = live_->appUpdate.get();

@@ -18,6 +18,7 @@ namespace tb {
 class PreferencesStore;
 struct HeadlessServices;
 struct LiveServices;
+struct RoomsHosting;
 class GameServicesScreens;
 
 struct RuntimeConfig {
@@ -43,6 +44,8 @@ class GameRuntime {
   const RuntimeConfig& config() const { return config_; }
   // The recording services of a headless run; null in a window.
   HeadlessServices* headless() { return headless_.get(); }
+  // The rooms client and built-in server of a headless run; null in a window.
+  RoomsHosting* headlessRooms() { return rooms_.get(); }
 
   // Loads the game's first scene (or `buildIndex`) at once.
   void start(int buildIndex = -1);
@@ -57,6 +60,7 @@ class GameRuntime {
   std::unique_ptr<PreferencesStore> prefs_;
   std::unique_ptr<HeadlessServices> headless_;
   std::unique_ptr<LiveServices> live_;
+  std::unique_ptr<RoomsHosting> rooms_;           // headless: the rooms client and its loopback server
   std::unique_ptr<GameServicesScreens> screens_;  // the sign-in, leaderboard and achievements screens
   PlatformServices services_;
   AdUnitSettings adUnits_;

@@ -4,44 +4,13 @@
 
 namespace tb {
 
-namespace {
-
-// "host:port" or "host" (the default port).
-rooms::RoomsClientConfig roomsConfigFrom(const std::string& address, const Settings& settings) {
-  rooms::RoomsClientConfig config;
-  const auto colon = address.rfind(':');
-  config.host = address.substr(0, colon);
-  if (colon != std::string::npos) {
-    const int port = std::atoi(address.c_str() + colon + 1);
-    if (port > 0 && port < 65536)
-      config.port = static_cast<std::uint16_t>(port);
-    else
-      log("settings: rooms.server has no valid port, using " + std::to_string(config.port));
-  }
-  config.sendRateHz = settings.getInt("rooms.send_rate", config.sendRateHz);
-  return config;
-}
-
-}  // namespace
-
 LiveServices::LiveServices(const Settings& settings, const std::filesystem::path& dataDir, World& world) {
   MainThreadQueue& queue = world.mainThread();
   ads = std::make_unique<DesktopAdsService>(world);
   DesktopNotificationService::Options reminders;
   reminders.bookFile = dataDir / "reminders.sqlite";
   notifications = std::make_unique<DesktopNotificationService>(queue, std::move(reminders));
-  rooms::RoomsClientConfig roomsConfig;
-  if (settings.get("rooms.server").empty()) {
-    const int port = settings.getInt("rooms.port", rooms::wire::kDefaultPort);
-    embeddedRooms = std::make_unique<rooms::EmbeddedRoomsServer>(static_cast<std::uint16_t>(port));
-    // A taken port means another game on this machine hosts: joining it is what we want.
-    if (!embeddedRooms->start()) log("rooms: port " + std::to_string(port) + " taken, joining the game hosting it");
-    roomsConfig = embeddedRooms->clientConfig();
-    roomsConfig.sendRateHz = settings.getInt("rooms.send_rate", roomsConfig.sendRateHz);
-  } else {
-    roomsConfig = roomsConfigFrom(settings.get("rooms.server"), settings);
-  }
-  rooms = std::make_unique<rooms::RoomsClient>(roomsConfig, queue);
+  rooms = std::make_unique<RoomsHosting>(settings, queue, false);
 
   GameServicesClientConfig servicesConfig;
   if (settings.get("services.url").empty()) {
@@ -75,7 +44,6 @@ LiveServices::~LiveServices() {
   gameServices.reset();
   rooms.reset();
   embeddedServices.reset();
-  embeddedRooms.reset();
 }
 
 }  // namespace tb

@@ -7,14 +7,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/rooms_hosting.h"
 #include "app/settings.h"
 #include "backends/ads/desktop_ads_service.h"
 #include "backends/desktop/desktop_opener.h"
 #include "backends/game_services/embedded_game_services.h"
 #include "backends/game_services/http_game_services.h"
 #include "backends/notifications/desktop_notification_service.h"
-#include "backends/rooms/embedded_rooms_server.h"
-#include "backends/rooms/rooms_client.h"
 #include "backends/share/desktop_share_service.h"
 #include "backends/update/desktop_app_update_service.h"
 #include "platform/core/world.h"
@@ -25,8 +24,7 @@ struct LiveServices {
   LiveServices(const Settings& settings, const std::filesystem::path& dataDir, World& world);
   ~LiveServices();
 
-  std::unique_ptr<rooms::EmbeddedRoomsServer> embeddedRooms;
-  std::unique_ptr<rooms::RoomsClient> rooms;
+  std::unique_ptr<RoomsHosting> rooms;
   std::unique_ptr<EmbeddedGameServices> embeddedServices;
   std::unique_ptr<HttpGameServices> gameServices;
   std::unique_ptr<DesktopAdsService> ads;

@@ -23,7 +23,7 @@ int runHeadless(tb::AppOptions& options) {
     tb::setLogToStderr(false);
     tb::GameRuntime runtime(config);
     runtime.start(options.startScene);
-    status = tb::scenario::runScenarioFile(runtime, options.scenario, options.stats, std::cout);
+    status = tb::scenario::runScenarioFile(runtime, options.scenario, options.stats, std::cout, options.realtime);
     if (options.inspect) tb::printDebugListing(runtime.world(), std::cout);
   }
   if (temporary) {

@@ -31,7 +31,8 @@ const std::vector<SettingInfo>& Settings::known() {
   static const std::vector<SettingInfo> table = [] {
     std::vector<SettingInfo> t = {
         {"rooms.server", "", "host:port of the rooms service; empty starts one inside the game on loopback"},
-        {"rooms.port", "5055", "UDP port of the rooms service started inside the game"},
+        {"rooms.port", "5055",
+         "UDP port of the rooms service started inside the game (headless runs: any free port unless given)"},
         {"rooms.send_rate", "20", "state streams sent per second"},
         {"services.url", "", "http://host:port of the game-services server; empty starts one inside the game"},
         {"services.port", "0", "port of the game-services server started inside the game (0: any free port)"},
@@ -89,6 +90,7 @@ bool Settings::apply(const std::string& assignment, std::string& error) {
     return false;
   }
   values_[key] = trim(assignment.substr(eq + 1));
+  given_[key] = true;
   return true;
 }
 

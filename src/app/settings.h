@@ -30,10 +30,16 @@ class Settings {
 
   const std::string& get(const std::string& key) const;
   int getInt(const std::string& key, int fallback) const;
-  void set(const std::string& key, std::string value) { values_[key] = std::move(value); }
+  void set(const std::string& key, std::string value) {
+    values_[key] = std::move(value);
+    given_[key] = true;
+  }
+  // Whether a file, the command line or the program gave the key (even its default value).
+  bool given(const std::string& key) const { return given_.count(key) > 0; }
 
  private:
   std::map<std::string, std::string> values_;
+  std::map<std::string, bool> given_;
 };
 
 // The XDG folders of the game: config, data (preferences store, credentials) and cache.

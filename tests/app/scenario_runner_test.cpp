@@ -56,6 +56,31 @@ TEST_F(RunnerFixture, FailedChecksAreReportedAndTheScenarioGoesOn) {
   EXPECT_EQ(out.find("FAIL line 5"), std::string::npos) << "the lines after a failure still ran";
 }
 
+// `until` runs frames until its check holds, none when it already does, and fails as the check
+// would once its game seconds are up; the lines after it still run.
+TEST_F(RunnerFixture, UntilRunsFramesUntilTheCheckHolds) {
+  std::string out;
+  const int status =
+      run("scene \"Demo\"\n"
+          "call @Player DemoWalker Teleport 0 1.25 0\n"
+          "until pos.z @Player >= 3 5\n"
+          "expect time ~ 1.5 0.05\n"
+          "until time >= 0\n"
+          "expect time ~ 1.5 0.05\n"
+          "until pos.z @Player < -1 0.5\n"
+          "expect time ~ 2 0.05\n"
+          "until field Nowhere DemoWalker steps == 1 0.1\n"
+          "expect frame > 0\n",
+          out);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(out.find("FAIL line 7: until pos.z @Player < -1, actual"), std::string::npos) << out;
+  EXPECT_NE(out.find("gave up after 0.5 s"), std::string::npos) << out;
+  EXPECT_NE(out.find("FAIL line 9: field Nowhere DemoWalker steps: nothing found"), std::string::npos) << out;
+  EXPECT_EQ(out.find("FAIL line 4"), std::string::npos) << out;
+  EXPECT_EQ(out.find("FAIL line 6"), std::string::npos) << out;
+  EXPECT_EQ(out.find("FAIL line 8"), std::string::npos) << out;
+}
+
 TEST_F(RunnerFixture, PrintWritesOneJsonLine) {
   std::string out;
   ASSERT_EQ(run("scene 10\nset @Player DemoWalker label \"say \\\"hi\\\"\"\nprint field @Player DemoWalker label\n"

@@ -51,6 +51,23 @@ TEST(ScenarioScript, ExpectReadsProbeOperatorValueAndTolerance) {
   EXPECT_EQ(c[3].op, "contains");
 }
 
+TEST(ScenarioScript, UntilReadsACheckAndItsSeconds) {
+  ParseError error;
+  auto script = parseScript(
+      "until field #RoomController RoomController roomBet == 100 12.5\n"
+      "until pos @Player ~ 0 1.25 10\n"
+      "until text Canvas/Label contains \"Ready\"\n",
+      error);
+  ASSERT_TRUE(script) << error.line << ": " << error.reason;
+  const auto& c = script->commands;
+  EXPECT_EQ(c[0].value, (std::vector<std::string>{"100"}));
+  EXPECT_DOUBLE_EQ(c[0].seconds, 12.5);
+  EXPECT_FALSE(c[0].tolerance) << "the number after the value is seconds, not a tolerance";
+  EXPECT_EQ(c[1].value.size(), 3u);
+  EXPECT_DOUBLE_EQ(c[1].seconds, 30.0) << "the default";
+  EXPECT_EQ(c[2].op, "contains");
+}
+
 struct Malformed {
   const char* text;
   int line;
@@ -86,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"signin off \"Zoë\"\n", 1, "only 'signin on'"}, Malformed{"cloud.fail maybe\n", 1, "on or off"},
         Malformed{"leaderboard.entry A 12x 3\n", 1, "whole number"}, Malformed{"leaderboard.entry A 12 0\n", 1, "rank"},
         Malformed{"ads.delay -1\n", 1, "negative"}, Malformed{"expect scene matches \"([\"\n", 1, "regular expression"},
-        Malformed{"expect cloud.data\n", 1, "operator"}));
+        Malformed{"expect cloud.data\n", 1, "operator"}, Malformed{"until time > 1 0\n", 1, "seconds must be"},
+        Malformed{"until time > 1 soon\n", 1, "seconds must be"}, Malformed{"until time >\n", 1, "needs a value"}));
 
 TEST(ScenarioScript, CommentLinesAreSkippedWholeAndTheMenuFormsParse) {
   ParseError error;

@@ -52,6 +52,10 @@ TEST_F(AuthorityTest, RequestsBeyondAPlayersRightsAreRefusedAndChangeNothing) {
        msg::SetPlayerProperties{annActor, {{"Ready", std::string("1")}, {"DieLoc", std::string("5")}}},
        RoomsError::KeyNotShared},
       {"sync a scene without being master", msg::LoadScene{"level"}, RoomsError::NotMaster},
+      {"write a room key only the master may write", msg::SetRoomProperties{{{"bet", std::int64_t{0}}}},
+       RoomsError::NotMaster},
+      {"a free room key does not carry a master key",
+       msg::SetRoomProperties{{{"note", std::string("hi")}, {"fin", std::string("1")}}}, RoomsError::NotMaster},
       {"write onto nobody", msg::SetPlayerProperties{99, {{"Ready", std::string("1")}}}, RoomsError::PlayerNotFound},
       {"remove nothing", msg::RemoveObject{9999}, RoomsError::ObjectNotFound},
   };
@@ -66,12 +70,20 @@ TEST_F(AuthorityTest, RequestsBeyondAPlayersRightsAreRefusedAndChangeNothing) {
   ASSERT_NE(cid->client.findNetObject(annAvatar), nullptr);
   EXPECT_EQ(cid->client.findNetObject(annAvatar)->stream, (StreamValues{std::int32_t{1}}));
   EXPECT_TRUE(cid->client.findPlayer(annActor)->customProperties.empty());
+  EXPECT_EQ(cid->client.currentRoom()->customProperties.at("bet"), PropertyValue(std::string("100")));
+  EXPECT_FALSE(cid->client.currentRoom()->customProperties.count("note"));
   EXPECT_TRUE(cid->events.scenes.empty());
   EXPECT_FALSE(bob.disconnected()) << "refusals are not malformed messages";
 
-  // A shared key alone is fine.
+  // A shared key alone is fine, and so are free room keys; the master writes its own keys.
   bob.send(msg::SetPlayerProperties{annActor, {{"Ready", std::string("0")}}});
   ASSERT_TRUE(until([&] { return cid->client.findPlayer(annActor)->customProperties.count("Ready"); }));
+  bob.send(msg::SetRoomProperties{{{"note", std::string("hi")}}});
+  ASSERT_TRUE(ann->client.setRoomProperties({{"bet", std::int64_t{200}}}));
+  ASSERT_TRUE(until([&] {
+    const Properties& p = cid->client.currentRoom()->customProperties;
+    return p.count("note") && p.at("bet") == PropertyValue(std::int64_t{200});
+  }));
 }
 
 TEST_F(AuthorityTest, OutsideARoomNothingRoomBoundIsAccepted) {

@@ -21,6 +21,7 @@ RoomOptions sampleOptions() {
       {"bet", std::string("100")}, {"fin", std::int64_t{1000}}, {"f", 0.25}, {"b", false}, {"gone", std::monostate{}}};
   o.lobbyProperties = {"bet", "fin"};
   o.sharedPlayerKeys = {"Ready", "msg"};
+  o.masterRoomKeys = {"bet", "fin", "bot"};
   return o;
 }
 

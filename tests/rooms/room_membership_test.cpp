@@ -34,6 +34,34 @@ TEST_F(RoomMembershipTest, CreatorIsMasterAndJoinersGetTheNextRoomNumbers) {
   EXPECT_EQ(bob->client.currentRoom()->playerCount, 2);
 }
 
+// Players are matched by nickname (bomb targets, list rows, the winner), so a room never holds
+// two alike: the server numbers a repeated one, also on a rename, and frees it when its holder goes.
+TEST_F(RoomMembershipTest, NicknamesAreUniqueWithinARoom) {
+  auto ann = inRoom("Ann", "r", battleOptions(8));
+  auto ann2 = inRoom("Ann", "r");
+  auto ann3 = inRoom("Ann", "r");
+  const std::string longName(64, 'x');
+  auto long1 = inRoom(longName, "r");
+  auto long2 = inRoom(longName, "r");
+  ASSERT_TRUE(until([&] { return ann->client.playerList().size() == 5; }));
+  std::vector<std::string> names;
+  for (const RoomPlayer& p : ann->client.playerList()) names.push_back(p.nickName);
+  EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Ann (2)", "Ann (3)", longName, longName.substr(0, 60) + " (2)"}));
+  EXPECT_EQ(ann2->client.localPlayer()->nickName, "Ann (2)") << "each client learns its own room name";
+
+  ann3->client.setNickName("Ann");  // renaming to the name it has keeps it
+  ann2->client.setNickName("Bob");
+  ASSERT_TRUE(until([&] { return ann->client.playerList()[1].nickName == "Bob"; }));
+  ann3->client.setNickName("Ann (2)");  // free again
+  ASSERT_TRUE(until([&] { return ann->client.playerList()[2].nickName == "Ann (2)"; }));
+  ann->client.setNickName("Bob");
+  ASSERT_TRUE(until([&] { return ann3->client.playerList()[0].nickName == "Bob (2)"; }));
+  EXPECT_EQ(ann->client.localPlayer()->nickName, "Bob (2)");
+
+  auto other = inRoom("Ann", "elsewhere");
+  EXPECT_EQ(other->client.localPlayer()->nickName, "Ann") << "only within one room";
+}
+
 TEST_F(RoomMembershipTest, JoinFailuresCarryTheirReason) {
   auto ann = inRoom("Ann", "full", battleOptions(1));
   auto closer = inRoom("Cid", "closed");

@@ -33,6 +33,7 @@ RoomOptions battleOptions(int maxPlayers) {
   o.customProperties = {{"bet", std::string("100")}, {"fin", std::string("1000")}, {"bot", std::int64_t{0}}};
   o.lobbyProperties = {"bet", "fin", "bot"};
   o.sharedPlayerKeys = {"Ready", "msg", "useBoom", "waitBoom"};
+  o.masterRoomKeys = {"bet", "fin", "bot"};
   return o;
 }
 

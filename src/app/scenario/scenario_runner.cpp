@@ -3,6 +3,7 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include "app/game_runtime.h"
 #include "platform/core/world.h"
@@ -39,6 +40,15 @@ void ScenarioRunner::execAll(const std::vector<Command>& commands) {
 }
 
 void ScenarioRunner::frame() {
+  if (realtime_) {
+    // Frames due by the wall clock: a change of dt starts a new count from now.
+    const auto now = std::chrono::steady_clock::now();
+    if (pacedFrames_ == 0) paceFrom_ = now;
+    const auto due = paceFrom_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(static_cast<double>(pacedFrames_) * dt_));
+    if (due > now) std::this_thread::sleep_until(due);
+    ++pacedFrames_;
+  }
   runtime_.frame(dt_);
   ++stats_.frames;
   if (collectStats_) stats_.peakObjects = std::max(stats_.peakObjects, world_.liveObjectCount());
@@ -131,6 +141,7 @@ void ScenarioRunner::exec(const Command& c) {
   if (execSetup(c) || execInput(c)) return;
   if (c.verb == "click" || c.verb == "invoke" || c.verb == "call" || c.verb == "set") return execOnObject(c);
   if (c.verb == "expect" || c.verb == "print") return execCheck(c);
+  if (c.verb == "until") return execUntil(c);
   if (!controlService(c, failure)) failCheck(c, c.verb + ": " + failure);
 }
 
@@ -152,6 +163,7 @@ bool ScenarioRunner::execSetup(const Command& c) {
     world_.clock().advance(std::stod(a[0]));
   } else if (v == "dt") {
     dt_ = std::stof(a[0]);
+    pacedFrames_ = 0;
   } else if (v == "prefs.int") {
     prefs.setInt(a[0], std::stoi(a[1]));
   } else if (v == "prefs.float") {
@@ -266,14 +278,41 @@ void ScenarioRunner::execCheck(const Command& c) {
          << "}\n";
     return;
   }
+  if (!checkHolds(c, *value, failure) && !failure.empty()) failCheck(c, failure);
+}
+
+bool ScenarioRunner::checkHolds(const Command& c, const ProbeValue& value, std::string& failure) {
   bool holds = false;
-  if (!compare(*value, c.op, c.value, c.tolerance, holds, failure))
-    return failCheck(c, c.probe.text() + ": " + failure + " (actual " + toText(*value) + ")");
+  if (!compare(value, c.op, c.value, c.tolerance, holds, failure)) {
+    failure = c.probe.text() + ": " + failure + " (actual " + toText(value) + ")";
+    return false;
+  }
   if (!holds) {
     std::string expected;
     for (const auto& e : c.value) expected += (expected.empty() ? "" : " ") + e;
-    failCheck(c, "expect " + c.probe.text() + " " + c.op + " " + expected + ", actual " + toText(*value));
+    failure = c.verb + " " + c.probe.text() + " " + c.op + " " + expected + ", actual " + toText(value);
   }
+  return holds;
+}
+
+// Runs frames until the check holds; after `seconds` of game time it fails as the check would.
+// A probe that cannot be read (nothing at the path yet) is tried again on the next frame.
+void ScenarioRunner::execUntil(const Command& c) {
+  const double deadline = world_.time().time + c.seconds;
+  // A stopped clock never lets game time pass: give up after the frames the time would take.
+  const long long cap = static_cast<long long>(c.seconds / dt_) * 20 + 10;
+  std::string failure;
+  for (long long n = 0;; ++n) {
+    failure.clear();
+    if (auto value = read(c.probe, failure)) {
+      if (checkHolds(c, *value, failure)) return;
+    } else {
+      failure = c.probe.text() + ": " + failure;
+    }
+    if (world_.time().time + 1e-9 >= deadline || n >= cap) break;
+    frame();
+  }
+  failCheck(c, failure + " (gave up after " + toText(ProbeValue(c.seconds)) + " s)");
 }
 
 std::optional<ProbeValue> ScenarioRunner::read(const Probe& p, std::string& failure) {
@@ -335,7 +374,7 @@ std::optional<ProbeValue> ScenarioRunner::read(const Probe& p, std::string& fail
   return readPlatform(p, failure);
 }
 
-int runScenarioFile(GameRuntime& runtime, const std::string& path, bool stats, std::ostream& out) {
+int runScenarioFile(GameRuntime& runtime, const std::string& path, bool stats, std::ostream& out, bool realtime) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     out << "scenario: cannot read " << path << "\n";
@@ -352,6 +391,7 @@ int runScenarioFile(GameRuntime& runtime, const std::string& path, bool stats, s
     return 2;
   }
   ScenarioRunner runner(runtime, out, stats);
+  runner.setRealtime(realtime);
   const int status = runner.run(*script);
   if (const LogBook* book = runtime.logBook(); book && book->dropped() > 0)
     out << "log book: the oldest " << book->dropped() << " lines were let go; log probes counted the rest\n";

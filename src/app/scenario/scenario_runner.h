@@ -29,6 +29,9 @@ struct RunStats {
 class ScenarioRunner {
  public:
   ScenarioRunner(GameRuntime& runtime, std::ostream& out, bool collectStats);
+  // Paces each frame at its frame time, so game time follows the wall clock (for games that
+  // race each other over the network).
+  void setRealtime(bool on) { realtime_ = on; }
   int run(const Script& script);
   const RunStats& stats() const { return stats_; }
 
@@ -44,6 +47,9 @@ class ScenarioRunner {
   bool execInput(const Command& c);
   void execOnObject(const Command& c);
   void execCheck(const Command& c);
+  void execUntil(const Command& c);
+  // Whether the check holds; `failure` tells why it could not be judged at all.
+  bool checkHolds(const Command& c, const ProbeValue& value, std::string& failure);
   void waitGameSeconds(const Command& c, double seconds);
   void execAll(const std::vector<Command>& commands);
   void frame();
@@ -65,6 +71,9 @@ class ScenarioRunner {
   World& world_;
   std::ostream& out_;
   bool collectStats_;
+  bool realtime_ = false;
+  std::chrono::steady_clock::time_point paceFrom_{};
+  long long pacedFrames_ = 0;
   float dt_ = 1.0f / 60.0f;
   int failures_ = 0;
   int nextTapId_ = 900;
@@ -73,6 +82,7 @@ class ScenarioRunner {
 };
 
 // Reads, parses and runs a scenario file; prints failures, stats and "exit status N".
-int runScenarioFile(GameRuntime& runtime, const std::string& path, bool stats, std::ostream& out);
+int runScenarioFile(GameRuntime& runtime, const std::string& path, bool stats, std::ostream& out,
+                    bool realtime = false);
 
 }  // namespace tb::scenario

@@ -164,7 +164,9 @@ struct LineParser {
     return keys.count(k) > 0;
   }
 
+  // expect PROBE OP VALUE [TOLERANCE], or until PROBE OP VALUE [SECONDS].
   bool expect(Command& c) {
+    const bool until = c.verb == "until";
     std::size_t i = 1;
     if (!probe(i, c.probe)) return false;
     if (i >= t.size()) return fail("expect needs an operator and a value");
@@ -179,7 +181,10 @@ struct LineParser {
     if (rest.size() < static_cast<std::size_t>(arity) || rest.size() > static_cast<std::size_t>(arity) + 1)
       return fail("expected " + std::to_string(arity) + " value token(s) and an optional tolerance");
     c.value.assign(rest.begin(), rest.begin() + arity);
-    if (rest.size() == static_cast<std::size_t>(arity) + 1) {
+    if (rest.size() == static_cast<std::size_t>(arity) + 1 && until) {
+      if (!isNumber(rest.back()) || std::stod(rest.back()) <= 0) return fail("seconds must be a number > 0");
+      c.seconds = std::stod(rest.back());
+    } else if (rest.size() == static_cast<std::size_t>(arity) + 1) {
       if (!isNumber(rest.back()) || std::stod(rest.back()) < 0) return fail("tolerance must be a number >= 0");
       if (c.op != "~") return fail("a tolerance only goes with '~'");
       c.tolerance = std::stod(rest.back());
@@ -313,7 +318,7 @@ std::optional<Script> parseScript(const std::string& text, ParseError& error) {
         stack.pop_back();
         continue;
       }
-    } else if (c.verb == "expect") {
+    } else if (c.verb == "expect" || c.verb == "until") {
       ok = p.expect(c);
     } else if (c.verb == "print") {
       std::size_t i = 1;

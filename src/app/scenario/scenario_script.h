@@ -22,11 +22,12 @@ struct Command {
   int line = 0;
   std::string verb;
   std::vector<std::string> args;  // the tokens after the verb, for simple commands
-  // expect / print
+  // expect / until / print
   Probe probe;
   std::string op;
   std::vector<std::string> value;
   std::optional<double> tolerance;
+  double seconds = 30.0;  // until: game seconds before it fails as a check
   // repeat
   int count = 0;
   std::vector<Command> body;

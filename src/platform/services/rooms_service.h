@@ -38,6 +38,7 @@ struct RoomOptions {
   Properties customProperties;
   std::vector<std::string> lobbyProperties;   // keys shown with the room in the lobby's list
   std::vector<std::string> sharedPlayerKeys;  // player keys any member may write onto another player
+  std::vector<std::string> masterRoomKeys;    // room keys only the room's master may write
 };
 
 // A room as the lobby lists it: only the lobby-visible properties are present.
@@ -50,8 +51,8 @@ struct RoomInfo {
 };
 
 struct RoomPlayer {
-  int actorNumber = 0;  // the player's room number, given by the server, never reused in a room
-  std::string nickName;
+  int actorNumber = 0;   // the player's room number, given by the server, never reused in a room
+  std::string nickName;  // unique within the room: the server numbers a repeated one ("Ann (2)")
   Properties customProperties;
   bool isLocal = false;
   bool isMasterClient = false;
@@ -67,6 +68,7 @@ struct RoomState {
   Properties customProperties;
   std::vector<std::string> lobbyProperties;
   std::vector<std::string> sharedPlayerKeys;
+  std::vector<std::string> masterRoomKeys;
   std::string scene;  // the master's last synced scene load, "" when none
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "server/rooms/protocol/wire_limits.h"
+
 namespace tb::rooms {
 
 Room::Room(std::string name, std::uint64_t order, const RoomOptions& options, int maxPlayers)
@@ -12,7 +14,8 @@ Room::Room(std::string name, std::uint64_t order, const RoomOptions& options, in
       visible_(options.isVisible),
       maxPlayers_(maxPlayers),
       lobbyKeys_(options.lobbyProperties),
-      sharedKeys_(options.sharedPlayerKeys) {
+      sharedKeys_(options.sharedPlayerKeys),
+      masterKeys_(options.masterRoomKeys) {
   apply(properties_, options.customProperties);
 }
 
@@ -24,11 +27,31 @@ bool Room::isSharedKey(const std::string& key) const {
   return std::find(sharedKeys_.begin(), sharedKeys_.end(), key) != sharedKeys_.end();
 }
 
+bool Room::isMasterKey(const std::string& key) const {
+  return std::find(masterKeys_.begin(), masterKeys_.end(), key) != masterKeys_.end();
+}
+
+std::string Room::uniqueNickName(const std::string& wanted, int forActor) const {
+  auto taken = [&](const std::string& name) {
+    return std::any_of(members_.begin(), members_.end(),
+                       [&](const Member& m) { return m.actor != forActor && m.nickName == name; });
+  };
+  if (!taken(wanted)) return wanted;
+  for (int n = 2;; ++n) {
+    const std::string suffix = " (" + std::to_string(n) + ")";
+    // Cut the name (on a character boundary) so the numbered form still fits the wire.
+    std::size_t keep = std::min(wanted.size(), wire::kMaxNameBytes - suffix.size());
+    while (keep > 0 && keep < wanted.size() && (static_cast<unsigned char>(wanted[keep]) & 0xC0) == 0x80) --keep;
+    std::string candidate = wanted.substr(0, keep) + suffix;
+    if (!taken(candidate)) return candidate;
+  }
+}
+
 Member& Room::add(PeerId peer, const std::string& nickName) {
   Member m;
   m.peer = peer;
   m.actor = nextActor_++;
-  m.nickName = nickName;
+  m.nickName = uniqueNickName(nickName, m.actor);
   members_.push_back(std::move(m));  // room numbers only grow, so the order holds
   if (master_ == 0) master_ = members_.back().actor;
   return members_.back();
@@ -85,6 +108,7 @@ RoomState Room::state() const {
   s.customProperties = properties_;
   s.lobbyProperties = lobbyKeys_;
   s.sharedPlayerKeys = sharedKeys_;
+  s.masterRoomKeys = masterKeys_;
   s.scene = scene_;
   return s;
 }

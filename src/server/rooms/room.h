@@ -49,8 +49,13 @@ class Room {
   const Properties& properties() const { return properties_; }
   bool isLobbyKey(const std::string& key) const;
   bool isSharedKey(const std::string& key) const;
+  bool isMasterKey(const std::string& key) const;
+  // `wanted`, or when another member holds it, `wanted` numbered: "Ann (2)", "Ann (3)"...
+  // Players are matched by nickname, so no two members may share one.
+  std::string uniqueNickName(const std::string& wanted, int forActor) const;
 
-  // Adds a player with the next room number; the first player becomes master.
+  // Adds a player with the next room number and a nickname unique in the room; the first
+  // player becomes master.
   Member& add(PeerId peer, const std::string& nickName);
   // Removes a player. Returns true when the master changed (the lowest room number left takes over).
   bool remove(int actor);
@@ -91,6 +96,7 @@ class Room {
   Properties properties_;
   std::vector<std::string> lobbyKeys_;
   std::vector<std::string> sharedKeys_;
+  std::vector<std::string> masterKeys_;
   std::string scene_;
   std::vector<Member> members_;  // ascending room numbers
   int master_ = 0;

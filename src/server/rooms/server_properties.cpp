@@ -7,6 +7,14 @@ namespace tb::rooms {
 void ServerLogic::setRoomProperties(Session& s, const msg::SetRoomProperties& m) {
   if (!requireRoom(s, MessageType::SetRoomProperties)) return;
   Room& room = *s.room;
+  if (room.master() != s.actor) {
+    for (const auto& [key, value] : m.changes) {
+      if (room.isMasterKey(key)) {
+        return refuse(s, MessageType::SetRoomProperties, RoomsError::NotMaster,
+                      "only the master may write \"" + key + "\"");
+      }
+    }
+  }
   if (Room::countAfter(room.properties(), m.changes) > static_cast<std::size_t>(config_.maxRoomProperties))
     return refuse(s, MessageType::SetRoomProperties, RoomsError::TooManyProperties, "too many room properties");
   room.applyRoomProperties(m.changes);
@@ -58,8 +66,10 @@ void ServerLogic::setPlayerProperties(Session& s, const msg::SetPlayerProperties
 void ServerLogic::setNickName(Session& s, const msg::SetNickName& m) {
   s.nickName = m.nickName;
   if (!s.room) return;
-  if (Member* me = s.room->find(s.actor)) me->nickName = m.nickName;
-  sendToRoom(*s.room, msg::NickNameChanged{s.actor, m.nickName});
+  Member* me = s.room->find(s.actor);
+  if (!me) return;
+  me->nickName = s.room->uniqueNickName(m.nickName, s.actor);
+  sendToRoom(*s.room, msg::NickNameChanged{s.actor, me->nickName});
 }
 
 void ServerLogic::closeConnection(Session& s, const msg::CloseConnection& m) {

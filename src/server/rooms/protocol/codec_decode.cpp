@@ -179,7 +179,7 @@ std::optional<ClientMessage> readClient(WireReader& r, MessageType type) {
 }
 
 RoomState readRoomState(WireReader& outer) {
-  WireReader r = outer.array("room", 9);
+  WireReader r = outer.array("room", 10);
   RoomState s;
   s.name = r.text("room.name", wire::kMaxNameBytes);
   s.isOpen = r.boolean("room.open");
@@ -189,6 +189,7 @@ RoomState readRoomState(WireReader& outer) {
   s.customProperties = r.properties("room.properties");
   s.lobbyProperties = r.keyList("room.lobbyKeys");
   s.sharedPlayerKeys = r.keyList("room.sharedKeys");
+  s.masterRoomKeys = r.keyList("room.masterKeys");
   s.scene = r.text("room.scene", wire::kMaxNameBytes);
   r.expectEnd("room");
   return s;

@@ -6,8 +6,9 @@ namespace tb::rooms {
 namespace {
 
 void writeRoomState(WireWriter& w, const RoomState& r) {
-  w.array(9).text(r.name).boolean(r.isOpen).boolean(r.isVisible).integer(r.maxPlayers).integer(r.masterActorNumber);
-  w.properties(r.customProperties).keyList(r.lobbyProperties).keyList(r.sharedPlayerKeys).text(r.scene);
+  w.array(10).text(r.name).boolean(r.isOpen).boolean(r.isVisible).integer(r.maxPlayers).integer(r.masterActorNumber);
+  w.properties(r.customProperties).keyList(r.lobbyProperties).keyList(r.sharedPlayerKeys);
+  w.keyList(r.masterRoomKeys).text(r.scene);
 }
 
 }  // namespace

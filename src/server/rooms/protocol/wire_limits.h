@@ -6,7 +6,7 @@
 
 namespace tb::rooms::wire {
 
-inline constexpr int kProtocolVersion = 1;
+inline constexpr int kProtocolVersion = 2;
 inline constexpr std::uint16_t kDefaultPort = 5055;
 
 // ENet channels: everything is reliable and ordered except the state streams.
@@ -21,7 +21,7 @@ inline constexpr std::size_t kMaxKeyBytes = 64;
 inline constexpr std::size_t kMaxStringValueBytes = 256;
 inline constexpr std::size_t kMaxMessageText = 256;  // error texts
 inline constexpr std::size_t kMaxPropertiesPerMessage = 64;
-inline constexpr std::size_t kMaxKeyListEntries = 16;  // lobby-visible and shared key lists
+inline constexpr std::size_t kMaxKeyListEntries = 16;  // lobby-visible, shared and master key lists
 inline constexpr std::size_t kMaxStreamBytes = 1024;
 inline constexpr std::size_t kMaxStreamValues = 64;
 inline constexpr std::size_t kMaxStreamEntries = 64;  // per batch message

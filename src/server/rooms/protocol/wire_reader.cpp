@@ -256,7 +256,7 @@ std::vector<std::string> WireReader::keyList(const char* what) {
 }
 
 RoomOptions WireReader::roomOptions(const char* what) {
-  WireReader r = array(what, 6);
+  WireReader r = array(what, 7);
   RoomOptions o;
   o.isOpen = r.boolean("options.open");
   o.isVisible = r.boolean("options.visible");
@@ -264,6 +264,7 @@ RoomOptions WireReader::roomOptions(const char* what) {
   o.customProperties = r.properties("options.properties");
   o.lobbyProperties = r.keyList("options.lobbyKeys");
   o.sharedPlayerKeys = r.keyList("options.sharedKeys");
+  o.masterRoomKeys = r.keyList("options.masterKeys");
   r.expectEnd(what);
   return o;
 }

@@ -75,10 +75,11 @@ WireWriter& WireWriter::keyList(const std::vector<std::string>& keys) {
 }
 
 WireWriter& WireWriter::roomOptions(const RoomOptions& o) {
-  array(6).boolean(o.isOpen).boolean(o.isVisible).integer(o.maxPlayers);
+  array(7).boolean(o.isOpen).boolean(o.isVisible).integer(o.maxPlayers);
   properties(o.customProperties);
   keyList(o.lobbyProperties);
-  return keyList(o.sharedPlayerKeys);
+  keyList(o.sharedPlayerKeys);
+  return keyList(o.masterRoomKeys);
 }
 
 WireWriter& WireWriter::streamValue(const StreamValue& v) {

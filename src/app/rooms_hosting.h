@@ -1,0 +1,25 @@
+#pragma once
+// The rooms client of the game and, when no shared server is configured ("rooms.server"), the
+// rooms server started inside the game on loopback. A window hosts on "rooms.port", so a second
+// game on the machine joins the first one's server; a headless run hosts on a free port of its
+// own unless "rooms.port" is given, so scenarios running side by side never meet by accident
+// (two headless games meet through "rooms.server", or both given the same "rooms.port").
+#include <memory>
+
+#include "app/settings.h"
+#include "backends/rooms/embedded_rooms_server.h"
+#include "backends/rooms/rooms_client.h"
+
+namespace tb {
+
+class MainThreadQueue;
+
+struct RoomsHosting {
+  RoomsHosting(const Settings& settings, MainThreadQueue& queue, bool headless);
+  ~RoomsHosting();  // the client goes before the server it talks to
+
+  std::unique_ptr<rooms::EmbeddedRoomsServer> server;
+  std::unique_ptr<rooms::RoomsClient> client;
+};
+
+}  // namespace tb
