@@ -1,6 +1,7 @@
 #include "battle/bots/training_room.h"
 
 #include "battle/bots/bot_spawner.h"
+#include "battle/protocol/battle_properties.h"
 #include "battle/protocol/battle_protocol.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -44,6 +45,7 @@ Routine TrainingRoom::hosting() {
     options.customProperties = {{std::string(battle::room_key::bet), std::int64_t{0}},
                                 {std::string(battle::room_key::fin), std::int64_t{1000}},
                                 {std::string(battle::room_key::bot), std::int64_t{0}}};
+    battle::addBattleKeys(options);
     roomName = "training " + std::to_string(random().range(100000, 1000000));
     rooms->createRoom(roomName, options);
     co_await waitUntil([rooms, this, asked] {

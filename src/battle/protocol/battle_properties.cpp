@@ -15,13 +15,13 @@ const PropertyValue* find(const Properties& props, std::string_view key) {
   return it == props.end() ? nullptr : &it->second;
 }
 
+}  // namespace
+
 void addBattleKeys(RoomOptions& o) {
   o.sharedPlayerKeys = {std::string(player_key::Ready), std::string(player_key::msg), std::string(player_key::useBoom),
                         std::string(player_key::waitBoom)};
   o.masterRoomKeys = {std::string(room_key::bet), std::string(room_key::fin), std::string(room_key::bot)};
 }
-
-}  // namespace
 
 std::optional<std::string> readText(const Properties& props, std::string_view key) {
   const PropertyValue* v = find(props, key);

@@ -27,6 +27,10 @@ inline PropertyValue text(int value) { return PropertyValue(std::to_string(value
 inline PropertyValue integer(int value) { return PropertyValue(std::int64_t{value}); }
 inline PropertyValue removed() { return PropertyValue(std::monostate{}); }
 
+// The key rules of every battle room: the bomb and ready keys may be written onto other players,
+// the race settings only by the master.
+void addBattleKeys(RoomOptions& options);
+
 // The options of a battle room: open, visible unless private, with its race settings shown in
 // the lobby; the bomb and ready keys may be written onto other players, the race settings only
 // by the master.
