@@ -55,8 +55,10 @@ TEST_F(RoomMembershipTest, NicknamesAreUniqueWithinARoom) {
   ann3->client.setNickName("Ann (2)");  // free again
   ASSERT_TRUE(until([&] { return ann->client.playerList()[2].nickName == "Ann (2)"; }));
   ann->client.setNickName("Bob");
-  ASSERT_TRUE(until([&] { return ann3->client.playerList()[0].nickName == "Bob (2)"; }));
-  EXPECT_EQ(ann->client.localPlayer()->nickName, "Bob (2)");
+  // Each client hears on its own thread: wait for both views.
+  ASSERT_TRUE(until([&] {
+    return ann3->client.playerList()[0].nickName == "Bob (2)" && ann->client.localPlayer()->nickName == "Bob (2)";
+  }));
 
   auto other = inRoom("Ann", "elsewhere");
   EXPECT_EQ(other->client.localPlayer()->nickName, "Ann") << "only within one room";
