@@ -1,6 +1,7 @@
 // The font atlas is made once and then read from its cache file, which is trusted only while
 // it matches the fonts and settings; anything else in its place is rebuilt over.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,8 +20,10 @@ using render::FontFace;
 class FontAtlasCache : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps two test runs on one machine out of each other's folders.
     dir_ = std::filesystem::temp_directory_path() /
-           ("tb-atlas-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("tb-atlas-" + std::to_string(::getpid()) + "-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir_);
     file_ = dir_ / "cache" / "font-atlas.bin";  // its folder does not exist yet
   }
