@@ -21,6 +21,7 @@
 #include "platform/services/vibration_service.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/immediate_gui.h"
+#include "profile/main_gui.h"
 #include "run/run_session.h"
 #include "scenes/demo/demo_scene.h"
 #include "scenes/scene_catalog.h"
@@ -88,6 +89,8 @@ void GameRuntime::provideServices() {
   adUnits_.rewarded = {s.get("ads.rewarded_unit"), s.get("ads.rewarded_test_unit")};
   adUnits_.publishedApp = s.get("ads.published") != "false" && s.get("ads.published") != "0";
   world_.provide<AdUnitSettings>(&adUnits_);
+  signInPanel_.enabled = s.get("debug.signin_panel") == "1";
+  world_.provide<SignInPanelSetting>(&signInPanel_);
   shareSettings_.cacheFolder = config_.cacheDir;
   shareSettings_.storeLink = config_.settings.get("store.link");
   world_.provide<ShareSettings>(&shareSettings_);

@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/services/platform_services.h"
+#include "profile/main_gui.h"
 #include "rewards/ad_units.h"
 #include "sharing/share_settings.h"
 
@@ -64,6 +65,7 @@ class GameRuntime {
   std::unique_ptr<GameServicesScreens> screens_;  // the sign-in, leaderboard and achievements screens
   PlatformServices services_;
   AdUnitSettings adUnits_;
+  SignInPanelSetting signInPanel_;
   BattleRunRules battleRules_;
   ShareSettings shareSettings_;
   World world_;  // last: its teardown still calls components that use the services above

@@ -92,6 +92,8 @@ int runWindow(AppOptions& options) {
   fo.vsync = !screenshot;
   fo.audio = !screenshot;  // a screenshot has no use for a sound device
   fo.cacheDir = config.cacheDir;
+  fo.width = options.settings.getInt("window.width", fo.width);
+  fo.height = options.settings.getInt("window.height", fo.height);
   std::string error;
   if (!frontend.open(fo, error)) {
     std::cerr << "tottlebear: " << error << "\n";

@@ -43,6 +43,7 @@ void PlayGamesScript::reflect(Reflector<PlayGamesScript>& r) {
       .field("rawData", &PlayGamesScript::rawData)
       .field("cloudScore", &PlayGamesScript::cloudScore)
       .field("useCloud", &PlayGamesScript::useCloud)
+      .field("localBeforeCloud", &PlayGamesScript::localBeforeCloud)
       .property("Highscore", [](const PlayGamesScript&) { return CloudVariables::Highscore; })
       .op("loadPlayGame", &PlayGamesScript::loadPlayGame)
       .op("LoadLocal", &PlayGamesScript::LoadLocal)

@@ -39,6 +39,9 @@ class PlayGamesScript : public Behaviour<PlayGamesScript>, public CloudSave {
   Ref<GameObject> PanelLoading;
   std::vector<std::string> material;  // the skin names, in skin-list order
   bool useCloud = false;
+  // The local record of the same player that the first cloud read replaced, when the two held
+  // different progress: the main menu then lets the player choose which copy to keep.
+  std::string localBeforeCloud;
 
   void awake() override;
   void onDestroy() override;

@@ -1,4 +1,5 @@
 // PlayGamesScript: the saved-game steps, the choosing rules, and building and keeping the record.
+#include <tuple>
 #include <utility>
 
 #include "platform/core/log.h"
@@ -15,6 +16,19 @@ namespace tb {
 namespace {
 
 std::string textOf(const Bytes& data) { return std::string(data.begin(), data.end()); }
+
+// Both records belong to one player and differ in what they hold (fields 2 to 17), and the
+// local one is more than the default record.
+bool heldOtherProgress(const std::string& local, const std::string& cloud) {
+  std::string why;
+  const auto l = save_record::parse(local, why), c = save_record::parse(cloud, why);
+  if (!l || !c || l->userName != c->userName) return false;
+  const auto progress = [](const save_record::Fields& f) {
+    return std::tuple(f.multiScore, f.skin, f.coins, f.hat, f.bag, f.plester, f.vitamin, f.jamu, f.records);
+  };
+  const save_record::Fields empty{};
+  return progress(*l) != progress(*c) && progress(*l) != progress(empty);
+}
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 }  // namespace
@@ -115,6 +129,7 @@ void PlayGamesScript::StringToGameData(const std::string& cloudData, const std::
   useCloud = true;
   const Profile p = profile();
   if (p.getInt(keys::isFirstTime) == 1) {
+    if (heldOtherProgress(localData, cloudData)) localBeforeCloud = localData;
     p.setInt(keys::isFirstTime, 0);
     rawData = cloudData;
     p.setString(keys::tottleSave, cloudData);

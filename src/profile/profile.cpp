@@ -41,6 +41,10 @@ void Profile::setString(std::string_view k, std::string_view value) const {
   if (store_) store_->setString(k, value);
 }
 
+void Profile::deleteKey(std::string_view k) const {
+  if (store_) store_->deleteKey(k);
+}
+
 std::int32_t Profile::addUserInt(std::string_view suffix, std::int32_t delta) const {
   const std::int64_t sum = static_cast<std::int64_t>(userInt(suffix)) + delta;
   constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();

@@ -36,6 +36,7 @@ class Profile {
   void setInt(std::string_view key, std::int32_t value) const;
   void setFloat(std::string_view key, float value) const;
   void setString(std::string_view key, std::string_view value) const;
+  void deleteKey(std::string_view key) const;
 
   // Per-user keys, by suffix.
   std::int32_t userInt(std::string_view suffix) const { return getInt(key(suffix)); }

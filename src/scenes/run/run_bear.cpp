@@ -14,6 +14,7 @@
 #include "scenes/run/bear_animator.h"
 #include "scenes/run/run_parts.h"
 #include "scenes/run/run_tuning.h"
+#include "shop/player_equipment.h"
 
 namespace tb::scenes::run {
 
@@ -59,6 +60,7 @@ TouchControl& buildBear(World& world) {
   box.size = {1.2f, 2.4f, 1.0f};
 
   const art::BearModel model = art::buildBearModel(world, bear);
+  bear.addComponent<PlayerEquipment>();  // the hat and bag the player wears
   GameObject& camerax = world.createObject("Camerax", &bear);
   camerax.transform().setLocalPosition({0.0f, 1.0f, 4.0f});
   camerax.setActive(false);

@@ -1,0 +1,26 @@
+#include "scenes/menu/menu_scene.h"
+
+#include "platform/core/world.h"
+#include "profile/level_loader.h"
+#include "profile/main_gui.h"
+#include "profile/main_menu_script.h"
+#include "rewards/bonus_time.h"
+#include "scenes/common/scene_frame.h"
+#include "scenes/menu/menu_parts.h"
+#include "scenes/rewards/reward_parts.h"
+
+namespace tb::scenes {
+
+void buildMainMenuScene(World& world) {
+  rewards::buildAdsObjects(world);
+  GameObject& canvas = sceneCanvas(world);
+  auto& menu = canvas.addComponent<MainMenuScript>();
+  menu::buildDiorama(world, menu);
+  menu::buildInterface(world, canvas, menu);
+  menu::buildPanels(world, canvas, menu);
+  if (BonusTime* chest = world.findObjectOfType<BonusTime>(true)) menu.BonusChest = Ref<BonusTime>(chest);
+  sceneLoader(world, canvas);
+  world.createObject("MainGui").addComponent<MainGui>();
+}
+
+}  // namespace tb::scenes

@@ -1,0 +1,93 @@
+// The main menu in the window, upright and on its side: the game opens on the start scene and
+// lands here, the bear sits in view, and nothing of the interface runs off the screen or into
+// anything else.
+#include <filesystem>
+
+#include "app/game_runtime.h"
+#include "frontend_fixture.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/rect_transform.h"
+
+namespace tb::test {
+namespace {
+
+struct Window {
+  int width, height;
+};
+
+class MainMenuTest : public FrontendTest, public ::testing::WithParamInterface<Window> {
+ protected:
+  void SetUp() override {
+    FrontendTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    dir_ = std::filesystem::temp_directory_path() / ("tb_main_menu_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    RuntimeConfig config;
+    config.headless = false;
+    config.dataDir = dir_;
+    config.cacheDir = dir_ / "cache";
+    runtime_ = std::make_unique<GameRuntime>(config);
+    runtime_->start();
+  }
+  void TearDown() override {
+    runtime_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  World& world() { return runtime_->world(); }
+  Rect rectOf(const char* path) {
+    GameObject* o = world().find(path);
+    EXPECT_TRUE(o) << path;
+    return o ? o->getComponent<RectTransform>()->screenRect() : Rect{};
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<GameRuntime> runtime_;
+};
+
+TEST_P(MainMenuTest, TheBearSitsInViewAndTheInterfaceFitsTheWindow) {
+  const Window w = GetParam();
+  const RgbaImage image = render(world(), w.width, w.height, 150);
+  ASSERT_EQ(world().activeScene().name, "MainMenu") << "the game opens on the start scene and goes on";
+  ASSERT_EQ(image.width, w.width);
+
+  const Rect screen{0, 0, static_cast<float>(w.width), static_cast<float>(w.height)};
+  const char* elements[] = {"Canvas/NamePlate",  "Canvas/CoinPlate",      "Canvas/Rewards",
+                            "Canvas/PlayButton", "Canvas/SettingsButton", "Canvas/LoginButton",
+                            "Canvas/SkinLeft",   "Canvas/SkinRight",      "Canvas/Version"};
+  for (const char* path : elements) {
+    const Rect r = rectOf(path);
+    EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.max().x <= screen.width + 0.5f && r.max().y <= screen.height + 0.5f)
+        << path << " lies inside the window";
+  }
+  const std::pair<const char*, const char*> apart[] = {{"Canvas/NamePlate", "Canvas/CoinPlate"},
+                                                       {"Canvas/Rewards", "Canvas/SkinRight"},
+                                                       {"Canvas/PlayButton", "Canvas/SettingsButton"},
+                                                       {"Canvas/PlayButton", "Canvas/SkinLeft"}};
+  for (const auto& [a, b] : apart) {
+    const Rect overlap = rectOf(a).intersection(rectOf(b));
+    EXPECT_EQ(overlap.width * overlap.height, 0.0f) << a << " and " << b << " do not overlap";
+  }
+
+  // The play button shows its green, the bear its fur, above the button and inside the window.
+  const Vec2 play = rectOf("Canvas/PlayButton").center();
+  const Rgb green = pixel(image, static_cast<int>(play.x), static_cast<int>(play.y) + 30);
+  EXPECT_GT(green.g, green.r + 60) << "green play button";
+  auto* body = world().find("MenuBear/Cilindro")->getComponent<MeshRenderer>();
+  const Vec3 p = Camera::main(world())->worldToScreenPoint(body->bounds().center + Vec3(0.25f, 0.0f, 0.3f),
+                                                           {float(w.width), float(w.height)});
+  ASSERT_TRUE(screen.contains({p.x, p.y})) << "the bear is in view";
+  EXPECT_GT(p.y, rectOf("Canvas/PlayButton").max().y) << "the bear sits above the play button";
+  const Rgb fur = pixel(image, static_cast<int>(p.x), static_cast<int>(p.y));
+  EXPECT_GT(fur.r + fur.g + fur.b, 300) << "the polar bear's pale fur";
+  EXPECT_LT(std::abs(fur.r - fur.b), 40) << "white, not the meadow's green or the sky's blue";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MainMenuTest, ::testing::Values(Window{540, 960}, Window{960, 540}),
+                         [](const auto& info) {
+                           return info.param.width < info.param.height ? "Upright" : "OnItsSide";
+                         });
+
+}  // namespace
+}  // namespace tb::test
