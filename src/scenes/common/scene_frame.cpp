@@ -17,7 +17,7 @@ GameObject& sceneCanvas(World& world, const std::string& name, int sortOrder) {
 }
 
 levelLoader& sceneLoader(World& world, GameObject& canvas) {
-  GameObject& screen = ui::stretched(world, canvas, "LoadingScreen");
+  GameObject& screen = ui::stretched(canvas, {.name = "LoadingScreen"});
   auto& backdrop = screen.addComponent<Image>();
   backdrop.color = {0.1f, 0.13f, 0.2f, 0.96f};
   backdrop.raycastTarget = true;  // nothing under it takes taps while a scene loads

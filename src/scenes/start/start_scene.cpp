@@ -26,7 +26,7 @@ void buildGlue(World& world) {
   for (const art::BearSkin& skin : art::bearSkins()) glue.material.push_back(skin.name);
   GameObject& canvas = world.createObject("Overlay", &root);
   canvas.addComponent<Canvas>().sortOrder = 900;
-  GameObject& loading = ui::stretched(world, canvas, "PanelLoading");
+  GameObject& loading = ui::stretched(canvas, {.name = "PanelLoading"});
   auto& dim = loading.addComponent<Image>();
   dim.color = {0.05f, 0.06f, 0.1f, 0.6f};
   dim.raycastTarget = true;
@@ -41,7 +41,7 @@ void buildGlue(World& world) {
 void buildStartScene(World& world) {
   buildGlue(world);
   GameObject& canvas = sceneCanvas(world);
-  GameObject& back = ui::stretched(world, canvas, "Backdrop");
+  GameObject& back = ui::stretched(canvas, {.name = "Backdrop"});
   back.addComponent<Image>().color = kBackdrop;
   ui::label(canvas, {.name = "Title",
                      .text = "TOTTLE BEAR",
