@@ -13,6 +13,14 @@ find_library(ENET_LIBRARY enet REQUIRED)
 add_library(tb_enet INTERFACE)
 target_include_directories(tb_enet INTERFACE ${ENET_INCLUDE_DIR})
 target_link_libraries(tb_enet INTERFACE ${ENET_LIBRARY})
+# The scale-out of the servers: PostgreSQL through libpqxx for the game services, Redis through
+# hiredis for shared rate limits and the rooms directory.
+pkg_check_modules(PQXX REQUIRED IMPORTED_TARGET libpqxx)
+find_path(HIREDIS_INCLUDE_DIR hiredis/hiredis.h REQUIRED)
+find_library(HIREDIS_LIBRARY hiredis REQUIRED)
+add_library(tb_hiredis INTERFACE)
+target_include_directories(tb_hiredis INTERFACE ${HIREDIS_INCLUDE_DIR})
+target_link_libraries(tb_hiredis INTERFACE ${HIREDIS_LIBRARY})
 # The game-services server: Boost.Beast and Asio (header-only) serve HTTP; ICU knows which
 # characters a display name may hold.
 find_package(Boost 1.74 REQUIRED)

@@ -31,10 +31,11 @@ endfunction()
 # The families of tests, one label each, so `ctest -L scenario` runs one family.
 set(TB_TEST_LABELS unit scenario network gl)
 
-# tb_test(name DIR dir LABEL family DEPS ... [ENV VAR=VALUE...]): one GoogleTest executable for a
-# folder of tests, every test in it carrying the family's label.
+# tb_test(name DIR dir LABEL family DEPS ... [ENV VAR=VALUE...] [FIXTURES name]): one GoogleTest
+# executable for a folder of tests, every test in it carrying the family's label (and needing
+# the ctest fixture named, such as the engines the tests share).
 function(tb_test name)
-  cmake_parse_arguments(ARG "" "DIR;LABEL" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;LABEL;FIXTURES" "DEPS;ENV" ${ARGN})
   if(NOT ARG_LABEL IN_LIST TB_TEST_LABELS)
     message(FATAL_ERROR "tb_test(${name}): LABEL must be one of ${TB_TEST_LABELS}")
   endif()
@@ -45,8 +46,12 @@ function(tb_test name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set(extra "")
+  if(ARG_FIXTURES)
+    set(extra FIXTURES_REQUIRED ${ARG_FIXTURES})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300 LABELS ${ARG_LABEL} ENVIRONMENT "${ARG_ENV}")
+                       PROPERTIES TIMEOUT 300 LABELS ${ARG_LABEL} ENVIRONMENT "${ARG_ENV}" ${extra})
 endfunction()
 
 # tb_bench(name DIR dir DEPS ...): one Google Benchmark executable for a folder of benchmarks.

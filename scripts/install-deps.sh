@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev
   libsqlite3-dev libnotify-dev libenet-dev libmsgpack-cxx-dev libcpp-httplib-dev libssl-dev libsodium-dev nlohmann-json3-dev
   libboost-dev libicu-dev
+  libpqxx-dev libhiredis-dev postgresql redis-server
   libstb-dev fonts-dejavu-core
   dbus-daemon
   xvfb xauth libgl1-mesa-dri mesa-utils

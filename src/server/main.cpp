@@ -1,5 +1,5 @@
 // tottlebear-server: the rooms service for battles (ENet over UDP) and the game-services server
-// (HTTP JSON over SQLite), one process.
+// (HTTP JSON over SQLite or PostgreSQL), one process.
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/core/log.h"
+#include "server/redis/redis_connection.h"
 #include "server/rooms/rooms_server.h"
 #include "server/services/services_server.h"
 
@@ -22,7 +23,11 @@ const char* kUsage =
     "  --bind ADDRESS          address both services listen on (default 0.0.0.0 for rooms, 127.0.0.1 for HTTP)\n"
     "  --rooms-port N          UDP port of the rooms service (default 5055; 0 = any)\n"
     "  --services-port N       TCP port of the game-services API (default 8085; 0 = any)\n"
-    "  --database FILE         SQLite file of accounts, saves, scores (default ./tottlebear-services.sqlite)\n"
+    "  --database FILE|URL     SQLite file of accounts, saves, scores (default ./tottlebear-services.sqlite),\n"
+    "                          or postgresql://USER@HOST:PORT/DB shared by several servers (a password\n"
+    "                          belongs in PGPASSFILE or ~/.pgpass, not on the command line)\n"
+    "  --redis HOST:PORT       Redis shared by several servers: rate limits per address across them\n"
+    "                          (a password comes from TOTTLEBEAR_REDIS_PASSWORD)\n"
     "  --latest-version TEXT   application version the update notice compares with (default 1.0)\n"
     "  --latest-version-code N its version code (default 1)\n"
     "  --no-rooms | --no-services   run only one of the two\n"
@@ -84,6 +89,13 @@ int main(int argc, char** argv) {
       services.port = number(next());
     } else if (a == "--database") {
       services.databasePath = next();
+    } else if (a == "--redis") {
+      services.redisAddress = next();
+      std::string why;
+      if (!tb::redis::parseRedisAddress(services.redisAddress, &why)) {
+        std::cerr << "tottlebear-server: --redis: " << why << "\n";
+        return 2;
+      }
     } else if (a == "--latest-version") {
       services.latestAppVersion = next();
     } else if (a == "--latest-version-code") {

@@ -25,7 +25,7 @@ std::string readFile(const std::filesystem::path& path) {
   return s.str();
 }
 
-class Client : public ServicesFixture {
+class Client : public ServicesOnEveryStorage {
  protected:
   std::unique_ptr<HttpGameServices> makeClient(const std::filesystem::path& dataDir, std::string url = "") {
     GameServicesClientConfig config;
@@ -92,7 +92,7 @@ class Client : public ServicesFixture {
   TempDir tabletDir_;
 };
 
-TEST_F(Client, RegisterSignsInAndKeepsOnlyARefreshTokenInAPrivateFile) {
+TEST_P(Client, RegisterSignsInAndKeepsOnlyARefreshTokenInAPrivateFile) {
   auto phone = makeClient(phoneDir_.path());
   const AccountResult created = account(*phone, true, "Beary", "a long password");
   ASSERT_EQ(created.status, ServiceStatus::Success) << created.code;
@@ -119,7 +119,7 @@ TEST_F(Client, RegisterSignsInAndKeepsOnlyARefreshTokenInAPrivateFile) {
   EXPECT_EQ(again->userName(), "Beary");
 }
 
-TEST_F(Client, FailedSignInsCarryTheServersReason) {
+TEST_P(Client, FailedSignInsCarryTheServersReason) {
   auto phone = makeClient(phoneDir_.path());
   account(*phone, true, "Taken", "a long password");
   auto other = makeClient(tabletDir_.path());
@@ -134,7 +134,7 @@ TEST_F(Client, FailedSignInsCarryTheServersReason) {
   EXPECT_EQ(authenticate(*other), false) << "nothing stored, nothing to sign in with";
 }
 
-TEST_F(Client, SignOutIsImmediateAndForgetsTheStoredSession) {
+TEST_P(Client, SignOutIsImmediateAndForgetsTheStoredSession) {
   auto phone = makeClient(phoneDir_.path());
   account(*phone, true, "Leaver", "a long password");
   const auto file = phoneDir_.path() / CredentialStore::kFileName;
@@ -151,7 +151,7 @@ TEST_F(Client, SignOutIsImmediateAndForgetsTheStoredSession) {
   EXPECT_EQ(open(*phone).first, ServiceStatus::NotAuthenticated);
 }
 
-TEST_F(Client, ExpiredAccessIsRenewedWithoutTheGameNoticing) {
+TEST_P(Client, ExpiredAccessIsRenewedWithoutTheGameNoticing) {
   auto phone = makeClient(phoneDir_.path());
   account(*phone, true, "Renewed", "a long password");
   advanceClock(config_.accessTokenLifetime + 1min);
@@ -160,7 +160,7 @@ TEST_F(Client, ExpiredAccessIsRenewedWithoutTheGameNoticing) {
   EXPECT_TRUE(phone->isAuthenticated());
 }
 
-TEST_F(Client, ASessionTheServerNoLongerAcceptsSignsTheClientOut) {
+TEST_P(Client, ASessionTheServerNoLongerAcceptsSignsTheClientOut) {
   auto phone = makeClient(phoneDir_.path());
   account(*phone, true, "Expired", "a long password");
   advanceClock(config_.refreshTokenLifetime + 1min);
@@ -170,7 +170,7 @@ TEST_F(Client, ASessionTheServerNoLongerAcceptsSignsTheClientOut) {
   EXPECT_FALSE(std::filesystem::exists(phoneDir_.path() / CredentialStore::kFileName));
 }
 
-TEST_F(Client, SavedGameOpenCommitRead) {
+TEST_P(Client, SavedGameOpenCommitRead) {
   auto phone = makeClient(phoneDir_.path());
   account(*phone, true, "Keeper", "a long password");
   auto [status, game] = open(*phone);
@@ -184,7 +184,7 @@ TEST_F(Client, SavedGameOpenCommitRead) {
   EXPECT_EQ(read(*phone, game), "<failed>") << "a handle from before the commit is stale";
 }
 
-TEST_F(Client, RacingDevicesMeetAConflictThatTheGameResolves) {
+TEST_P(Client, RacingDevicesMeetAConflictThatTheGameResolves) {
   auto phone = makeClient(phoneDir_.path());
   auto tablet = makeClient(tabletDir_.path());
   account(*phone, true, "TwoDevices", "a long password");
@@ -210,7 +210,7 @@ TEST_F(Client, RacingDevicesMeetAConflictThatTheGameResolves) {
   EXPECT_EQ(conflicts, 1);
 }
 
-TEST_F(Client, AConflictLeftUnansweredEndsTheOpen) {
+TEST_P(Client, AConflictLeftUnansweredEndsTheOpen) {
   auto phone = makeClient(phoneDir_.path());
   account(*phone, true, "Undecided", "a long password");
   const SavedGame first = open(*phone).second;
@@ -225,7 +225,7 @@ TEST_F(Client, AConflictLeftUnansweredEndsTheOpen) {
   EXPECT_EQ(read(*phone, game2), "a#");
 }
 
-TEST_F(Client, LeaderboardProfilesAndAchievements) {
+TEST_P(Client, LeaderboardProfilesAndAchievements) {
   auto phone = makeClient(phoneDir_.path());
   auto tablet = makeClient(tabletDir_.path());
   account(*phone, true, "Runner", "a long password");
@@ -272,7 +272,7 @@ TEST_F(Client, LeaderboardProfilesAndAchievements) {
   }
 }
 
-TEST_F(Client, AServerThatIsDownGivesTheFailurePathsNotAHang) {
+TEST_P(Client, AServerThatIsDownGivesTheFailurePathsNotAHang) {
   auto phone = makeClient(phoneDir_.path());
   account(*phone, true, "Offline", "a long password");
   server_->stop();
@@ -295,7 +295,7 @@ TEST_F(Client, AServerThatIsDownGivesTheFailurePathsNotAHang) {
   EXPECT_EQ(account(*fresh, false, "Offline", "a long password").status, ServiceStatus::NetworkError);
 }
 
-TEST_F(Client, PlainHttpToAnotherMachineIsRefused) {
+TEST_P(Client, PlainHttpToAnotherMachineIsRefused) {
   LogBook book;
   auto remote =
       makeClient(phoneDir_.path(), "http://0.0.0.0:1" /* not loopback by name; would stay on this machine anyway */);
@@ -303,7 +303,7 @@ TEST_F(Client, PlainHttpToAnotherMachineIsRefused) {
   EXPECT_EQ(book.countContaining("plain http is for loopback only"), 1);
 }
 
-TEST_F(Client, LogsCarryNoPasswordOrToken) {
+TEST_P(Client, LogsCarryNoPasswordOrToken) {
   LogBook book;
   auto phone = makeClient(phoneDir_.path());
   account(*phone, true, "Quiet", "secret password 1");
@@ -317,7 +317,7 @@ TEST_F(Client, LogsCarryNoPasswordOrToken) {
   }
 }
 
-TEST_F(Client, DestroyedWithRequestsInFlightItCallsNothingAfterwards) {
+TEST_P(Client, DestroyedWithRequestsInFlightItCallsNothingAfterwards) {
   auto phone = makeClient(phoneDir_.path());
   account(*phone, true, "Quitter", "a long password");
   int calls = 0;
@@ -327,6 +327,8 @@ TEST_F(Client, DestroyedWithRequestsInFlightItCallsNothingAfterwards) {
   queue_.drain();
   EXPECT_EQ(calls, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, Client, everyStorage(), storageName);
 
 }  // namespace
 }  // namespace tb::test

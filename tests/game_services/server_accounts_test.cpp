@@ -1,5 +1,3 @@
-#include <sqlite3.h>
-
 #include <fstream>
 #include <sstream>
 
@@ -11,9 +9,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class Accounts : public ServicesFixture {};
+class Accounts : public ServicesOnEveryStorage {};
 
-TEST_F(Accounts, RegisterThenSignInGivesASessionForThatPlayer) {
+TEST_P(Accounts, RegisterThenSignInGivesASessionForThatPlayer) {
   const Json created = registerPlayer("Bear4821", "honey pot 42");
   ASSERT_TRUE(created.contains("accessToken"));
   EXPECT_GE(created["accessToken"].get<std::string>().size(), 22u) << "at least 128 random bits";
@@ -29,7 +27,7 @@ TEST_F(Accounts, RegisterThenSignInGivesASessionForThatPlayer) {
   EXPECT_EQ(me.body["playerId"], created["playerId"]);
 }
 
-TEST_F(Accounts, RefusesWrongPasswordsUnknownNamesAndTakenNames) {
+TEST_P(Accounts, RefusesWrongPasswordsUnknownNamesAndTakenNames) {
   registerPlayer("Kodiak");
   struct Case {
     const char* name;
@@ -45,7 +43,7 @@ TEST_F(Accounts, RefusesWrongPasswordsUnknownNamesAndTakenNames) {
   EXPECT_EQ(again.code(), "name_taken");
 }
 
-TEST_F(Accounts, ValidatesNamesAndPasswords) {
+TEST_P(Accounts, ValidatesNamesAndPasswords) {
   struct Case {
     std::string name;
     std::string password;
@@ -74,7 +72,7 @@ TEST_F(Accounts, ValidatesNamesAndPasswords) {
       << "letters beyond ASCII are fine";
 }
 
-TEST_F(Accounts, NamesThatCouldPassForAnotherAreRefusedWithTheReason) {
+TEST_P(Accounts, NamesThatCouldPassForAnotherAreRefusedWithTheReason) {
   struct Case {
     const char* what;
     std::string name;
@@ -107,7 +105,7 @@ TEST_F(Accounts, NamesThatCouldPassForAnotherAreRefusedWithTheReason) {
   }
 }
 
-TEST_F(Accounts, ExpiredAccessTokenIsRefusedUntilRefreshed) {
+TEST_P(Accounts, ExpiredAccessTokenIsRefusedUntilRefreshed) {
   const Json s = registerPlayer("Sleepy");
   advanceClock(config_.accessTokenLifetime + 1s);
   HttpReply expired = call("GET", "/v1/me", nullptr, s["accessToken"]);
@@ -122,7 +120,7 @@ TEST_F(Accounts, ExpiredAccessTokenIsRefusedUntilRefreshed) {
   EXPECT_EQ(call("GET", "/v1/me", nullptr, s["accessToken"]).code(), "invalid_token");
 }
 
-TEST_F(Accounts, ExpiredRefreshTokenEndsTheSession) {
+TEST_P(Accounts, ExpiredRefreshTokenEndsTheSession) {
   const Json s = registerPlayer("Hibernate");
   advanceClock(config_.refreshTokenLifetime + 1s);
   HttpReply r = call("POST", "/v1/sessions/refresh", {{"refreshToken", s["refreshToken"]}});
@@ -130,7 +128,7 @@ TEST_F(Accounts, ExpiredRefreshTokenEndsTheSession) {
   EXPECT_EQ(r.code(), "invalid_token");
 }
 
-TEST_F(Accounts, SignOutRevokesAtOnceOnlyThatSession) {
+TEST_P(Accounts, SignOutRevokesAtOnceOnlyThatSession) {
   const Json first = registerPlayer("Grizzly");
   HttpReply second = call("POST", "/v1/sessions", {{"displayName", "Grizzly"}, {"password", "correct horse"}});
   ASSERT_EQ(second.status, 200);
@@ -141,7 +139,7 @@ TEST_F(Accounts, SignOutRevokesAtOnceOnlyThatSession) {
   EXPECT_EQ(call("GET", "/v1/me", nullptr, second.body["accessToken"]).status, 200) << "the other device stays in";
 }
 
-TEST_F(Accounts, RequestsWithoutAValidBearerTokenAreRefused) {
+TEST_P(Accounts, RequestsWithoutAValidBearerTokenAreRefused) {
   for (const std::string token : {"", "not-a-token", "Bearer"}) {
     HttpReply r = call("GET", "/v1/me", nullptr, token);
     EXPECT_EQ(r.status, 401) << token;
@@ -149,13 +147,18 @@ TEST_F(Accounts, RequestsWithoutAValidBearerTokenAreRefused) {
   EXPECT_EQ(raw("GET", "/v1/me", "").code(), "unauthorized");
 }
 
-TEST_F(Accounts, TheDatabaseKeepsNoPasswordOrTokenInTheClear) {
+TEST_P(Accounts, TheDatabaseKeepsNoPasswordOrTokenInTheClear) {
   const Json s = registerPlayer("Secretive", "my very secret pw");
   server_->stop();
   std::stringstream content;
-  for (const char* suffix : {"", "-wal"}) {
-    std::ifstream in(config_.databasePath + suffix, std::ios::binary);
-    content << in.rdbuf();
+  if (storageKind() == StorageKind::Sqlite) {
+    for (const char* suffix : {"", "-wal"}) {
+      std::ifstream in(config_.databasePath + suffix, std::ios::binary);
+      content << in.rdbuf();
+    }
+  } else {
+    for (const char* table : {"players", "sessions"})
+      for (const auto& row : query(std::string("SELECT t::text FROM ") + table + " t")) content << row << "\n";
   }
   const std::string bytes = content.str();
   ASSERT_FALSE(bytes.empty());
@@ -173,21 +176,18 @@ TEST(PasswordHasher, ProductionCostMeetsOwaspForArgon2id) {
   EXPECT_FALSE(hasher.verify(hash, "bear necessitiez"));
 }
 
-TEST_F(Accounts, RaisingTheCostRehashesOnTheNextSignIn) {
+TEST_P(Accounts, RaisingTheCostRehashesOnTheNextSignIn) {
   registerPlayer("Upgrade", "correct horse");
   restart([](services::ServicesConfig& c) { c.passwordCost.opsLimit += 1; });
   ASSERT_EQ(call("POST", "/v1/sessions", {{"displayName", "Upgrade"}, {"password", "correct horse"}}).status, 200);
   server_->stop();
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(config_.databasePath.c_str(), &db), SQLITE_OK);
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db, "SELECT password_hash FROM players", -1, &stmt, nullptr);
-  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-  const std::string hash = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
+  const auto hashes = query("SELECT password_hash FROM players");
+  ASSERT_EQ(hashes.size(), 1u);
+  const std::string& hash = hashes.front();
   EXPECT_NE(hash.find(",t=" + std::to_string(config_.passwordCost.opsLimit) + ","), std::string::npos) << hash;
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, Accounts, everyStorage(), storageName);
 
 }  // namespace
 }  // namespace tb::test

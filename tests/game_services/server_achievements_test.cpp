@@ -3,7 +3,7 @@
 namespace tb::test {
 namespace {
 
-class Achievements : public ServicesFixture {
+class Achievements : public ServicesOnEveryStorage {
  protected:
   void SetUp() override {
     ServicesFixture::SetUp();
@@ -26,7 +26,7 @@ class Achievements : public ServicesFixture {
   std::string token_;
 };
 
-TEST_F(Achievements, ListsAllTwelveWithTheirStepCounts) {
+TEST_P(Achievements, ListsAllTwelveWithTheirStepCounts) {
   HttpReply r = call("GET", "/v1/achievements", nullptr, token_);
   ASSERT_EQ(r.status, 200);
   ASSERT_EQ(r.body["achievements"].size(), 12u);
@@ -37,7 +37,7 @@ TEST_F(Achievements, ListsAllTwelveWithTheirStepCounts) {
   EXPECT_FALSE(find("achievement_turtle_race")["incremental"]);
 }
 
-TEST_F(Achievements, IncrementsStopAtTheStepCountAndUnlock) {
+TEST_P(Achievements, IncrementsStopAtTheStepCountAndUnlock) {
   const int total = find("achievement_record_breaker")["totalSteps"];
   HttpReply part = increment("achievement_record_breaker", total - 1, "req-part-0001");
   ASSERT_EQ(part.status, 200) << part.body.dump();
@@ -52,7 +52,7 @@ TEST_F(Achievements, IncrementsStopAtTheStepCountAndUnlock) {
   EXPECT_EQ(more.body["unlockedAt"], unlockedAt) << "unlocked once";
 }
 
-TEST_F(Achievements, ARetriedRequestIdCountsOnce) {
+TEST_P(Achievements, ARetriedRequestIdCountsOnce) {
   for (int i = 0; i < 3; ++i) {
     HttpReply r = increment("achievement_muscular_fingers", 1, "same-request-id");
     ASSERT_EQ(r.status, 200);
@@ -62,7 +62,7 @@ TEST_F(Achievements, ARetriedRequestIdCountsOnce) {
   EXPECT_EQ(find("achievement_muscular_fingers")["currentSteps"], 2);
 }
 
-TEST_F(Achievements, ProgressUnlocksAndSetsAShareOfTheSteps) {
+TEST_P(Achievements, ProgressUnlocksAndSetsAShareOfTheSteps) {
   EXPECT_FALSE(progress("achievement_whale_encounter", 99.9, "whale-req-001").body["unlocked"]);
   EXPECT_TRUE(progress("achievement_whale_encounter", 100, "whale-req-002").body["unlocked"]);
   const int total = find("achievement_shopaholic")["totalSteps"];
@@ -71,7 +71,7 @@ TEST_F(Achievements, ProgressUnlocksAndSetsAShareOfTheSteps) {
       << "progress never goes back";
 }
 
-TEST_F(Achievements, RefusesBadReports) {
+TEST_P(Achievements, RefusesBadReports) {
   struct Case {
     std::string path;
     Json body;
@@ -108,7 +108,7 @@ TEST_F(Achievements, RefusesBadReports) {
   }
 }
 
-TEST_F(Achievements, EachPlayerHasTheirOwnProgress) {
+TEST_P(Achievements, EachPlayerHasTheirOwnProgress) {
   increment("achievement_supersonic_boom", 3, "mine-000001");
   const std::string other = registerPlayer("Other")["accessToken"];
   // The same request id from another player is that player's own request.
@@ -118,6 +118,8 @@ TEST_F(Achievements, EachPlayerHasTheirOwnProgress) {
   EXPECT_EQ(r.body["currentSteps"], 1);
   EXPECT_EQ(find("achievement_supersonic_boom")["currentSteps"], 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, Achievements, everyStorage(), storageName);
 
 }  // namespace
 }  // namespace tb::test

@@ -7,7 +7,7 @@ namespace {
 
 constexpr const char* kBoard = "/v1/leaderboards/leaderboard_farthest_runner/scores";
 
-class Leaderboard : public ServicesFixture {
+class Leaderboard : public ServicesOnEveryStorage {
  protected:
   // name -> access token
   std::map<std::string, std::string> players_;
@@ -23,7 +23,7 @@ class Leaderboard : public ServicesFixture {
   }
 };
 
-TEST_F(Leaderboard, BestScorePerPlayerAndTiesShareARank) {
+TEST_P(Leaderboard, BestScorePerPlayerAndTiesShareARank) {
   const std::pair<const char*, int> runs[] = {{"Alpha", 900}, {"Bravo", 1200}, {"Charlie", 900},
                                               {"Delta", 500}, {"Alpha", 300},  {"Echo", 1200}};
   for (const auto& [name, score] : runs) {
@@ -49,7 +49,7 @@ TEST_F(Leaderboard, BestScorePerPlayerAndTiesShareARank) {
   EXPECT_EQ(page.body["player"]["rank"], 3);
 }
 
-TEST_F(Leaderboard, PagesKeepRanksAcrossTheirEdges) {
+TEST_P(Leaderboard, PagesKeepRanksAcrossTheirEdges) {
   for (const auto& [name, score] : {std::pair{"Pooh", 100}, {"Paddington", 80}, {"Baloo", 80}, {"Yogi", 10}}) {
     addPlayer(name);
     report(name, score);
@@ -67,7 +67,7 @@ TEST_F(Leaderboard, PagesKeepRanksAcrossTheirEdges) {
     EXPECT_EQ(call("GET", std::string(kBoard) + bad, nullptr, players_["Pooh"]).code(), "invalid_request") << bad;
 }
 
-TEST_F(Leaderboard, PlayerWithoutAScoreHasNoOwnEntry) {
+TEST_P(Leaderboard, PlayerWithoutAScoreHasNoOwnEntry) {
   addPlayer("Newcomer");
   HttpReply page = call("GET", kBoard, nullptr, players_["Newcomer"]);
   ASSERT_EQ(page.status, 200);
@@ -75,7 +75,7 @@ TEST_F(Leaderboard, PlayerWithoutAScoreHasNoOwnEntry) {
   EXPECT_EQ(page.body["total"], 0);
 }
 
-TEST_F(Leaderboard, RefusesImplausibleScoresAndUnknownBoards) {
+TEST_P(Leaderboard, RefusesImplausibleScoresAndUnknownBoards) {
   addPlayer("Cheater");
   for (const Json& bad : {Json(-1), Json(config_.limits.maxScore + 1), Json(1.5), Json("100"),
                           Json(std::numeric_limits<std::uint64_t>::max())}) {
@@ -88,7 +88,7 @@ TEST_F(Leaderboard, RefusesImplausibleScoresAndUnknownBoards) {
             "unknown_leaderboard");
 }
 
-TEST_F(Leaderboard, ProfilesByIdsNameOnlyKnownPlayers) {
+TEST_P(Leaderboard, ProfilesByIdsNameOnlyKnownPlayers) {
   addPlayer("Panda");
   addPlayer("Sun Bear");
   std::string idList;
@@ -102,6 +102,8 @@ TEST_F(Leaderboard, ProfilesByIdsNameOnlyKnownPlayers) {
   EXPECT_EQ(call("GET", "/v1/players", nullptr, players_["Panda"]).code(), "invalid_request");
   EXPECT_EQ(call("GET", "/v1/players?ids=x", nullptr, "").status, 401);
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, Leaderboard, everyStorage(), storageName);
 
 }  // namespace
 }  // namespace tb::test

@@ -27,7 +27,7 @@ std::size_t residentBytes() {
   return 0;
 }
 
-class Limits : public ServicesFixture {
+class Limits : public ServicesOnEveryStorage {
  protected:
   std::vector<std::unique_ptr<RawConnection>> open(int count, std::string_view first) {
     std::vector<std::unique_ptr<RawConnection>> out;
@@ -46,7 +46,7 @@ class Limits : public ServicesFixture {
   }
 };
 
-TEST_F(Limits, SlowHeadsHoldNoThreadAndOthersAreAnsweredAtOnce) {
+TEST_P(Limits, SlowHeadsHoldNoThreadAndOthersAreAnsweredAtOnce) {
   auto slow = open(16, kPartialHead);
   std::atomic<bool> stop{false};
   std::thread trickle([&] {
@@ -63,7 +63,7 @@ TEST_F(Limits, SlowHeadsHoldNoThreadAndOthersAreAnsweredAtOnce) {
   EXPECT_LT(took, 1s) << "16 trickling clients must not delay anyone else";
 }
 
-TEST_F(Limits, AHeadThatTakesTooLongIsAnswered408AndASilentConnectionClosed) {
+TEST_P(Limits, AHeadThatTakesTooLongIsAnswered408AndASilentConnectionClosed) {
   restart([](services::ServicesConfig& c) { c.headTimeout = 1s; });
   RawConnection silent(server_->port());
   RawConnection trickling(server_->port());
@@ -79,7 +79,7 @@ TEST_F(Limits, AHeadThatTakesTooLongIsAnswered408AndASilentConnectionClosed) {
   EXPECT_TRUE(silent.closedByServer(3s));
 }
 
-TEST_F(Limits, IdleKeptConnectionsHoldNoThread) {
+TEST_P(Limits, IdleKeptConnectionsHoldNoThread) {
   restart([](services::ServicesConfig& c) { c.keepAliveSeconds = 30; });
   auto idle = open(16, kHealth);
   for (auto& c : idle) ASSERT_EQ(RawConnection::status(c->readResponse()), 200);
@@ -90,7 +90,7 @@ TEST_F(Limits, IdleKeptConnectionsHoldNoThread) {
   EXPECT_EQ(RawConnection::status(idle.front()->readResponse()), 200) << "and they stay usable";
 }
 
-TEST_F(Limits, AtTheCapTheLongestIdleMakesRoomAndWithNoneIdleNewcomersGet503) {
+TEST_P(Limits, AtTheCapTheLongestIdleMakesRoomAndWithNoneIdleNewcomersGet503) {
   restart([](services::ServicesConfig& c) {
     c.keepAliveSeconds = 30;
     c.limits.maxConnections = 4;
@@ -116,7 +116,7 @@ TEST_F(Limits, AtTheCapTheLongestIdleMakesRoomAndWithNoneIdleNewcomersGet503) {
   EXPECT_EQ(refused.code(), "server_busy");
 }
 
-TEST_F(Limits, EndlessHeadersAreCutOffAndMemoryStaysFlat) {
+TEST_P(Limits, EndlessHeadersAreCutOffAndMemoryStaysFlat) {
   constexpr std::size_t kPerConnection = 200u << 20;
   std::string lines;
   while (lines.size() < 64 * 1024) lines += "X-Fill: " + std::string(1000, 'a') + "\r\n";
@@ -176,7 +176,7 @@ std::vector<Refusal> refusals(const services::ServicesConfig& config) {
   };
 }
 
-TEST_F(Limits, RefusalsAreAnsweredInJsonLoggedOnceAndChargedToTheSender) {
+TEST_P(Limits, RefusalsAreAnsweredInJsonLoggedOnceAndChargedToTheSender) {
   const auto cases = refusals(config_);
   restart([&](services::ServicesConfig& c) {
     c.limits.requestsPerSecond = 0.001;
@@ -197,7 +197,7 @@ TEST_F(Limits, RefusalsAreAnsweredInJsonLoggedOnceAndChargedToTheSender) {
   for (const auto& line : book.lines()) EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
 }
 
-TEST_F(Limits, AnExpectedBodyIsInvitedWithContinue) {
+TEST_P(Limits, AnExpectedBodyIsInvitedWithContinue) {
   RawConnection c(server_->port());
   const std::string body = R"({"displayName": "Patient", "password": "long enough"})";
   ASSERT_TRUE(c.send("POST /v1/accounts HTTP/1.1\r\nHost: test\r\nExpect: 100-continue\r\nContent-Length: " +
@@ -206,6 +206,8 @@ TEST_F(Limits, AnExpectedBodyIsInvitedWithContinue) {
   ASSERT_TRUE(c.send(body));
   EXPECT_EQ(RawConnection::status(c.readResponse()), 201);
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, Limits, everyStorage(), storageName);
 
 }  // namespace
 }  // namespace tb::test

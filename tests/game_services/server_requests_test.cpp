@@ -6,9 +6,9 @@
 namespace tb::test {
 namespace {
 
-class Requests : public ServicesFixture {};
+class Requests : public ServicesOnEveryStorage {};
 
-TEST_F(Requests, HealthAndLatestVersionNeedNoSignIn) {
+TEST_P(Requests, HealthAndLatestVersionNeedNoSignIn) {
   HttpReply health = call("GET", "/v1/health");
   EXPECT_EQ(health.status, 200);
   EXPECT_EQ(health.body["status"], "ok");
@@ -21,7 +21,7 @@ TEST_F(Requests, HealthAndLatestVersionNeedNoSignIn) {
   EXPECT_EQ(version.body["versionCode"], 42);
 }
 
-TEST_F(Requests, MalformedBodiesGetClearJsonErrors) {
+TEST_P(Requests, MalformedBodiesGetClearJsonErrors) {
   const std::string token = registerPlayer("Parser")["accessToken"];
   struct Case {
     std::string method, path, body;
@@ -44,7 +44,7 @@ TEST_F(Requests, MalformedBodiesGetClearJsonErrors) {
   }
 }
 
-TEST_F(Requests, OversizedBodiesAndUnknownEndpointsAreRefusedInTheSameShape) {
+TEST_P(Requests, OversizedBodiesAndUnknownEndpointsAreRefusedInTheSameShape) {
   HttpReply big = raw("POST", "/v1/accounts", std::string(config_.limits.maxBodyBytes + 1, ' '));
   EXPECT_EQ(big.status, 413);
   EXPECT_EQ(big.code(), "payload_too_large");
@@ -53,7 +53,7 @@ TEST_F(Requests, OversizedBodiesAndUnknownEndpointsAreRefusedInTheSameShape) {
   EXPECT_EQ(unknown.code(), "not_found");
 }
 
-TEST_F(Requests, RateLimitsPerClientAnswer429) {
+TEST_P(Requests, RateLimitsPerClientAnswer429) {
   restart([](services::ServicesConfig& c) {
     c.limits.requestsPerSecond = 0.001;
     c.limits.requestBurst = 3;
@@ -64,7 +64,7 @@ TEST_F(Requests, RateLimitsPerClientAnswer429) {
   EXPECT_EQ(limited.code(), "rate_limited");
 }
 
-TEST_F(Requests, SignInAttemptsHaveAStricterBudget) {
+TEST_P(Requests, SignInAttemptsHaveAStricterBudget) {
   restart([](services::ServicesConfig& c) {
     c.limits.authPerSecond = 0.001;
     c.limits.authBurst = 2;
@@ -76,7 +76,7 @@ TEST_F(Requests, SignInAttemptsHaveAStricterBudget) {
   EXPECT_EQ(call("GET", "/v1/health").status, 200) << "other requests are not held back";
 }
 
-TEST_F(Requests, LogsNeitherPasswordsNorTokens) {
+TEST_P(Requests, LogsNeitherPasswordsNorTokens) {
   LogBook book;
   const Json s = registerPlayer("Logged", "password in the log?");
   call("POST", "/v1/sessions", {{"displayName", "Logged"}, {"password", "wrong password here"}});
@@ -130,6 +130,8 @@ TEST(ServicesServer, AnUnreadableDatabaseFailsToStartWithALogLine) {
   EXPECT_FALSE(server.start());
   EXPECT_GT(book.countContaining("services:"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, Requests, everyStorage(), storageName);
 
 }  // namespace
 }  // namespace tb::test

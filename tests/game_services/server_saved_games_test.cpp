@@ -4,7 +4,7 @@
 namespace tb::test {
 namespace {
 
-class SavedGames : public ServicesFixture {
+class SavedGames : public ServicesOnEveryStorage {
  protected:
   void SetUp() override {
     ServicesFixture::SetUp();
@@ -22,7 +22,7 @@ class SavedGames : public ServicesFixture {
   std::string token_;
 };
 
-TEST_F(SavedGames, OpenCommitOpenRoundTrip) {
+TEST_P(SavedGames, OpenCommitOpenRoundTrip) {
   HttpReply empty = open();
   ASSERT_EQ(empty.status, 200);
   EXPECT_FALSE(empty.body["exists"]);
@@ -38,7 +38,7 @@ TEST_F(SavedGames, OpenCommitOpenRoundTrip) {
   EXPECT_FALSE(again.body.contains("conflict"));
 }
 
-TEST_F(SavedGames, RacingWritesKeepTheLoserAsUnmergedUntilResolved) {
+TEST_P(SavedGames, RacingWritesKeepTheLoserAsUnmergedUntilResolved) {
   const std::int64_t v1 = commit(0, "first").body["version"];
   // Two devices read v1; the phone writes first, the tablet's write then lost the race.
   const std::int64_t phone = commit(v1, "from phone").body["version"];
@@ -72,7 +72,7 @@ TEST_F(SavedGames, RacingWritesKeepTheLoserAsUnmergedUntilResolved) {
   EXPECT_EQ(commit(after.body["version"], "next").status, 200);
 }
 
-TEST_F(SavedGames, RefusesOversizedDataBadBase64AndBadNames) {
+TEST_P(SavedGames, RefusesOversizedDataBadBase64AndBadNames) {
   HttpReply big = commit(0, std::string(config_.limits.maxSaveBytes + 1, 'x'));
   EXPECT_EQ(big.status, 413);
   EXPECT_EQ(big.code(), "save_too_large");
@@ -86,7 +86,7 @@ TEST_F(SavedGames, RefusesOversizedDataBadBase64AndBadNames) {
   EXPECT_EQ(missingVersion.code(), "invalid_request");
 }
 
-TEST_F(SavedGames, APlayerKeepsABoundedNumberOfSavedGames) {
+TEST_P(SavedGames, APlayerKeepsABoundedNumberOfSavedGames) {
   for (int i = 0; i < config_.limits.maxSavesPerPlayer; ++i)
     ASSERT_EQ(commit(0, "x", "slot" + std::to_string(i)).status, 200);
   HttpReply over = commit(0, "x", "one-too-many");
@@ -95,7 +95,7 @@ TEST_F(SavedGames, APlayerKeepsABoundedNumberOfSavedGames) {
   EXPECT_EQ(commit(1, "y", "slot0").status, 200) << "existing ones can still be written";
 }
 
-TEST_F(SavedGames, OnePlayerCannotReadOrWriteAnothersSave) {
+TEST_P(SavedGames, OnePlayerCannotReadOrWriteAnothersSave) {
   ASSERT_EQ(commit(0, "owner's record").status, 200);
   const std::string intruder = registerPlayer("Intruder")["accessToken"];
 
@@ -115,6 +115,8 @@ TEST_F(SavedGames, OnePlayerCannotReadOrWriteAnothersSave) {
   EXPECT_EQ(data(mine.body), "owner's record");
   EXPECT_FALSE(mine.body.contains("conflict"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, SavedGames, everyStorage(), storageName);
 
 }  // namespace
 }  // namespace tb::test

@@ -1,12 +1,9 @@
-// The SQLite store below the routes: ranks from the kept counts against a plain sort, the
-// counts filled in when an older database is opened, and the single writer under concurrency.
+// The SQLite store below the routes: the counts filled in when an older database is opened, and
+// the single writer under concurrency (storage_test.cpp holds what every store must do).
 #include "server/services/sqlite_storage.h"
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <map>
-#include <random>
 #include <thread>
 
 #include "game_services/services_fixture.h"
@@ -18,85 +15,6 @@ namespace {
 using services::SqliteStorage;
 
 constexpr const char* kBoard = "leaderboard_farthest_runner";
-
-struct Player {
-  std::int64_t key;
-  std::string id;
-};
-
-std::vector<Player> addPlayers(SqliteStorage& store, int count) {
-  std::vector<Player> players;
-  for (int i = 0; i < count; ++i) {
-    const std::string id = "p" + std::to_string(1000 + i);
-    auto record = store.createPlayer(id, "Bear" + std::to_string(i), "hash", 0);
-    players.push_back({record->key, id});
-  }
-  return players;
-}
-
-// The leaderboard as a plain sort: value descending, then who got there first; the rank is one
-// more than the players strictly better.
-struct Expected {
-  std::vector<std::pair<std::string, std::int64_t>> order;  // id, rank
-  std::map<std::string, std::int64_t> rankOf;
-};
-
-Expected expected(const std::map<std::string, std::pair<std::int64_t, std::int64_t>>& best) {  // id -> value, time
-  std::vector<std::tuple<std::int64_t, std::int64_t, std::string>> rows;
-  for (const auto& [id, vt] : best) rows.emplace_back(-vt.first, vt.second, id);
-  std::sort(rows.begin(), rows.end());
-  Expected out;
-  for (const auto& [negValue, time, id] : rows) {
-    std::int64_t better = 0;
-    for (const auto& [otherNeg, t, o] : rows) better += otherNeg < negValue;
-    out.order.emplace_back(id, better + 1);
-    out.rankOf[id] = better + 1;
-  }
-  return out;
-}
-
-TEST(SqliteStorage, RanksFromTheKeptCountsMatchAPlainSortThroughImprovementsAndTies) {
-  TempDir dir;
-  SqliteStorage store((dir.path() / "s.db").string(), {2, false});
-  auto players = addPlayers(store, 60);
-  std::map<std::string, std::pair<std::int64_t, std::int64_t>> best;
-  std::mt19937 rng(7);
-  // Values around block edges (1023 | 1024), far apart and tied.
-  const std::vector<std::int64_t> values = {0, 1, 1023, 1024, 1025, 2047, 2048, 5000, 5000, 70000, 1'000'000};
-  std::int64_t clock = 1;
-  for (int round = 0; round < 400; ++round) {
-    const Player& p = players[rng() % players.size()];
-    const std::int64_t value = values[rng() % values.size()] + static_cast<std::int64_t>(rng() % 3);
-    const auto result = store.submitScore(kBoard, p.key, value, clock);
-    auto it = best.find(p.id);
-    const bool improves = it == best.end() || value > it->second.first;
-    EXPECT_EQ(result.improved, improves);
-    if (improves) best[p.id] = {value, clock};
-    EXPECT_EQ(result.best, best[p.id].first);
-    ++clock;
-  }
-  const Expected want = expected(best);
-  for (const std::int64_t limit : {1, 7, 25}) {
-    for (std::int64_t offset = 0; offset <= static_cast<std::int64_t>(want.order.size()); offset += limit) {
-      const auto page = store.loadScores(kBoard, players[0].key, offset, limit);
-      EXPECT_EQ(page.total, static_cast<std::int64_t>(best.size()));
-      for (std::size_t i = 0; i < page.entries.size(); ++i) {
-        const auto& [id, rank] = want.order[static_cast<std::size_t>(offset) + i];
-        EXPECT_EQ(page.entries[i].publicId, id) << "offset " << offset << " row " << i;
-        EXPECT_EQ(page.entries[i].rank, rank) << "offset " << offset << " row " << i;
-      }
-      EXPECT_EQ(page.entries.size(), std::min<std::size_t>(static_cast<std::size_t>(limit),
-                                                           want.order.size() - static_cast<std::size_t>(offset)));
-    }
-  }
-  for (const Player& p : players) {
-    const auto page = store.loadScores(kBoard, p.key, 0, 1);
-    ASSERT_EQ(page.own.has_value(), best.count(p.id) == 1);
-    if (page.own) {
-      EXPECT_EQ(page.own->rank, want.rankOf.at(p.id)) << p.id;
-    }
-  }
-}
 
 TEST(SqliteStorage, ADatabaseFromBeforeTheCountsGetsThemOnOpening) {
   TempDir dir;

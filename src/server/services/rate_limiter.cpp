@@ -6,7 +6,8 @@
 
 namespace tb::services {
 
-RateLimiter::RateLimiter(double perSecond, double burst) : perSecond_(perSecond), burst_(std::max(1.0, burst)) {}
+RateLimiter::RateLimiter(double perSecond, double burst, std::string name, SharedBuckets* shared)
+    : name_(std::move(name)), shared_(shared), perSecond_(perSecond), burst_(std::max(1.0, burst)) {}
 
 void RateLimiter::refill(Bucket& bucket, std::int64_t nowMs) const {
   const double elapsed = std::max<std::int64_t>(0, nowMs - bucket.updatedMs) / 1000.0;
@@ -16,6 +17,12 @@ void RateLimiter::refill(Bucket& bucket, std::int64_t nowMs) const {
 
 bool RateLimiter::allow(const std::string& key, std::int64_t nowMs) {
   if (perSecond_ <= 0) return true;
+  if (shared_)
+    if (auto verdict = shared_->take(name_, key, perSecond_, burst_, nowMs)) return verdict->allowed;
+  return allowLocally(key, nowMs);
+}
+
+bool RateLimiter::allowLocally(const std::string& key, std::int64_t nowMs) {
   std::lock_guard lock(mutex_);
   auto [it, fresh] = buckets_.try_emplace(key, Bucket{burst_, nowMs});
   refill(it->second, nowMs);
@@ -25,6 +32,8 @@ bool RateLimiter::allow(const std::string& key, std::int64_t nowMs) {
 }
 
 int RateLimiter::retryAfterSeconds(const std::string& key, std::int64_t nowMs) {
+  if (shared_ && perSecond_ > 0)
+    if (auto verdict = shared_->take(name_, key, perSecond_, burst_, nowMs, false)) return verdict->retryAfterSeconds;
   std::lock_guard lock(mutex_);
   auto it = buckets_.find(key);
   if (it == buckets_.end() || perSecond_ <= 0) return 1;

@@ -1,5 +1,7 @@
 #include "server/services/service_api.h"
 
+#include <stdexcept>
+
 #include "platform/core/log.h"
 #include "server/services/routes.h"
 
@@ -25,12 +27,21 @@ Reply refusal(int status) {
   }
 }
 
+std::unique_ptr<SharedBuckets> sharedBucketsFor(const ServicesConfig& config) {
+  if (config.redisAddress.empty()) return nullptr;
+  std::string why;
+  auto address = redis::parseRedisAddress(config.redisAddress, &why);
+  if (!address) throw std::invalid_argument(why);
+  return std::make_unique<SharedBuckets>(*address);
+}
+
 }  // namespace
 
 ServiceApi::ServiceApi(const ServicesConfig& config, ServicesStorage& storage)
     : hasher_(config.passwordCost),
-      requests_(config.limits.requestsPerSecond, config.limits.requestBurst),
-      authAttempts_(config.limits.authPerSecond, config.limits.authBurst),
+      sharedBuckets_(sharedBucketsFor(config)),
+      requests_(config.limits.requestsPerSecond, config.limits.requestBurst, "requests", sharedBuckets_.get()),
+      authAttempts_(config.limits.authPerSecond, config.limits.authBurst, "auth", sharedBuckets_.get()),
       context_{config, storage, hasher_, requests_, authAttempts_} {
   addInfoRoutes(router_, context_);
   addAccountRoutes(router_, context_);

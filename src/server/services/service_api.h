@@ -4,6 +4,7 @@
 // The HTTP server and the fuzz target both drive it.
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "server/services/http/http_handler.h"
@@ -38,6 +39,7 @@ class ServiceApi : public HttpHandler {
   void logFailure(const std::string& line);
 
   PasswordHasher hasher_;
+  std::unique_ptr<SharedBuckets> sharedBuckets_;  // with Redis configured
   RateLimiter requests_;
   RateLimiter authAttempts_;
   ServiceContext context_;

@@ -38,7 +38,10 @@ struct ServicesLimits {
 struct ServicesConfig {
   std::string bindAddress = "127.0.0.1";
   int port = 0;  // 0: the system picks a free port; ServicesServer::port() tells which
+  // A SQLite file, or a PostgreSQL URL (postgresql://...) shared by several servers.
   std::string databasePath;
+  // Redis ("HOST:PORT"): rate limits shared by every server using it. Empty: per process.
+  std::string redisAddress;
   ServicesLimits limits;
   PasswordCost passwordCost;
   std::chrono::seconds accessTokenLifetime{std::chrono::hours(1)};

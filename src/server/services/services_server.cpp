@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "server/services/http/http_server.h"
+#include "server/services/postgres_storage.h"
 #include "server/services/service_api.h"
 #include "server/services/sqlite_storage.h"
 
@@ -27,6 +28,17 @@ HttpServerOptions httpOptions(const ServicesConfig& config) {
   return options;
 }
 
+std::shared_ptr<ServicesStorage> openStorage(const ServicesConfig& config) {
+  if (isPostgresUrl(config.databasePath)) {
+    // One connection per handler thread and one for housekeeping: none waits for another's.
+    auto storage = std::make_shared<PostgresStorage>(config.databasePath, PostgresOptions{config.workerThreads + 1});
+    tb::log("services: data in PostgreSQL at " + describePostgresUrl(config.databasePath));
+    return storage;
+  }
+  return std::make_shared<SqliteStorage>(config.databasePath,
+                                         SqliteOptions{config.databaseConnections, config.syncEveryCommit});
+}
+
 }  // namespace
 
 // Everything that exists only while serving.
@@ -48,14 +60,13 @@ ServicesServer::~ServicesServer() { stop(); }
 bool ServicesServer::start() {
   if (running_) return true;
   try {
-    if (!storage_)
-      storage_ = std::make_shared<SqliteStorage>(config_.databasePath,
-                                                 SqliteOptions{config_.databaseConnections, config_.syncEveryCommit});
+    if (!storage_) storage_ = openStorage(config_);
+    running_ = std::make_unique<Running>(config_, *storage_);
   } catch (const std::exception& e) {
+    // The messages of libpq name the host and database, never the password.
     tb::log(std::string("services: ") + e.what());
     return false;
   }
-  running_ = std::make_unique<Running>(config_, *storage_);
   std::string error;
   if (!running_->http.start(error)) {
     tb::log("services: " + error);

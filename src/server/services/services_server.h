@@ -14,7 +14,7 @@ namespace tb::services {
 
 class ServicesServer {
  public:
-  // Uses SQLite at config.databasePath.
+  // Uses SQLite at config.databasePath, or PostgreSQL when that is a postgresql:// URL.
   explicit ServicesServer(ServicesConfig config);
   // Uses a store of the caller's (another database, or a prepared one for measurements).
   ServicesServer(ServicesConfig config, std::shared_ptr<ServicesStorage> storage);

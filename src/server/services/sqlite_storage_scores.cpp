@@ -1,28 +1,20 @@
 // Leaderboards of the SQLite store. Ranks come from the counts per value and per block of
 // values (schema migration 2), never from counting the scores themselves.
+#include "server/services/score_ranks.h"
 #include "server/services/sqlite_storage.h"
 
 namespace tb::services {
 namespace {
 
-constexpr int kBlockBits = 10;  // as `value >> 10` in the schema's triggers
-
-std::int64_t blockOf(std::int64_t value) { return value >> kBlockBits; }
-
 // Players with a value strictly better than `value`.
 std::int64_t countBetter(SqliteConnection& db, const std::string& board, std::int64_t value) {
-  const std::int64_t block = blockOf(value);
+  const std::int64_t block = scoreBlockOf(value);
   auto count = db.prepare(
       "SELECT (SELECT COALESCE(SUM(players), 0) FROM score_blocks WHERE leaderboard = ?1 AND block > ?3) + "
       "(SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE leaderboard = ?1 AND value > ?2 AND value < ?4)");
-  count->bind(1, board).bind(2, value).bind(3, block).bind(4, (block + 1) << kBlockBits);
+  count->bind(1, board).bind(2, value).bind(3, block).bind(4, (block + 1) << kScoreBlockBits);
   return count->step() ? count->columnInt(0) : 0;
 }
-
-struct PageStart {
-  std::int64_t value = 0;   // the value at the offset
-  std::int64_t better = 0;  // players ranked before that value
-};
 
 // Finds the value standing at `offset` (0 first) by walking the counts from the top, block by
 // block and then value by value within the block; nullopt past the end.
@@ -45,7 +37,7 @@ std::optional<PageStart> findOffset(SqliteConnection& db, const std::string& boa
   auto values = db.prepare(
       "SELECT value, players FROM score_counts WHERE leaderboard = ?1 AND value >= ?2 AND value < ?3 "
       "ORDER BY value DESC");
-  values->bind(1, board).bind(2, *block << kBlockBits).bind(3, (*block + 1) << kBlockBits);
+  values->bind(1, board).bind(2, *block << kScoreBlockBits).bind(3, (*block + 1) << kScoreBlockBits);
   while (values->step()) {
     const std::int64_t players = values->columnInt(1);
     if (seen + players > offset) return PageStart{values->columnInt(0), seen};
@@ -98,20 +90,8 @@ ScorePage SqliteStorage::loadScores(const std::string& leaderboardId, std::int64
         "WHERE leaderboard = ?1 AND value <= ?4 ORDER BY value DESC, achieved_ms, player LIMIT ?2 OFFSET ?3) s "
         "JOIN players p ON p.key = s.player ORDER BY s.value DESC, s.achieved_ms, s.player");
     rows->bind(1, leaderboardId).bind(2, limit).bind(3, offset - start->better).bind(4, start->value);
-    std::int64_t position = offset;
-    while (rows->step()) {
-      ScoreEntry entry{rows->columnText(0), rows->columnInt(1), 0};
-      // Ranks share ties: a value equal to the row above takes its rank, any other value is
-      // ranked by its position.
-      if (page.entries.empty())
-        entry.rank = entry.value == start->value ? start->better + 1 : 1 + countBetter(*db, leaderboardId, entry.value);
-      else if (page.entries.back().value == entry.value)
-        entry.rank = page.entries.back().rank;
-      else
-        entry.rank = position + 1;
-      page.entries.push_back(std::move(entry));
-      ++position;
-    }
+    while (rows->step()) page.entries.push_back(ScoreEntry{rows->columnText(0), rows->columnInt(1), 0});
+    rankPage(page.entries, offset, *start, [&](std::int64_t value) { return countBetter(*db, leaderboardId, value); });
   }
   {
     auto own = db->prepare(
