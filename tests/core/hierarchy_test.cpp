@@ -142,7 +142,7 @@ TEST(Hierarchy, EnabledSetsMatchAWalkThroughEveryKindOfChange) {
   auto& b = w.createObject("B");
   auto& a1 = w.createObject("A1", &a);
   auto& a2 = w.createObject("A2", &a);
-  Journal& ja = a.addComponent<Journal>();
+  a.addComponent<Journal>();
   Journal& ja1 = a1.addComponent<Journal>();
   a2.addComponent<Journal>();
   Journal& jb = b.addComponent<Journal>();
@@ -172,8 +172,7 @@ TEST(Hierarchy, EnabledSetsMatchAWalkThroughEveryKindOfChange) {
       {"end the frame", [&] { w.step(1 / 60.f); }},
       {"destroy the rest",
        [&] {
-         w.destroy(ja);
-         w.destroy(b);
+         w.destroy(b);  // ja went with its object a
          w.step(1 / 60.f);
        }},
   };

@@ -71,7 +71,10 @@ Routine BotSpawner::spawning(int count) {
                         }));
     if (!asked) break;
     const double askedAt = time().time;
-    co_await waitUntil([this, made, askedAt] { return *made || time().time - askedAt > kCreateTimeout; });
+    // A named condition: g++ 12 destroys lambda temporaries of a co_await expression twice,
+    // which freed `made` under its owner.
+    auto createdOrTimedOut = [this, made, askedAt] { return *made || time().time - askedAt > kCreateTimeout; };
+    co_await waitUntil(createdOrTimedOut);
     co_await waitSeconds(0.1f);  // the new bot has named itself by then
     if (*made) changed();
   }
