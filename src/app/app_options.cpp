@@ -14,6 +14,8 @@ std::string appUsage() {
          "  --realtime             headless: pace the frames at their frame time, so game time\n"
          "                         follows the wall clock (games racing each other)\n"
          "  --inspect              print every object and its components' fields at the end\n"
+         "  --verbose              print every log line (default: warnings and errors; all lines go\n"
+         "                         to tottlebear.log in the data folder)\n"
          "  --data-dir DIR         folder for the preferences store and credentials\n"
          "                         (default: the XDG data folder; headless: a new temporary folder)\n"
          "  --config FILE          settings file (default: "
@@ -54,6 +56,8 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       o.realtime = true;
     else if (a == "--inspect")
       o.inspect = true;
+    else if (a == "--verbose")
+      o.verbose = true;
     else if (a == "--scenario") {
       if (!value(o.scenario)) return false;
     } else if (a == "--data-dir") {

@@ -15,6 +15,7 @@ struct AppOptions {
   bool stats = false;
   bool realtime = false;  // headless: frames paced at their frame time
   bool inspect = false;   // print every object with its components' fields at the end
+  bool verbose = false;   // every log line on standard error, not only warnings and errors
   std::string scenario;
   std::optional<std::filesystem::path> dataDir;
   std::filesystem::path configFile;

@@ -18,7 +18,7 @@ LiveServices::LiveServices(const Settings& settings, const std::filesystem::path
     options.dataDir = dataDir;
     options.port = settings.getInt("services.port", 0);
     embeddedServices = std::make_unique<EmbeddedGameServices>(options);
-    if (!embeddedServices->start()) log("game services: the built-in server did not start; playing signed out");
+    if (!embeddedServices->start()) logWarning("game services: the built-in server did not start; playing signed out");
     servicesConfig = embeddedServices->clientConfig();
   } else {
     servicesConfig.serverUrl = settings.get("services.url");

@@ -74,7 +74,7 @@ void Settings::loadFile(const std::filesystem::path& path) {
     if (t.empty() || t[0] == '#') continue;
     std::string error;
     if (!apply(t, error))
-      log("settings: " + path.string() + " line " + std::to_string(n) + ": " + error + " (skipped)");
+      logWarning("settings: " + path.string() + " line " + std::to_string(n) + ": " + error + " (skipped)");
   }
 }
 

@@ -6,11 +6,14 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "app/game_runtime.h"
+#include "app/log_file.h"
 #include "app/scenario/scenario_runner.h"
+#include "platform/core/log.h"
 #include "platform/services/screen_capture.h"
 
 #ifdef TB_HAS_FRONTEND
@@ -43,6 +46,20 @@ void printStats(const Frontend& frontend, std::ostream& out) {
   };
   out << "frames: " << last.size() << ", frame time median " << at(0.5) << " ms, 99th percentile " << at(0.99)
       << " ms\n";
+}
+
+// The window's size from the settings; a size no screen has keeps the default, with a warning.
+void windowSize(const Settings& settings, int& width, int& height) {
+  constexpr int kSmallest = 160, kLargest = 16384;
+  const int w = settings.getInt("window.width", -1), h = settings.getInt("window.height", -1);
+  if (w < kSmallest || h < kSmallest || w > kLargest || h > kLargest) {
+    logWarning("settings: window size " + settings.get("window.width") + "x" + settings.get("window.height") +
+               " is out of range (" + std::to_string(kSmallest) + " to " + std::to_string(kLargest) + "); keeping " +
+               std::to_string(width) + "x" + std::to_string(height));
+    return;
+  }
+  width = w;
+  height = h;
 }
 
 int playLoop(Frontend& frontend, GameRuntime& runtime) {
@@ -87,8 +104,12 @@ int runWindow(AppOptions& options) {
   config.dataDir =
       options.dataDir ? *options.dataDir : (temporary ? freshTempDir("tottlebear-shot-") : defaultDataDir());
   config.cacheDir = temporary ? config.dataDir / "cache" : defaultCacheDir();
+  // The game's own lines go to its log file; standard error keeps to what went wrong.
+  auto logFile = std::make_unique<LogFile>(config.dataDir / "tottlebear.log");
+  if (!options.verbose) setStderrLevel(LogLevel::Warning);
   Frontend frontend;
   Frontend::Options fo;
+  windowSize(options.settings, fo.width, fo.height);
   fo.vsync = !screenshot;
   fo.audio = !screenshot;  // a screenshot has no use for a sound device
   fo.cacheDir = config.cacheDir;
@@ -113,6 +134,7 @@ int runWindow(AppOptions& options) {
     frontend.detach(runtime.world());
   }
   if (options.stats) printStats(frontend, std::cout);
+  logFile.reset();
   if (temporary) {
     std::error_code ec;
     std::filesystem::remove_all(config.dataDir, ec);

@@ -48,7 +48,7 @@ bool Frontend::open(const Options& options, std::string& error) {
   capture_ = std::make_unique<FrameCapture>(*renderer_);
   audio_ = std::make_unique<audio::SdlAudioOutput>();
   std::string why;
-  if (options.audio && !audio_->open(why)) log("audio: " + why + "; the game plays silently");
+  if (options.audio && !audio_->open(why)) logWarning("audio: " + why + "; the game plays silently");
   vibration_ = std::make_unique<SdlVibration>();
   vibration_->open();
   return true;

@@ -1,6 +1,7 @@
 #include "run/run_menus.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/rigidbody.h"
@@ -73,6 +74,15 @@ void RunMenus::UnPaused(TouchControl& tc) {
   if (tc.inStartpoint) {
     widgets::show(tc.StartPointPanel, true);
     tc.inStartpoint = false;
+  }
+}
+
+void RunMenus::escapeKey(TouchControl& tc) {
+  if (!tc.input().getKeyDown(Key::Escape)) return;
+  if (tc.isPaused) {
+    if (widgets::isOpen(tc.ContinueButton)) UnPaused(tc);
+  } else if (widgets::isOpen(tc.pausePanel)) {
+    PauseGame(tc);
   }
 }
 

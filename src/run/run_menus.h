@@ -11,6 +11,8 @@ class RunMenus {
  public:
   void PauseGame(TouchControl& tc);
   void UnPaused(TouchControl& tc);
+  // Escape on a keyboard: the pause button while it shows, CONTINUE while that shows.
+  void escapeKey(TouchControl& tc);
   void ContinueGame(TouchControl& tc);
   void RestartGame(TouchControl& tc);
   void ExitGame(TouchControl& tc);

@@ -323,6 +323,7 @@ void TouchControl::start() { lifecycle.mainStart(*this); }
 // bear moves with last frame's multiplier before the speed decays, and the input section may
 // end the frame early (a new touch, a landing), which also skips the camera offsets.
 void TouchControl::update() {
+  menus.escapeKey(*this);
   if (isWaiting) return;
   lifecycle.housekeeping(*this);
   if (waitAdToExitGame > 0.0f) {

@@ -67,10 +67,16 @@ void setSize(const Ref<GameObject>& element, Vec2 size) {
 void copyPlacement(const Ref<GameObject>& from, const Ref<GameObject>& to) {
   RectTransform* a = rectOf(from);
   RectTransform* b = rectOf(to);
-  if (a && b) {
+  if (!a || !b) return;
+  if (a->gameObject().parent() == b->gameObject().parent()) {
     b->anchoredPosition = a->anchoredPosition;
     b->sizeDelta = a->sizeDelta;
+    return;
   }
+  // Under different parents the numbers mean different places: cover the same spot instead.
+  const Rect there = a->screenRect();
+  b->sizeDelta = a->worldRect().size();
+  b->setScreenPosition(there.min() + b->pivot * there.size());
 }
 
 void placeOnScreen(const Ref<GameObject>& element, Vec2 screenPixels) {

@@ -25,7 +25,8 @@ std::string textOf(const Ref<GameObject>& element);
 // Anchored position and size delta of the element's RectTransform.
 void place(const Ref<GameObject>& element, Vec2 anchoredPosition, Vec2 size);
 void setSize(const Ref<GameObject>& element, Vec2 size);
-// Gives `to` the anchored position and size of `from`.
+// Gives `to` the anchored position and size of `from`; across different parents, the same spot
+// on the screen.
 void copyPlacement(const Ref<GameObject>& from, const Ref<GameObject>& to);
 // Moves the element's pivot onto a screen point (pixels, origin bottom-left).
 void placeOnScreen(const Ref<GameObject>& element, Vec2 screenPixels);

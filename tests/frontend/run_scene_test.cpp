@@ -47,22 +47,35 @@ class RunSceneTest : public FrontendTest {
   World& world() { return runtime_->world(); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
-      world().input().setScreenSize(kWidth, kHeight);
+      world().input().setScreenSize(width_, height_);
       runtime_->frame(1.0f / 60.0f);
     }
   }
   // A left click at a screen pixel (origin bottom-left), through the window's input mapping.
   void click(Vec2 p) {
-    const ScreenGeometry screen{kWidth, kHeight, kWidth, kHeight};
+    const ScreenGeometry screen{width_, height_, width_, height_};
     InputMapper mapper;
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_LEFT;
     e.button.x = static_cast<int>(p.x);
-    e.button.y = kHeight - static_cast<int>(p.y);
+    e.button.y = height_ - static_cast<int>(p.y);
     mapper.handle(e, screen, world().input());
     frames(1);
     e.type = SDL_MOUSEBUTTONUP;
+    mapper.handle(e, screen, world().input());
+    frames(1);
+  }
+  // A key press and release through the window's input mapping.
+  void pressKey(SDL_Keycode key) {
+    const ScreenGeometry screen{width_, height_, width_, height_};
+    InputMapper mapper;
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    mapper.handle(e, screen, world().input());
+    frames(1);
+    e.type = SDL_KEYUP;
     mapper.handle(e, screen, world().input());
     frames(1);
   }
@@ -106,6 +119,7 @@ class RunSceneTest : public FrontendTest {
   }
 
   static constexpr int kWidth = 540, kHeight = 960;
+  int width_ = kWidth, height_ = kHeight;  // the window's pixels
   std::filesystem::path dir_;
   std::unique_ptr<GameRuntime> runtime_;
 };
@@ -142,6 +156,66 @@ TEST_F(RunSceneTest, ABoostedRunKeepsTheTrackAndTheBearOnScreen) {
     expectBearInItsSkin(image);
     expectLaneAhead(image, 5.0f, 2.0f, 10);  // beside the bear, not behind it
   }
+}
+
+// Escape pauses the run and resumes it; resuming takes CONTINUE away with the back-score panel.
+TEST_F(RunSceneTest, EscapePausesAndResumesAndContinueLeavesWithThePause) {
+  pressStart();
+  auto* control = bear().getComponent<TouchControl>();
+  GameObject* cont = world().find("Canvas/BackScorePanel/ContinueButton");
+  ASSERT_TRUE(cont);
+  frames(1);
+  const RgbaImage before = frontend_->capture().captureFrame();
+  pressKey(SDLK_ESCAPE);
+  ASSERT_TRUE(control->isPaused);
+  ASSERT_TRUE(cont->activeInHierarchy());
+  const Rect button = cont->getComponent<RectTransform>()->screenRect();
+  // A spot on the button clear of its caption.
+  const Vec2 spot{button.x + button.width * 0.1f, button.y + button.height * 0.5f};
+  const RgbaImage paused = frontend_->capture().captureFrame();
+  saveForInspection(paused);
+  const Rgb face = pixel(paused, int(spot.x), int(spot.y));
+  EXPECT_LE(distance(face, {250, 184, 51}), 60) << "CONTINUE shows in the button colour";
+
+  pressKey(SDLK_ESCAPE);
+  EXPECT_FALSE(control->isPaused);
+  EXPECT_FALSE(cont->activeInHierarchy());
+  frames(30);
+  const RgbaImage resumed = frontend_->capture().captureFrame();
+  EXPECT_GT(distance(pixel(resumed, int(spot.x), int(spot.y)), face), 60) << "no CONTINUE over the run";
+  EXPECT_LT(distance(pixel(resumed, int(spot.x), int(spot.y)), pixel(before, int(spot.x), int(spot.y))), 120);
+}
+
+// Portrait and landscape windows alike: the reference canvas fits, every button of the start
+// panel lies inside the window and shows, and START still starts a run.
+TEST_F(RunSceneTest, EveryStartPanelButtonIsInsideWindowsOfEveryShape) {
+  const char* buttons[] = {"StartButton", "ShopButton", "RecordsButton", "HowToButton"};
+  for (const auto& [w, h] : {std::pair{540, 960}, {720, 1280}, {1280, 720}, {1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    width_ = w;
+    height_ = h;
+    frames(2);
+    GameObject* panel = world().find("Canvas/StartPointPanel");
+    ASSERT_TRUE(panel && panel->activeInHierarchy());
+    const RgbaImage image = frontend_->capture().captureFrame();
+    saveForInspection(image);
+    ASSERT_EQ(image.width, w);
+    for (const char* name : buttons) {
+      const Rect r = panel->find(name)->getComponent<RectTransform>()->screenRect();
+      EXPECT_GE(r.x, 0.0f) << name;
+      EXPECT_GE(r.y, 0.0f) << name;
+      EXPECT_LE(r.x + r.width, float(w)) << name;
+      EXPECT_LE(r.y + r.height, float(h)) << name;
+      // The left end of the button, clear of its caption, in the button colour.
+      const Rgb face = pixel(image, int(r.x + r.width * 0.12f), int(r.y + r.height * 0.5f));
+      EXPECT_LE(distance(face, {250, 184, 51}), 80) << name << " shows";
+    }
+    const Rect panelRect = panel->getComponent<RectTransform>()->screenRect();
+    EXPECT_NEAR(panelRect.x + panelRect.width * 0.5f, w * 0.5f, 2.0f) << "the panel is centred";
+  }
+  pressStart();
+  EXPECT_FALSE(world().find("Canvas/StartPointPanel")->activeInHierarchy());
+  EXPECT_TRUE(bear().getComponent<TouchControl>()->IsInGame);
 }
 
 TEST_F(RunSceneTest, AClickOnEachHalfStepsTheBearWithThatFoot) {

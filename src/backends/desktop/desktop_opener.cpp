@@ -37,7 +37,7 @@ bool DesktopOpener::open(const std::string& target) {
   pid_t pid = 0;
   const int error = ::posix_spawnp(&pid, program_.c_str(), nullptr, nullptr, argv.data(), environ);
   if (error != 0) {
-    log("desktop: nothing to open " + target + " with (" + program_ + ": " + std::strerror(error) + ")");
+    logWarning("desktop: nothing to open " + target + " with (" + program_ + ": " + std::strerror(error) + ")");
     return false;
   }
   std::lock_guard lock(mutex_);
@@ -57,7 +57,7 @@ void DesktopOpener::watch() {
           continue;
         }
         if (done == it->pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
-          log("desktop: nothing could open " + it->target + " (" + program_ + " gave up)");
+          logWarning("desktop: nothing could open " + it->target + " (" + program_ + " gave up)");
         it = running_.erase(it);
       }
     }

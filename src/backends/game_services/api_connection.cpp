@@ -55,7 +55,8 @@ ApiConnection::ApiConnection(const GameServicesClientConfig& config)
       store_(config.dataDir) {
   usable_ = isAllowedUrl(config_.serverUrl);
   if (!usable_) {
-    tb::log("game services: refusing server URL \"" + config_.serverUrl + "\" (plain http is for loopback only)");
+    tb::logWarning("game services: refusing server URL \"" + config_.serverUrl +
+                   "\" (plain http is for loopback only)");
     return;
   }
   http_ = std::make_unique<httplib::Client>(config_.serverUrl);

@@ -42,7 +42,7 @@ std::optional<StoredCredentials> CredentialStore::load(const std::string& scope)
   text << in.rdbuf();
   const auto json = nlohmann::json::parse(text.str(), nullptr, false);
   if (json.is_discarded() || !json.is_object() || !json.contains("refreshToken") || !json["refreshToken"].is_string()) {
-    tb::log("game services: the stored sign-in could not be read; sign in again");
+    tb::logWarning("game services: the stored sign-in could not be read; sign in again");
     return std::nullopt;
   }
   auto text_of = [&](const char* key) {
@@ -67,14 +67,14 @@ bool CredentialStore::save(const StoredCredentials& credentials) const {
   // Created 0600 from the first byte, so the token is never readable by others, not even briefly.
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
-    tb::log("game services: cannot write the sign-in file in " + dir_.string());
+    tb::logWarning("game services: cannot write the sign-in file in " + dir_.string());
     return false;
   }
   const bool written = writeAll(fd, text) && ::fchmod(fd, 0600) == 0 && ::fsync(fd) == 0;
   ::close(fd);
   if (!written || ::rename(temp.c_str(), path_.c_str()) != 0) {
     ::unlink(temp.c_str());
-    tb::log("game services: cannot write the sign-in file in " + dir_.string());
+    tb::logWarning("game services: cannot write the sign-in file in " + dir_.string());
     return false;
   }
   return true;

@@ -41,7 +41,7 @@ bool EmbeddedGameServices::start() {
   server_ = std::make_unique<services::ServicesServer>(std::move(config));
   if (!server_->start()) {
     server_.reset();
-    tb::log("game services: the built-in server did not start; playing without game services");
+    tb::logWarning("game services: the built-in server did not start; playing without game services");
     return false;
   }
   return true;

@@ -32,7 +32,7 @@ void HttpGameServices::onWorker(std::function<void(ApiConnection&)> work) {
     // The server ended the session for good (signed out elsewhere, expired): tell the game.
     if (connection.takeSessionLost())
       toMain([this] {
-        if (signedIn_) tb::log("game services: the session ended; sign in again");
+        if (signedIn_) tb::logWarning("game services: the session ended; sign in again");
         clearSession();
       });
   });

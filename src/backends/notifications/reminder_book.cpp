@@ -101,17 +101,17 @@ ReminderBook ReminderBook::open(const fs::path& file) {
   std::string error;
   const auto aside = moveAside(file, error);
   if (!aside) {
-    log("notifications: " + where + " is unusable (" + reason + ") and cannot be moved aside (" + error +
-        "); reminders are kept in memory only");
+    logWarning("notifications: " + where + " is unusable (" + reason + ") and cannot be moved aside (" + error +
+               "); reminders are kept in memory only");
     return ReminderBook(inMemory(), false);
   }
   if (sqlite3* db = tryOpen(file, error)) {
-    log("notifications: " + where + " is unusable (" + reason + "); moved aside to " + aside->string() +
-        " and started a fresh one");
+    logWarning("notifications: " + where + " is unusable (" + reason + "); moved aside to " + aside->string() +
+               " and started a fresh one");
     return ReminderBook(db, true);
   }
-  log("notifications: " + where + " is unusable (" + reason + ") and no fresh one can be made (" + error +
-      "); reminders are kept in memory only");
+  logWarning("notifications: " + where + " is unusable (" + reason + ") and no fresh one can be made (" + error +
+             "); reminders are kept in memory only");
   return ReminderBook(inMemory(), false);
 }
 

@@ -59,7 +59,7 @@ void ClientLink::onMessage(PeerId peer, std::uint8_t, std::span<const std::uint8
   std::lock_guard lock(mutex_);
   if (peer != peer_) return;
   if (!message) {
-    log("rooms: ignored a malformed server message: " + why);
+    logWarning("rooms: ignored a malformed server message: " + why);
     return;
   }
   if (std::holds_alternative<msg::Welcome>(*message)) welcomed_ = true;
@@ -107,7 +107,7 @@ std::chrono::milliseconds ClientLink::onTick(Clock::time_point now) {
   if (peer_ == 0 || !connected_) return std::chrono::milliseconds(50);
   if (!welcomed_) {
     if (now >= handshakeDeadline_) {
-      log("rooms: the server did not answer the hello");
+      logWarning("rooms: the server did not answer the hello");
       endLocked(DisconnectCause::ExceptionOnConnect);
     }
     return std::chrono::milliseconds(50);

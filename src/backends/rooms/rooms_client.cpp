@@ -43,7 +43,7 @@ bool RoomsClient::connect(std::string_view appVersion) {
   Bytes bytes = encode(hello);
   std::string why;
   if (!decodeClientMessage(bytes, &why)) {
-    log("rooms: cannot connect: " + why);
+    logWarning("rooms: cannot connect: " + why);
     return false;
   }
   if (!transport_) {
@@ -55,7 +55,7 @@ bool RoomsClient::connect(std::string_view appVersion) {
     auto transport = std::make_unique<EnetTransport>(t, link_);
     link_.attach(*transport);
     if (!transport->start(&why)) {
-      log("rooms: cannot start the network: " + why);
+      logWarning("rooms: cannot start the network: " + why);
       post(
           [this] { listeners_.each([](RoomsListener& l) { l.onDisconnected(DisconnectCause::ExceptionOnConnect); }); });
       return true;
@@ -101,7 +101,7 @@ bool RoomsClient::send(const ClientMessage& message) {
   // The server's own decoder: whatever it would reject as malformed never leaves this client.
   std::string why;
   if (!decodeClientMessage(bytes, &why)) {
-    log("rooms: request not sent: " + why);
+    logWarning("rooms: request not sent: " + why);
     return false;
   }
   link_.send(std::move(bytes));

@@ -18,7 +18,7 @@ bool DesktopShareService::hasTargetApp(std::string_view) const { return false; }
 bool DesktopShareService::copy(const std::string& text) {
   Clipboard* clipboard = world_.service<Clipboard>();
   if (!clipboard) {
-    log("share: no clipboard to copy the text to");
+    logWarning("share: no clipboard to copy the text to");
     return false;
   }
   if (!clipboard->setText(text)) return false;
@@ -31,7 +31,7 @@ bool DesktopShareService::shareFile(const std::string& path, const std::string&,
   if (targetApp) return false;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
-    log("share: no file to attach at " + path);
+    logWarning("share: no file to attach at " + path);
     return false;
   }
   if (!copy(text)) return false;

@@ -247,7 +247,7 @@ bool FontAtlas::readCache(const std::filesystem::path& file, std::uint64_t key) 
   }
   const auto size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (!ok || r.left() != size) {
-    tb::log("fonts: the atlas cache " + file.string() + " is damaged; making it again");
+    tb::logWarning("fonts: the atlas cache " + file.string() + " is damaged; making it again");
     return false;
   }
   pixels_.assign(r.here(), r.here() + size);
@@ -291,14 +291,14 @@ void FontAtlas::writeCache(const std::filesystem::path& file, std::uint64_t key)
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
     out.write(w.bytes.data(), static_cast<std::streamsize>(w.bytes.size()));
     if (!out.flush()) {
-      tb::log("fonts: cannot write the atlas cache " + partial.string());
+      tb::logWarning("fonts: cannot write the atlas cache " + partial.string());
       std::filesystem::remove(partial, ec);
       return;
     }
   }
   std::filesystem::rename(partial, file, ec);
   if (ec) {
-    tb::log("fonts: cannot write the atlas cache " + file.string() + ": " + ec.message());
+    tb::logWarning("fonts: cannot write the atlas cache " + file.string() + ": " + ec.message());
     std::filesystem::remove(partial, ec);
   }
 }

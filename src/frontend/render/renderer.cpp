@@ -112,7 +112,7 @@ const gl::Program* Renderer::uiProgram(int shape) {
     auto program = std::make_unique<gl::Program>();
     std::string error;
     if (!program->build(gl::shaders::kUiVertex, gl::shaders::uiFragment(shape), dialect_, error)) {
-      log("render: interface shape " + std::to_string(shape) + ": " + error);
+      logWarning("render: interface shape " + std::to_string(shape) + ": " + error);
       program.reset();
     }
     it = uiShapes_.emplace(shape, std::move(program)).first;

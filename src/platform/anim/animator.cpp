@@ -25,7 +25,7 @@ void Animator::reflect(Reflector<Animator>& r) {
 
 void Animator::setController(std::shared_ptr<const AnimatorController> controller) {
   if (controller && !controller->isCompiled()) {
-    log("animator: controller \"" + controller->name() + "\" is not compiled; ignored");
+    logWarning("animator: controller \"" + controller->name() + "\" is not compiled; ignored");
     return;
   }
   controller_ = std::move(controller);
@@ -53,7 +53,7 @@ void Animator::rebind() {
 void Animator::reportOnce(const std::string& text) const {
   if (std::find(reported_.begin(), reported_.end(), text) != reported_.end()) return;
   reported_.push_back(text);
-  log("animator (" + (controller_ ? controller_->name() : std::string("no controller")) + "): " + text);
+  logWarning("animator (" + (controller_ ? controller_->name() : std::string("no controller")) + "): " + text);
 }
 
 const AnimatorParameter* Animator::parameter(const std::string& name, int& index) const {

@@ -157,7 +157,7 @@ std::vector<std::string> AnimatorController::compile() {
 std::shared_ptr<const AnimatorController> compileController(AnimatorController controller) {
   const auto problems = controller.compile();
   if (!problems.empty()) {
-    for (const auto& p : problems) log("animator controller " + p);
+    for (const auto& p : problems) logWarning("animator controller " + p);
     return nullptr;
   }
   return std::make_shared<const AnimatorController>(std::move(controller));

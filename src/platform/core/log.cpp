@@ -13,6 +13,7 @@ struct Sinks {
   std::vector<std::pair<int, LogSink>> sinks;
   int nextId = 1;
   bool toStderr = true;
+  LogLevel stderrLevel = LogLevel::Info;
 };
 
 Sinks& sinks() {
@@ -22,11 +23,32 @@ Sinks& sinks() {
 
 }  // namespace
 
-void log(std::string_view line) {
+void logAt(LogLevel level, std::string_view line) {
   auto& s = sinks();
   std::lock_guard lock(s.mutex);
-  if (s.toStderr) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-  for (auto& [id, sink] : s.sinks) sink(line);
+  if (s.toStderr && level >= s.stderrLevel) {
+    if (level == LogLevel::Info)
+      std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    else
+      std::fprintf(stderr, "%s: %.*s\n", logLevelName(level).data(), static_cast<int>(line.size()), line.data());
+  }
+  for (auto& [id, sink] : s.sinks) sink(level, line);
+}
+
+void log(std::string_view line) { logAt(LogLevel::Info, line); }
+void logWarning(std::string_view line) { logAt(LogLevel::Warning, line); }
+void logError(std::string_view line) { logAt(LogLevel::Error, line); }
+
+std::string_view logLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
+  }
+  return "info";
 }
 
 int addLogSink(LogSink sink) {
@@ -49,9 +71,15 @@ void setLogToStderr(bool enabled) {
   s.toStderr = enabled;
 }
 
+void setStderrLevel(LogLevel least) {
+  auto& s = sinks();
+  std::lock_guard lock(s.mutex);
+  s.stderrLevel = least;
+}
+
 LogBook::LogBook(std::size_t capacity)
     : capacity_(std::max<std::size_t>(capacity, 1)),
-      sinkId_(addLogSink([this](std::string_view line) { add(line); })) {}
+      sinkId_(addLogSink([this](LogLevel, std::string_view line) { add(line); })) {}
 
 LogBook::~LogBook() { removeLogSink(sinkId_); }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The one logging function of the game and the engine. Lines are free-form text without levels;
-// nothing depends on them, but the scenario runner can count them.
+// The logging functions of the game and the engine. The game's own lines are free-form text
+// (`log`); what went wrong is a warning or an error, which standard error shows by default.
+// Nothing depends on the lines, but the scenario runner can count them.
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -11,15 +12,23 @@
 
 namespace tb {
 
-void log(std::string_view line);
+enum class LogLevel { Info, Warning, Error };
 
-// Where log lines go. The default sink writes to standard error; tests and the scenario runner
-// add their own (a LogBook, so a scenario can ask for the lines). Sinks may be called from any
-// thread.
-using LogSink = std::function<void(std::string_view)>;
+void log(std::string_view line);  // an information line
+void logWarning(std::string_view line);
+void logError(std::string_view line);
+void logAt(LogLevel level, std::string_view line);
+
+// Where log lines go. Standard error gets every line at or above its level (Info by default:
+// all); tests, the scenario runner and the game's log file add sinks of their own (a LogBook, so
+// a scenario can ask for the lines). Sinks get every line and may be called from any thread.
+using LogSink = std::function<void(LogLevel, std::string_view)>;
 int addLogSink(LogSink sink);
 void removeLogSink(int id);
 void setLogToStderr(bool enabled);
+void setStderrLevel(LogLevel least);
+// "info", "warning", "error".
+std::string_view logLevelName(LogLevel level);
 
 // The lines logged while it exists, for the `log "TEXT"` probe and for tests. It holds at most
 // `capacity` lines: past that the oldest go (and are counted), so a long run stays bounded.

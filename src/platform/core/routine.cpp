@@ -75,7 +75,7 @@ void Routine::promise_type::unhandled_exception() {
   } catch (const std::exception& e) {
     log(std::string("routine stopped by an exception: ") + e.what());
   } catch (...) {
-    log("routine stopped by an unknown exception");
+    logWarning("routine stopped by an unknown exception");
   }
 }
 

@@ -462,7 +462,7 @@ void World::setCounted(GameObject& object, bool counted) {
 
 bool World::requestScene(const SceneInfo* info, std::shared_ptr<AsyncOperation> operation) {
   if (!info) {
-    log("scene not in the build");
+    logWarning("scene not in the build");
     return false;
   }
   pendingScene_ = PendingScene{info, std::move(operation)};

@@ -9,15 +9,15 @@ namespace tb {
 
 AudioClipRef AudioLibrary::add(AudioClip clip) {
   if (clip.name.empty()) {
-    log("audio: a clip without a name is not registered");
+    logWarning("audio: a clip without a name is not registered");
     return nullptr;
   }
   if (auto it = clips_.find(clip.name); it != clips_.end()) {
-    log("audio: clip \"" + clip.name + "\" is already registered; the first one stays");
+    logWarning("audio: clip \"" + clip.name + "\" is already registered; the first one stays");
     return it->second;
   }
   if (!std::isfinite(clip.length) || clip.length < 0.0f) {
-    log("audio: clip \"" + clip.name + "\" has an unusable length; read as 0");
+    logWarning("audio: clip \"" + clip.name + "\" has an unusable length; read as 0");
     clip.length = 0.0f;
   }
   auto shared = std::make_shared<const AudioClip>(std::move(clip));

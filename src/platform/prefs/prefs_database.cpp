@@ -142,12 +142,12 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::open(const fs::path& path, Entries
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   if (ec) {
-    log("preferences: cannot create the folder of " + where + " (" + ec.message() +
-        "); keeping preferences in memory only");
+    logWarning("preferences: cannot create the folder of " + where + " (" + ec.message() +
+               "); keeping preferences in memory only");
     return nullptr;
   }
   if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
-    log("preferences: " + where + " is not a file; keeping preferences in memory only");
+    logWarning("preferences: " + where + " is not a file; keeping preferences in memory only");
     return nullptr;
   }
 
@@ -157,24 +157,24 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::open(const fs::path& path, Entries
     std::string error;
     const auto aside = moveAside(path, error);
     if (!aside) {
-      log("preferences: " + where + " is unusable (" + reason + ") and cannot be moved aside (" + error +
-          "); keeping preferences in memory only");
+      logWarning("preferences: " + where + " is unusable (" + reason + ") and cannot be moved aside (" + error +
+                 "); keeping preferences in memory only");
       return nullptr;
     }
     db = tryOpen(path, loaded, error);
     if (!db) {
-      log("preferences: " + where + " is unusable (" + reason + "), moved aside to " + aside->string() +
-          ", and a fresh store cannot be created (" + error + "); keeping preferences in memory only");
+      logWarning("preferences: " + where + " is unusable (" + reason + "), moved aside to " + aside->string() +
+                 ", and a fresh store cannot be created (" + error + "); keeping preferences in memory only");
       return nullptr;
     }
-    log("preferences: " + where + " is unusable (" + reason + "); moved aside to " + aside->string() +
-        " and started a fresh store");
+    logWarning("preferences: " + where + " is unusable (" + reason + "); moved aside to " + aside->string() +
+               " and started a fresh store");
   }
 
   std::unique_ptr<PrefsDatabase> store(new PrefsDatabase(db, path));
   if (!store->prepareStatements()) {
-    log("preferences: cannot prepare statements for " + where + " (" + lastError(db) +
-        "); keeping preferences in memory only");
+    logWarning("preferences: cannot prepare statements for " + where + " (" + lastError(db) +
+               "); keeping preferences in memory only");
     return nullptr;
   }
   return store;
@@ -231,8 +231,8 @@ bool PrefsDatabase::commit(bool clearAll, const KeySet& changed, const Entries& 
   }
   if (ok) ok = exec(db_, "COMMIT");
   if (!ok) {
-    log("preferences: flush of " + path_.string() + " failed (" + lastError(db_) +
-        "); changes kept for the next flush");
+    logWarning("preferences: flush of " + path_.string() + " failed (" + lastError(db_) +
+               "); changes kept for the next flush");
     if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
   }
   return ok;

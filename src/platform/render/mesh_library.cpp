@@ -10,7 +10,8 @@ MeshLibrary::MeshLibrary() { meshes::addPrimitives(*this); }
 const MeshData* MeshLibrary::find(std::string_view name) const {
   auto it = meshes_.find(name);
   if (it != meshes_.end()) return &it->second;
-  if (!name.empty() && reported_.emplace(name).second) log("render: no mesh named \"" + std::string(name) + "\"");
+  if (!name.empty() && reported_.emplace(name).second)
+    logWarning("render: no mesh named \"" + std::string(name) + "\"");
   return nullptr;
 }
 

@@ -23,7 +23,7 @@ void appendBytes(void* context, void* data, int size) {
 bool writePng(const std::filesystem::path& path, const RgbaImage& image) {
   const std::string where = path.string();
   if (!image.isValid()) {
-    log("png: not writing " + where + ": the image is empty or its size does not match its pixels");
+    logWarning("png: not writing " + where + ": the image is empty or its size does not match its pixels");
     return false;
   }
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(image.width) * image.height * 3);
@@ -34,7 +34,7 @@ bool writePng(const std::filesystem::path& path, const RgbaImage& image) {
   }
   std::string encoded;
   if (!stbi_write_png_to_func(appendBytes, &encoded, image.width, image.height, 3, rgb.data(), image.width * 3)) {
-    log("png: encoding " + where + " failed");
+    logWarning("png: encoding " + where + " failed");
     return false;
   }
 
@@ -46,14 +46,14 @@ bool writePng(const std::filesystem::path& path, const RgbaImage& image) {
     out.write(encoded.data(), static_cast<std::streamsize>(encoded.size()));
     out.close();
     if (!out) {
-      log("png: cannot write " + where);
+      logWarning("png: cannot write " + where);
       std::filesystem::remove(partial, ec);
       return false;
     }
   }
   std::filesystem::rename(partial, path, ec);
   if (ec) {
-    log("png: cannot replace " + where + " (" + ec.message() + ")");
+    logWarning("png: cannot replace " + where + " (" + ec.message() + ")");
     std::filesystem::remove(partial, ec);
     return false;
   }

@@ -17,7 +17,7 @@ bool RecordingShareService::shareFile(const std::string& path, const std::string
   // A real share sheet would attach nothing; catching it here shows a capture that was never written.
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
-    log("share: no file to attach at " + path);
+    logWarning("share: no file to attach at " + path);
     return false;
   }
   requests_.push_back({path, subject, text, targetApp.value_or("")});

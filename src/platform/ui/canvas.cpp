@@ -1,5 +1,6 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -11,6 +12,7 @@ void Canvas::reflect(Reflector<Canvas>& r) {
   r.field("sortOrder", &Canvas::sortOrder)
       .field("overrideSorting", &Canvas::overrideSorting)
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .field("expand", &Canvas::expand)
       .property("scaleFactor", [](const Canvas& c) { return c.scaleFactor(); });
 }
 
@@ -21,6 +23,11 @@ float canvasScaleFactor(Vec2 screen, Vec2 reference, float match) {
   const float logWidth = std::log2(screen.x / reference.x);
   const float logHeight = std::log2(screen.y / reference.y);
   return std::exp2(lerp(logWidth, logHeight, t));
+}
+
+float expandScaleFactor(Vec2 screen, Vec2 reference) {
+  if (screen.x <= 0.0f || screen.y <= 0.0f || reference.x <= 0.0f || reference.y <= 0.0f) return 1.0f;
+  return std::min(screen.x / reference.x, screen.y / reference.y);
 }
 
 bool Canvas::isRootCanvas() const {
@@ -38,8 +45,9 @@ const Canvas& Canvas::rootCanvas() const {
 float Canvas::scaleFactor() const {
   const Canvas& root = rootCanvas();
   const Input& in = gameObject().world().input();
-  return canvasScaleFactor(Vec2(in.screenWidth(), in.screenHeight()), Vec2(root.referenceWidth, root.referenceHeight),
-                           root.matchWidthOrHeight);
+  const Vec2 screen(in.screenWidth(), in.screenHeight()), reference(root.referenceWidth, root.referenceHeight);
+  return root.expand ? expandScaleFactor(screen, reference)
+                     : canvasScaleFactor(screen, reference, root.matchWidthOrHeight);
 }
 
 Vec2 Canvas::size() const {

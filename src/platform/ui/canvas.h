@@ -4,7 +4,9 @@
 //
 // Scaling matches the screen width by default (matchWidthOrHeight = 0): the game is portrait,
 // its layouts are designed across the width, and a taller phone simply shows more height.
-// 1 matches the height; values between blend the two on a log scale.
+// 1 matches the height; values between blend the two on a log scale. `expand` instead fits the
+// whole reference canvas on any screen, matching the smaller side: a landscape window shows the
+// full height of a portrait layout with room to the sides.
 #include <string_view>
 
 #include "platform/core/component.h"
@@ -26,6 +28,7 @@ class Canvas : public Behaviour<Canvas> {
   float referenceWidth = 720.0f;
   float referenceHeight = 1280.0f;
   float matchWidthOrHeight = 0.0f;
+  bool expand = false;
 
   bool isRootCanvas() const;
   const Canvas& rootCanvas() const;
@@ -41,6 +44,8 @@ class Canvas : public Behaviour<Canvas> {
 
 // Screen pixels per reference unit for a screen of `screen` pixels.
 float canvasScaleFactor(Vec2 screen, Vec2 reference, float matchWidthOrHeight);
+// The same when the whole reference must fit: the smaller of the two ratios.
+float expandScaleFactor(Vec2 screen, Vec2 reference);
 
 // The nearest canvas at or above the object, or null when it is not part of an interface.
 const Canvas* canvasOf(const GameObject& object);

@@ -6,6 +6,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "scenes/common/edge_anchors.h"
 #include "sharing/click_sound.h"
 
 namespace tb::scenes::ui {
@@ -32,8 +33,20 @@ void addClick(GameObject& button, bool vibrate) {
 GameObject& canvas(World& world, const std::string& name, int sortOrder) {
   GameObject& root = world.createObject(name);
   root.setLayer(layers::UI);
-  root.addComponent<Canvas>().sortOrder = sortOrder;
+  auto& canvas = root.addComponent<Canvas>();
+  canvas.sortOrder = sortOrder;
+  // The whole reference canvas fits any window; what lies near an edge stays at that edge.
+  canvas.expand = true;
+  root.addComponent<EdgeAnchors>().reference = {canvas.referenceWidth, canvas.referenceHeight};
   return root;
+}
+
+void centreAcross(GameObject& element) {
+  RectTransform* rect = element.getComponent<RectTransform>();
+  if (!rect || rect->sizeDelta.x <= 0.0f) return;
+  const float x = rect->anchoredPosition.x, width = rect->sizeDelta.x;
+  rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
+  rect->pivot.x = (x + width * 0.5f) / width;
 }
 
 GameObject& element(GameObject& parent, const ElementOptions& o) {

@@ -23,8 +23,14 @@ inline const Colour kPanel{0.13f, 0.16f, 0.24f, 0.92f};
 inline const Colour kButton{0.98f, 0.72f, 0.20f, 1.0f};
 inline const Colour kDark{0.10f, 0.10f, 0.12f, 1.0f};
 
-// A screen-space interface root.
+// A screen-space interface root: the reference canvas fits the window, elements keep to the edge
+// they were designed near (see edge_anchors.h).
 GameObject& canvas(World& world, const std::string& name, int sortOrder = 0);
+
+// For a panel the run's code places by fixed numbers from the top-left corner (the start-point
+// and back-score panels): anchors it to the top centre instead, with the pivot those numbers
+// need to centre it, so it sits in the middle of a canvas of any width.
+void centreAcross(GameObject& element);
 
 // ---- Option-struct builders --------------------------------------------------------------
 // One struct per kind of element, filled with designated initializers, so a call reads as a

@@ -28,6 +28,7 @@ GameObject& startPointPanel(GameObject& canvas, TouchControl& c) {
   GameObject& p = ui::panel(
       canvas,
       {.name = "StartPointPanel", .at = {325.48f, -642.0f}, .size = size, .colour = {0.1f, 0.14f, 0.22f, 0.55f}});
+  ui::centreAcross(p);  // placed there again at every run start
   const float mid = size.x * 0.5f;
   GameObject& start = ui::button(p, {.name = "StartButton",
                                      .caption = "START",
@@ -82,8 +83,11 @@ void pauseMenu(World& world, GameObject& canvas, TouchControl& c) {
             {.name = "Logo", .text = "TOTTLE BEAR", .at = {360.0f, -300.0f}, .size = {620.0f, 200.0f}, .fontSize = 84});
   c.logoPanel = hidden(logo);
 
+  // The back-score panel holds the score and, just below it, CONTINUE: resuming hides them
+  // together. Placed as the fall places it.
   const Vec2 size{640.0f, 152.36f};
   GameObject& back = ui::panel(canvas, {.name = "BackScorePanel", .at = {320.0f, -673.28f}, .size = size});
+  ui::centreAcross(back);
   c.scoreShareLabel = hidden(ui::label(
       back, {.name = "scoreShareLabel", .at = {size.x * 0.5f, -38.0f}, .size = {600.0f, 50.0f}, .fontSize = 30}));
   c.scoreShare = hidden(
@@ -91,11 +95,11 @@ void pauseMenu(World& world, GameObject& canvas, TouchControl& c) {
   ui::element(back, {.name = "panel", .at = size * Vec2(0.5f, -0.5f), .size = size});
   c.BackScorePanel = hidden(back);
 
-  c.ContinueButton = hidden(ui::button(canvas, {.name = "ContinueButton",
-                                                .caption = "CONTINUE",
-                                                .at = {360.0f, -830.0f},
-                                                .size = {300.0f, 100.0f},
-                                                .onClick = callOnControl(c, &TouchControl::UnPaused)}));
+  c.ContinueButton = hidden(ui::button(back, {.name = "ContinueButton",
+                                              .caption = "CONTINUE",
+                                              .at = {size.x * 0.5f, -size.y - 70.0f},
+                                              .size = {300.0f, 100.0f},
+                                              .onClick = callOnControl(c, &TouchControl::UnPaused)}));
   c.RestartPanel = hidden(ui::buttonPanel(canvas, {.name = "RestartPanel",
                                                    .buttonName = "RestartButton",
                                                    .caption = "RESTART",

@@ -101,7 +101,7 @@ void buildWorld(World& world, RunSceneRefs& refs) {
   GameObject* bear = refs.bear;
   TouchControl* control = bear ? bear->getComponent<TouchControl>() : nullptr;
   if (!control || !refs.canvas) {
-    log("world: the run scene has no bear or no canvas; no track");
+    logWarning("world: the run scene has no bear or no canvas; no track");
     return;
   }
   // The generated track replaces the run scene's flat stand-in ground.

@@ -156,7 +156,7 @@ TEST_F(FallTest, SequenceHoldsTheBearAndEndsInThePauseAt85Frames) {
   EXPECT_EQ(bear().exeDie, 85);
   EXPECT_TRUE(active("Canvas/BackScorePanel"));
   EXPECT_TRUE(bear().isPaused);
-  EXPECT_FALSE(active("Canvas/ContinueButton"));  // fallen: no continuing
+  EXPECT_FALSE(active("Canvas/BackScorePanel/ContinueButton"));  // fallen: no continuing
   EXPECT_TRUE(active("Canvas/RestartPanel"));
   EXPECT_EQ(widgets::textOf(bear().scoreShare), "200 m");
   EXPECT_EQ(widgets::textOf(bear().scoreShareLabel), " reached");
@@ -264,7 +264,7 @@ TEST_F(LifecycleTest, PauseSavesAndResumeReopensTheStartPoint) {
   EXPECT_FALSE(active("Canvas/StartPointPanel"));
   EXPECT_TRUE(active("Canvas/MainMenuPanel"));
   EXPECT_FALSE(active("Canvas/ExitPanel"));
-  EXPECT_TRUE(active("Canvas/ContinueButton"));
+  EXPECT_TRUE(active("Canvas/BackScorePanel/ContinueButton"));
   EXPECT_FALSE(prefs().hasPendingChanges());
   bear().UnPaused();
   EXPECT_FALSE(bear().isPaused);

@@ -92,8 +92,8 @@ void GameServicesScreens::submit(bool create) {
 
 void GameServicesScreens::signInAnswered(const AccountResult& result) {
   if (succeeded(result.status)) return finishSignIn(true);
-  tb::log("game services: sign-in refused (" + std::string(toString(result.status)) +
-          (result.code.empty() ? "" : ", " + result.code) + ")");
+  tb::logWarning("game services: sign-in refused (" + std::string(toString(result.status)) +
+                 (result.code.empty() ? "" : ", " + result.code) + ")");
   setBusy(false);
   setStatus(signInFailure(result), true);
 }
