@@ -9,12 +9,12 @@ namespace tb {
 
 class BattleRunRules final : public BattleRules {
  public:
-  bool slipCounts(const TouchControl& run) const override;
-  bool slipOnlyStumbles(const TouchControl& run, bool rightFoot) const override;
-  bool bearMoves(const TouchControl& run) const override;
-  bool enemyChases(const TouchControl& run) const override;
-  bool slipFalls(const TouchControl& run) const override;
-  float boostDrain(const TouchControl& run) const override;
+  bool slipCounts(const RunController& run) const override;
+  bool slipOnlyStumbles(const RunController& run, bool rightFoot) const override;
+  bool bearMoves(const RunController& run) const override;
+  bool enemyChases(const RunController& run) const override;
+  bool slipFalls(const RunController& run) const override;
+  float boostDrain(const RunController& run) const override;
 };
 
 }  // namespace tb

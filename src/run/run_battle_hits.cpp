@@ -1,19 +1,19 @@
 #include "run/run_battle_hits.h"
 
-#include "run/touch_control.h"
+#include "run/run_controller.h"
 
 namespace tb {
 
-void BattleHits::kenabom(TouchControl& tc) { tc.startRoutine(stunned(tc)); }
+void BattleHits::kenabom(RunController& tc) { tc.startRoutine(stunned(tc)); }
 
-Routine BattleHits::stunned(TouchControl& tc) {
+Routine BattleHits::stunned(RunController& tc) {
   const int stun = ++stuns_;
   tc.bombed = true;
   co_await waitSeconds(kBombedSeconds);
   if (stun == stuns_) tc.bombed = false;
 }
 
-void BattleHits::Istraped(TouchControl& tc) {
+void BattleHits::Istraped(RunController& tc) {
   if (tc.shielded) {
     tc.TalkComment("Block");
     return;
@@ -22,7 +22,7 @@ void BattleHits::Istraped(TouchControl& tc) {
   tc.startRoutine(caught(tc));
 }
 
-Routine BattleHits::caught(TouchControl& tc) {
+Routine BattleHits::caught(RunController& tc) {
   tc.trapped = true;
   tc.TalkComment("Trapped");
   co_await waitSeconds(kTrappedSeconds);

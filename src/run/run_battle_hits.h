@@ -5,19 +5,19 @@
 
 namespace tb {
 
-class TouchControl;
+class RunController;
 
 class BattleHits {
  public:
   static constexpr float kBombedSeconds = 1.5f;
   static constexpr float kTrappedSeconds = 2.0f;
 
-  void kenabom(TouchControl& tc);
-  void Istraped(TouchControl& tc);
+  void kenabom(RunController& tc);
+  void Istraped(RunController& tc);
 
  private:
-  Routine stunned(TouchControl& tc);
-  Routine caught(TouchControl& tc);
+  Routine stunned(RunController& tc);
+  Routine caught(RunController& tc);
 
   int stuns_ = 0;  // a second bomb while stunned lasts from the second one
 };

@@ -8,7 +8,7 @@
 #include "platform/services/game_service_ids.h"
 #include "platform/services/vibration_service.h"
 #include "profile/profile_keys.h"
-#include "run/touch_control.h"
+#include "run/run_controller.h"
 #include "run/widgets.h"
 
 namespace tb {
@@ -19,7 +19,7 @@ constexpr float kNoFallWindow = 2.0f;
 
 }  // namespace
 
-void Consumables::useTape(TouchControl& tc) {
+void Consumables::useTape(RunController& tc) {
   tc.AntiSlip = false;
   tc.slipTime = 0;
   widgets::show(tc.AntiSlipImage, false);
@@ -27,13 +27,13 @@ void Consumables::useTape(TouchControl& tc) {
   spawnAboveBear(tc, tc.AntiSlipEffect);
 }
 
-void Consumables::useVitaminAtSecondStep(TouchControl& tc) {
+void Consumables::useVitaminAtSecondStep(RunController& tc) {
   if (!tc.Vitamin || tc.totalTouchCount != 1) return;
   if (tc.profile().useOne(suffix::vitamin)) ProcessItem(tc);
   spawnAboveBear(tc, tc.VitaminEffect);
 }
 
-void Consumables::ProcessItem(TouchControl& tc) {
+void Consumables::ProcessItem(RunController& tc) {
   tc.namePlayer = Profile::current(tc.world()).userName();
   refreshItem(tc, suffix::tape, tc.AntiSlipImage, tc.AntislipCount, tc.AntiSlip);
   refreshItem(tc, suffix::vitamin, tc.VitaminImage, tc.VitaminCount, tc.Vitamin);
@@ -41,7 +41,7 @@ void Consumables::ProcessItem(TouchControl& tc) {
   widgets::show(tc.gameObject().find("ShockWave"), tc.EnergyD);
 }
 
-void Consumables::refreshItem(TouchControl& tc, std::string_view itemSuffix, const Ref<GameObject>& icon,
+void Consumables::refreshItem(RunController& tc, std::string_view itemSuffix, const Ref<GameObject>& icon,
                               const Ref<GameObject>& count, bool& held) {
   const int n = tc.profile().userInt(itemSuffix);
   held = n > 0;
@@ -50,17 +50,17 @@ void Consumables::refreshItem(TouchControl& tc, std::string_view itemSuffix, con
   if (held) widgets::setText(count, std::to_string(n));
 }
 
-void Consumables::spawnAboveBear(TouchControl& tc, const Ref<GameObject>& effect) {
+void Consumables::spawnAboveBear(RunController& tc, const Ref<GameObject>& effect) {
   tc.spawn(effect, tc.transform().position() + Vec3(0.0f, 3.5f, 0.0f), tc.transform().rotation(), &tc.gameObject(),
            2.0f);
 }
 
-void Consumables::cannotDie(TouchControl& tc) { tc.startRoutine(noFallWindow(tc)); }
+void Consumables::cannotDie(RunController& tc) { tc.startRoutine(noFallWindow(tc)); }
 
-void Consumables::PreventDie(TouchControl& tc) { cannotDie(tc); }
+void Consumables::PreventDie(RunController& tc) { cannotDie(tc); }
 
 // A window opened again while open lasts two seconds from the latest opening.
-Routine Consumables::noFallWindow(TouchControl& tc) {
+Routine Consumables::noFallWindow(RunController& tc) {
   const int opening = ++noFallOpenings_;
   tc.cantDie = true;
   co_await waitSeconds(kNoFallWindow);

@@ -9,21 +9,21 @@
 namespace tb {
 
 class GameObject;
-class TouchControl;
+class RunController;
 
 class Consumables {
  public:
-  void useTape(TouchControl& tc);
-  void useVitaminAtSecondStep(TouchControl& tc);
-  void ProcessItem(TouchControl& tc);
-  void cannotDie(TouchControl& tc);
-  void PreventDie(TouchControl& tc);
+  void useTape(RunController& tc);
+  void useVitaminAtSecondStep(RunController& tc);
+  void ProcessItem(RunController& tc);
+  void cannotDie(RunController& tc);
+  void PreventDie(RunController& tc);
 
  private:
-  void refreshItem(TouchControl& tc, std::string_view itemSuffix, const Ref<GameObject>& icon,
+  void refreshItem(RunController& tc, std::string_view itemSuffix, const Ref<GameObject>& icon,
                    const Ref<GameObject>& count, bool& held);
-  void spawnAboveBear(TouchControl& tc, const Ref<GameObject>& effect);
-  Routine noFallWindow(TouchControl& tc);
+  void spawnAboveBear(RunController& tc, const Ref<GameObject>& effect);
+  Routine noFallWindow(RunController& tc);
 
   int noFallOpenings_ = 0;
 };

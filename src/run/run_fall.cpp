@@ -11,7 +11,7 @@
 #include "profile/profile_keys.h"
 #include "rewards/ads_scripts.h"
 #include "run/ad_initiator.h"
-#include "run/touch_control.h"
+#include "run/run_controller.h"
 #include "run/widgets.h"
 
 namespace tb {
@@ -28,7 +28,7 @@ constexpr int kFallFrames = 85;
 
 }  // namespace
 
-void RunFall::updateEnemy(TouchControl& tc) {
+void RunFall::updateEnemy(RunController& tc) {
   GameObject* e = tc.enemy.get();
   if (!e) return;
   const Vec3 bear = tc.transform().position();
@@ -83,7 +83,7 @@ void RunFall::updateEnemy(TouchControl& tc) {
   }
 }
 
-void RunFall::updateFall(TouchControl& tc) {
+void RunFall::updateFall(RunController& tc) {
   ++tc.exeDie;
   if (tc.exeDie <= kFallFrames - 1) {
     if (GameObject* rig = tc.cameras.get())
@@ -100,7 +100,7 @@ void RunFall::updateFall(TouchControl& tc) {
   if (tc.exeDie == kFallFrames) fallEnd(tc);
 }
 
-void RunFall::fallFirstFrame(TouchControl& tc) {
+void RunFall::fallFirstFrame(RunController& tc) {
   if (tc.snowParticle) widgets::show(&tc.snowParticle->gameObject(), false);
   if (AdsScripts* ads = AdsScripts::Instance(tc.world())) ads->destroyBanner();
   const int metres = tc.lifecycle.wholeMetres(tc);
@@ -130,7 +130,7 @@ void RunFall::fallFirstFrame(TouchControl& tc) {
   tc.speedContainer = 0.0f;
 }
 
-void RunFall::fallImpact(TouchControl& tc) {
+void RunFall::fallImpact(RunController& tc) {
   const Vec3 at = tc.transform().position();
   tc.spawn(tc.HitEffectBlood, at, identityRotation(), nullptr, 1.0f);
   tc.shake(0.1f, 0.4f, 0.2f);
@@ -139,7 +139,7 @@ void RunFall::fallImpact(TouchControl& tc) {
   tc.vibrateIfSetting();
 }
 
-void RunFall::fallTwelfthFrame(TouchControl& tc) {
+void RunFall::fallTwelfthFrame(RunController& tc) {
   if (GameObject* shadow = tc.ShadowTransform.get()) {
     shadow->transform().setLocalPosition({1.0f, 8.0f, 1.0f});
     shadow->transform().setLocalEulerAngles({95.0f, 125.0f, 20.0f});
@@ -152,7 +152,7 @@ void RunFall::fallTwelfthFrame(TouchControl& tc) {
   }
 }
 
-void RunFall::fallEnd(TouchControl& tc) {
+void RunFall::fallEnd(RunController& tc) {
   showBackScore(tc);
   if (tc.distance - tc.lastReviveAt > 50.0f && tc.reviveCount < 2.0f && tc.reviveDIePrevab)
     if (GameObject* holder = tc.BackScorePanel ? tc.BackScorePanel->find("panel") : nullptr)
@@ -162,7 +162,7 @@ void RunFall::fallEnd(TouchControl& tc) {
   tc.menus.PauseGame(tc);
 }
 
-void RunFall::showBackScore(TouchControl& tc) {
+void RunFall::showBackScore(RunController& tc) {
   widgets::place(tc.BackScorePanel, {320.0f, -673.28f}, {640.0f, 152.36f});
   widgets::show(tc.BackScorePanel, true);
 }

@@ -7,19 +7,19 @@
 
 namespace tb {
 
-class TouchControl;
+class RunController;
 
 class RunFall {
  public:
-  void updateEnemy(TouchControl& tc);
-  void updateFall(TouchControl& tc);
-  void showBackScore(TouchControl& tc);
+  void updateEnemy(RunController& tc);
+  void updateFall(RunController& tc);
+  void showBackScore(RunController& tc);
 
  private:
-  void fallFirstFrame(TouchControl& tc);
-  void fallImpact(TouchControl& tc);
-  void fallTwelfthFrame(TouchControl& tc);
-  void fallEnd(TouchControl& tc);
+  void fallFirstFrame(RunController& tc);
+  void fallImpact(RunController& tc);
+  void fallTwelfthFrame(RunController& tc);
+  void fallEnd(RunController& tc);
 };
 
 }  // namespace tb

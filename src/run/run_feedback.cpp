@@ -9,7 +9,7 @@
 #include "platform/services/vibration_service.h"
 #include "profile/profile_keys.h"
 #include "run/camera_follow.h"
-#include "run/touch_control.h"
+#include "run/run_controller.h"
 #include "run/widgets.h"
 
 namespace tb {
@@ -24,7 +24,7 @@ constexpr float kSparkSeconds = 1.0f;
 
 }  // namespace
 
-void RunFeedback::followCamera(TouchControl& tc) {
+void RunFeedback::followCamera(RunController& tc) {
   const Vec3 bear = tc.transform().position();
   const Vec3 moved = haveLastBear_ ? bear - lastBear_ : Vec3(0.0f);
   lastBear_ = bear;
@@ -35,7 +35,7 @@ void RunFeedback::followCamera(TouchControl& tc) {
 }
 
 // A slide swings the camera sideways and back; one starts at every 125 m mark.
-bool RunFeedback::slideNow(TouchControl& tc) {
+bool RunFeedback::slideNow(RunController& tc) {
   if (tc.doSlideCam) return true;
   if (tc.distance == 0.0f || static_cast<int>(std::ceil(tc.distance)) % kSlideEvery != 0) return false;
   tc.doSlideCam = true;
@@ -43,7 +43,7 @@ bool RunFeedback::slideNow(TouchControl& tc) {
   return true;
 }
 
-void RunFeedback::slideCameraX(TouchControl& tc) {
+void RunFeedback::slideCameraX(RunController& tc) {
   const float dt = tc.time().deltaTime;
   const float way = tc.doSlideDir == 1 ? -1.0f : 1.0f;  // 1 swings towards -x
   float& x = tc.offset.x;
@@ -57,7 +57,7 @@ void RunFeedback::slideCameraX(TouchControl& tc) {
 }
 
 // The situation offset, rule by rule; a later rule overrides an earlier one.
-void RunFeedback::updateCameraOffsets(TouchControl& tc) {
+void RunFeedback::updateCameraOffsets(RunController& tc) {
   if (tc.inTunnel) {
     if (tc.snowParticle) tc.snowParticle->stop();
     tc.offset = {0.0f, 2.5f, -10.0f};
@@ -91,7 +91,7 @@ void RunFeedback::updateCameraOffsets(TouchControl& tc) {
   }
 }
 
-void RunFeedback::updateStreaks(TouchControl& tc) {
+void RunFeedback::updateStreaks(RunController& tc) {
   ParticleSystem* streaks = tc.snowParticle.get();
   if (!streaks) return;
   int burst = 0;
@@ -103,7 +103,7 @@ void RunFeedback::updateStreaks(TouchControl& tc) {
 }
 
 // A slip strikes sparks from the other foot.
-void RunFeedback::spark(TouchControl& tc, Side slipSide) {
+void RunFeedback::spark(RunController& tc, Side slipSide) {
   tc.startRoutine(sparkRoutine(slipSide == Side::Left ? tc.FireRightParticle : tc.FireLeftParticle));
 }
 
@@ -114,10 +114,12 @@ Routine RunFeedback::sparkRoutine(Ref<ParticleSystem> sparks) {
   if (sparks) sparks->stop();
 }
 
-void RunFeedback::TalkComment(TouchControl& tc, std::string text) { tc.startRoutine(talkRoutine(tc, std::move(text))); }
+void RunFeedback::TalkComment(RunController& tc, std::string text) {
+  tc.startRoutine(talkRoutine(tc, std::move(text)));
+}
 
 // Bubbles never overlap: a request made while one shows waits for it.
-Routine RunFeedback::talkRoutine(TouchControl& tc, std::string text) {
+Routine RunFeedback::talkRoutine(RunController& tc, std::string text) {
   static const char* const kExclamations[] = {"Woahh!", "So Fast!", "@_@", "Yihaaa!", "Swosh!"};
   while (tc.istalk) co_await nextFrame();
   tc.istalk = true;
@@ -132,11 +134,11 @@ Routine RunFeedback::talkRoutine(TouchControl& tc, std::string text) {
   tc.istalk = false;
 }
 
-void RunFeedback::ScoreAnim(TouchControl& tc, float duration, float /*delay: unused*/) {
+void RunFeedback::ScoreAnim(RunController& tc, float duration, float /*delay: unused*/) {
   if (tc.stepText) tc.startRoutine(scoreAnimRoutine(tc, duration));
 }
 
-Routine RunFeedback::scoreAnimRoutine(TouchControl& tc, float duration) {
+Routine RunFeedback::scoreAnimRoutine(RunController& tc, float duration) {
   Ref<GameObject> label = tc.stepText;
   if (!label) co_return;
   label->transform().setLocalScale(Vec3(1.0f));
@@ -151,8 +153,8 @@ Routine RunFeedback::scoreAnimRoutine(TouchControl& tc, float duration) {
   if (label) label->transform().setLocalScale(Vec3(1.0f));
 }
 
-void RunFeedback::GoshakeCameras(TouchControl& tc) { tc.shake(0.1f, 0.5f, 0.0f); }
+void RunFeedback::GoshakeCameras(RunController& tc) { tc.shake(0.1f, 0.5f, 0.0f); }
 
-void RunFeedback::playImpactSound(TouchControl& tc) { tc.playOneShot(tc.impact, 1.0f); }
+void RunFeedback::playImpactSound(RunController& tc) { tc.playOneShot(tc.impact, 1.0f); }
 
 }  // namespace tb

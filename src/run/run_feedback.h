@@ -11,28 +11,28 @@
 namespace tb {
 
 class ParticleSystem;
-class TouchControl;
+class RunController;
 
 class RunFeedback {
  public:
   using Side = StepSide;
 
-  void followCamera(TouchControl& tc);
-  void updateCameraOffsets(TouchControl& tc);
-  void updateStreaks(TouchControl& tc);
-  void spark(TouchControl& tc, Side slipSide);
-  void TalkComment(TouchControl& tc, std::string text);
-  void ScoreAnim(TouchControl& tc, float duration, float /*delay: unused*/);
-  void GoshakeCameras(TouchControl& tc);
-  void playImpactSound(TouchControl& tc);
+  void followCamera(RunController& tc);
+  void updateCameraOffsets(RunController& tc);
+  void updateStreaks(RunController& tc);
+  void spark(RunController& tc, Side slipSide);
+  void TalkComment(RunController& tc, std::string text);
+  void ScoreAnim(RunController& tc, float duration, float /*delay: unused*/);
+  void GoshakeCameras(RunController& tc);
+  void playImpactSound(RunController& tc);
   // Sparks from a foot for a second.
   static Routine sparkRoutine(Ref<ParticleSystem> sparks);
 
  private:
-  bool slideNow(TouchControl& tc);
-  void slideCameraX(TouchControl& tc);
-  Routine talkRoutine(TouchControl& tc, std::string text);
-  Routine scoreAnimRoutine(TouchControl& tc, float duration);
+  bool slideNow(RunController& tc);
+  void slideCameraX(RunController& tc);
+  Routine talkRoutine(RunController& tc, std::string text);
+  Routine scoreAnimRoutine(RunController& tc, float duration);
 
   Vec3 lastBear_{0.0f};  // the bear's position at the last camera follow
   bool haveLastBear_ = false;

@@ -7,9 +7,9 @@
 #include "platform/core/world.h"
 #include "platform/services/game_service_ids.h"
 #include "profile/profile_keys.h"
+#include "run/run_controller.h"
 #include "run/speed_bar.h"
 #include "run/step_rate.h"
-#include "run/touch_control.h"
 #include "run/widgets.h"
 
 namespace tb {
@@ -23,7 +23,7 @@ constexpr float kStepCap = 50.0f;
 
 }  // namespace
 
-void RunGait::step(TouchControl& tc, Side side) {
+void RunGait::step(RunController& tc, Side side) {
   if (tc.bombed || tc.isTurbo) return;
   const bool right = side == Side::Right;
   if (right && tc.totalTouchCount % 5 == 0) tc.incrementAchievement(GameServiceIds::achievement_muscular_fingers);
@@ -67,7 +67,7 @@ void RunGait::step(TouchControl& tc, Side side) {
   slip(tc, side, s);
 }
 
-void RunGait::slip(TouchControl& tc, Side side, float s) {
+void RunGait::slip(RunController& tc, Side side, float s) {
   // Knocked down, or where the rules say so (before a race moves), a repeat means nothing.
   if (tc.isBattleDie || !tc.rules().slipCounts(tc)) return;
   tc.speedContainer -= s;
@@ -88,13 +88,13 @@ void RunGait::slip(TouchControl& tc, Side side, float s) {
   }
 }
 
-void RunGait::showRunLabels(TouchControl& tc) {
+void RunGait::showRunLabels(RunController& tc) {
   widgets::show(tc.stepText, true);
   widgets::show(tc.SpeedBar, true);
   widgets::show(tc.SupersonicBar, true);
 }
 
-Routine RunGait::stumble(TouchControl& tc) {
+Routine RunGait::stumble(RunController& tc) {
   tc.isOnComplain = true;
   widgets::show(tc.chatBaloon, true);
   tc.setBool("Die", true);
@@ -104,7 +104,7 @@ Routine RunGait::stumble(TouchControl& tc) {
   tc.isOnComplain = false;
 }
 
-void RunGait::moveForward(TouchControl& tc) {
+void RunGait::moveForward(RunController& tc) {
   if (tc.startcount > 0.0f) return;
   if (!tc.rules().bearMoves(tc)) return;
   const float dt = tc.time().deltaTime;
@@ -116,7 +116,7 @@ void RunGait::moveForward(TouchControl& tc) {
   }
 }
 
-void RunGait::setDustRate(TouchControl& tc, float singleRun, float battleRace) {
+void RunGait::setDustRate(RunController& tc, float singleRun, float battleRace) {
   const float rate = tc.isBattleStart() ? battleRace : singleRun;
   if (ParticleSystem* p = tc.runLeftParticle.get()) p->rateOverTime = rate;
   if (ParticleSystem* p = tc.runRightParticle.get()) p->rateOverTime = rate;
@@ -124,7 +124,7 @@ void RunGait::setDustRate(TouchControl& tc, float singleRun, float battleRace) {
 
 // The bands are applied in order to the value as each leaves it, so a value that drops into
 // the next band is treated by that band in the same frame.
-void RunGait::updateSpeedBands(TouchControl& tc) {
+void RunGait::updateSpeedBands(RunController& tc) {
   const float dt = tc.time().deltaTime;
   float& c = tc.speedContainer;
   GameObject* streaks = tc.snowParticle ? &tc.snowParticle->gameObject() : nullptr;
@@ -201,11 +201,11 @@ void RunGait::updateSpeedBands(TouchControl& tc) {
   tc.touchTimer += dt;
 }
 
-void RunGait::showSpeedBar(TouchControl& tc, int level) { showSpeedBarLevel(tc.SpeedBar.get(), level); }
+void RunGait::showSpeedBar(RunController& tc, int level) { showSpeedBarLevel(tc.SpeedBar.get(), level); }
 
 // Desktop play: the arrow keys step, each side with its own strength. A repeated key is never
 // a slip; it only uses a tape when one is held.
-FrameFlow RunGait::keyboardSteps(TouchControl& tc) {
+FrameFlow RunGait::keyboardSteps(RunController& tc) {
   if (!tc.onGround() || tc.canJump || tc.JumpCount > 0.0f) return Flow::Continue;
   for (Side side : {Side::Left, Side::Right}) {
     if (!tc.input().getKeyDown(side == Side::Left ? Key::Left : Key::Right)) continue;
@@ -222,7 +222,7 @@ FrameFlow RunGait::keyboardSteps(TouchControl& tc) {
   return Flow::Continue;
 }
 
-void RunGait::keyStep(TouchControl& tc, Side side) {
+void RunGait::keyStep(RunController& tc, Side side) {
   const bool left = side == Side::Left;
   // The interval comparison is made in double precision, as the keyboard path always did.
   double a = tc.touchTimer < 0.0f ? 0.0 : static_cast<double>(tc.touchTimer);
@@ -249,7 +249,7 @@ void RunGait::keyStep(TouchControl& tc, Side side) {
   tc.shake(0.02f, 0.05f, 0.0f);
 }
 
-void RunGait::startTurtleRace(TouchControl& tc) {
+void RunGait::startTurtleRace(RunController& tc) {
   if (!turtle_ && tc.TurtleTransform) {
     const Vec3 at = tc.transform().position() + Vec3(1.0f, 0.0f, -5.0f);
     turtle_ = tc.world().instantiate(*tc.TurtleTransform, at, tc.transform().rotation()).ref();
@@ -258,7 +258,7 @@ void RunGait::startTurtleRace(TouchControl& tc) {
   tc.reportAchievement(GameServiceIds::achievement_turtle_race);
 }
 
-void RunGait::updateTurtle(TouchControl& tc) {
+void RunGait::updateTurtle(RunController& tc) {
   if (!tc.IsSlowRun) return;
   const float dt = tc.time().deltaTime;
   if (GameObject* t = turtle_.get()) {
@@ -276,7 +276,7 @@ void RunGait::updateTurtle(TouchControl& tc) {
 
 // Markers under the fingers. A touch that begins this frame ends the frame's update, so the
 // camera offsets wait for the next one.
-FrameFlow RunGait::touchMarkers(TouchControl& tc) {
+FrameFlow RunGait::touchMarkers(RunController& tc) {
   const Input& in = tc.input();
   if (in.touchCount() == 0) return Flow::Continue;
   if (widgets::isOpen(tc.StartPointPanel) || widgets::isOpen(tc.playPanel) || widgets::isOpen(tc.ShopCanvas))

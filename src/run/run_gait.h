@@ -8,28 +8,28 @@
 namespace tb {
 
 class GameObject;
-class TouchControl;
+class RunController;
 
 class RunGait {
  public:
   using Side = StepSide;
   using Flow = FrameFlow;
 
-  void step(TouchControl& tc, Side side);
-  void moveForward(TouchControl& tc);
-  void updateSpeedBands(TouchControl& tc);
-  void showSpeedBar(TouchControl& tc, int level);
-  Flow keyboardSteps(TouchControl& tc);
-  void updateTurtle(TouchControl& tc);
-  Flow touchMarkers(TouchControl& tc);
+  void step(RunController& tc, Side side);
+  void moveForward(RunController& tc);
+  void updateSpeedBands(RunController& tc);
+  void showSpeedBar(RunController& tc, int level);
+  Flow keyboardSteps(RunController& tc);
+  void updateTurtle(RunController& tc);
+  Flow touchMarkers(RunController& tc);
 
  private:
-  void slip(TouchControl& tc, Side side, float s);
-  void showRunLabels(TouchControl& tc);
-  Routine stumble(TouchControl& tc);
-  void setDustRate(TouchControl& tc, float singleRun, float battleRace);
-  void keyStep(TouchControl& tc, Side side);
-  void startTurtleRace(TouchControl& tc);
+  void slip(RunController& tc, Side side, float s);
+  void showRunLabels(RunController& tc);
+  Routine stumble(RunController& tc);
+  void setDustRate(RunController& tc, float singleRun, float battleRace);
+  void keyStep(RunController& tc, Side side);
+  void startTurtleRace(RunController& tc);
 
   Ref<GameObject> turtle_;  // the turtle that races a slow walker
 };

@@ -6,7 +6,7 @@
 #include "platform/services/game_service_ids.h"
 #include "platform/services/vibration_service.h"
 #include "profile/profile_keys.h"
-#include "run/touch_control.h"
+#include "run/run_controller.h"
 #include "run/widgets.h"
 
 namespace tb {
@@ -23,15 +23,15 @@ constexpr float kBoostGaugeHeight = 9.34f;
 
 }  // namespace
 
-void JumpAndBoost::doJump(TouchControl& tc) { tc.jumping = true; }
+void JumpAndBoost::doJump(RunController& tc) { tc.jumping = true; }
 
-void JumpAndBoost::doJump2(TouchControl& tc) { tc.jumping2 = true; }
+void JumpAndBoost::doJump2(RunController& tc) { tc.jumping2 = true; }
 
-bool JumpAndBoost::canTakeOff(const TouchControl& tc) const {
+bool JumpAndBoost::canTakeOff(const RunController& tc) const {
   return tc.JumpCount == 0.0f && tc.startcount <= 0.0f && !tc.inTunnel && !tc.Supersonic;
 }
 
-void JumpAndBoost::takeOff(TouchControl& tc, const Vec3& cameraOffset) {
+void JumpAndBoost::takeOff(RunController& tc, const Vec3& cameraOffset) {
   tc.spawn(tc.jumDust, tc.transform().position(), identityRotation(), nullptr, 2.0f);
   tc.setTrigger("jumpbg");
   tc.resetTrigger("Left");
@@ -43,7 +43,7 @@ void JumpAndBoost::takeOff(TouchControl& tc, const Vec3& cameraOffset) {
   tc.yDir = tc.JumpSpeed;
 }
 
-FrameFlow JumpAndBoost::updateJump(TouchControl& tc) {
+FrameFlow JumpAndBoost::updateJump(RunController& tc) {
   const float dt = tc.time().deltaTime;
   if (tc.canJump) {
     tc.offset.z = -3.0f;
@@ -105,12 +105,12 @@ FrameFlow JumpAndBoost::updateJump(TouchControl& tc) {
   return Flow::Continue;
 }
 
-void JumpAndBoost::doJumps(TouchControl& tc) { tc.startRoutine(scriptedSteps(tc, true)); }
+void JumpAndBoost::doJumps(RunController& tc) { tc.startRoutine(scriptedSteps(tc, true)); }
 
-void JumpAndBoost::doBreak(TouchControl& tc) { tc.startRoutine(scriptedSteps(tc, false)); }
+void JumpAndBoost::doBreak(RunController& tc) { tc.startRoutine(scriptedSteps(tc, false)); }
 
 // Four quick strides, then the jump over the obstacle, or the stumble into it.
-Routine JumpAndBoost::scriptedSteps(TouchControl& tc, bool jump) {
+Routine JumpAndBoost::scriptedSteps(RunController& tc, bool jump) {
   tc.isJumps = true;
   tc.setTrigger("Left");
   co_await waitSeconds(kStepInterval);
@@ -137,7 +137,7 @@ Routine JumpAndBoost::scriptedSteps(TouchControl& tc, bool jump) {
   tc.isJumps = false;
 }
 
-void JumpAndBoost::startBoost(TouchControl& tc) {
+void JumpAndBoost::startBoost(RunController& tc) {
   tc.playOneShot(tc.SupersonicClip, 1.0f);
   tc.playOneShot(tc.SupersonicClip2, 1.0f);
   tc.SupersonicCounter = 0.0f;
@@ -147,7 +147,7 @@ void JumpAndBoost::startBoost(TouchControl& tc) {
 
 // While the boost lasts; a bear that slipped is handled by the fall check (forgiven in a
 // single run), and the countdown stands still meanwhile.
-void JumpAndBoost::updateBoost(TouchControl& tc) {
+void JumpAndBoost::updateBoost(RunController& tc) {
   if (!tc.Supersonic || tc.slipTime >= 1) return;
   for (ParticleSystem* fire : {tc.FireLeftParticle.get(), tc.FireRightParticle.get()}) {
     if (!fire) continue;
@@ -159,7 +159,7 @@ void JumpAndBoost::updateBoost(TouchControl& tc) {
   if (tc.SupersonicDuration <= 0.0f) endBoost(tc);
 }
 
-void JumpAndBoost::endBoost(TouchControl& tc) {
+void JumpAndBoost::endBoost(RunController& tc) {
   tc.incrementAchievement(GameServiceIds::achievement_supersonic_boom);
   tc.speedContainer = 20.0f;
   tc.setTrigger("Break");
@@ -171,7 +171,7 @@ void JumpAndBoost::endBoost(TouchControl& tc) {
   tc.consumables.cannotDie(tc);
 }
 
-void JumpAndBoost::updateBoostGauge(TouchControl& tc) {
+void JumpAndBoost::updateBoostGauge(RunController& tc) {
   const float full = tc.SupersonicTriggerTime > 0.0f ? tc.SupersonicCounter / tc.SupersonicTriggerTime : 1.0f;
   widgets::setSize(tc.SupersonicBar, {lerp(0.0f, kBoostGaugeWidth, clamp01(full)), kBoostGaugeHeight});
 }

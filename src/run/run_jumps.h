@@ -7,26 +7,26 @@
 
 namespace tb {
 
-class TouchControl;
+class RunController;
 
 class JumpAndBoost {
  public:
   using Flow = FrameFlow;
 
-  void doJump(TouchControl& tc);
-  void doJump2(TouchControl& tc);
-  Flow updateJump(TouchControl& tc);
-  void doJumps(TouchControl& tc);
-  void doBreak(TouchControl& tc);
-  void startBoost(TouchControl& tc);
-  void updateBoost(TouchControl& tc);
-  void updateBoostGauge(TouchControl& tc);
+  void doJump(RunController& tc);
+  void doJump2(RunController& tc);
+  Flow updateJump(RunController& tc);
+  void doJumps(RunController& tc);
+  void doBreak(RunController& tc);
+  void startBoost(RunController& tc);
+  void updateBoost(RunController& tc);
+  void updateBoostGauge(RunController& tc);
 
  private:
-  bool canTakeOff(const TouchControl& tc) const;
-  void takeOff(TouchControl& tc, const Vec3& cameraOffset);
-  Routine scriptedSteps(TouchControl& tc, bool jump);
-  void endBoost(TouchControl& tc);
+  bool canTakeOff(const RunController& tc) const;
+  void takeOff(RunController& tc, const Vec3& cameraOffset);
+  Routine scriptedSteps(RunController& tc, bool jump);
+  void endBoost(RunController& tc);
 };
 
 }  // namespace tb

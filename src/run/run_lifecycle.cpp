@@ -13,7 +13,7 @@
 #include "rewards/ads_scripts.h"
 #include "run/ad_initiator.h"
 #include "run/in_game_tutorial.h"
-#include "run/touch_control.h"
+#include "run/run_controller.h"
 #include "run/widgets.h"
 
 namespace tb {
@@ -28,9 +28,9 @@ const char* const kFirstRunHint =
 
 }  // namespace
 
-int RunLifecycle::wholeMetres(const TouchControl& tc) const { return static_cast<int>(std::ceil(tc.distance)); }
+int RunLifecycle::wholeMetres(const RunController& tc) const { return static_cast<int>(std::ceil(tc.distance)); }
 
-void RunLifecycle::mainStart(TouchControl& tc) {
+void RunLifecycle::mainStart(RunController& tc) {
   const int mode = Profile::current(tc.world()).getInt(keys::exeBattle);
   if (mode == 1 && tc.networkControl) {
     widgets::show(tc.networkControl, true);
@@ -93,13 +93,13 @@ void RunLifecycle::mainStart(TouchControl& tc) {
   tc.startRoutine(waitForLoading(tc));
 }
 
-void RunLifecycle::applySkin(TouchControl& tc, int index) {
+void RunLifecycle::applySkin(RunController& tc, int index) {
   MeshRenderer* body = tc.skinRenderer.get();
   if (body && index >= 0 && static_cast<std::size_t>(index) < tc.material.size())
     body->material = tc.material[static_cast<std::size_t>(index)];
 }
 
-Routine RunLifecycle::waitForLoading(TouchControl& tc) {
+Routine RunLifecycle::waitForLoading(RunController& tc) {
   for (;;) {
     co_await waitSeconds(1.0f);
     if (!tc.isWaiting) {
@@ -109,7 +109,7 @@ Routine RunLifecycle::waitForLoading(TouchControl& tc) {
   }
 }
 
-void RunLifecycle::StartRunning(TouchControl& tc, float startPoint) {
+void RunLifecycle::StartRunning(RunController& tc, float startPoint) {
   runStarted = true;
   if (!isBattlePhase(tc.phase())) tc.setPhase(RunPhase::Countdown);
   if (!tc.isMultiplayerMode) {
@@ -132,14 +132,14 @@ void RunLifecycle::StartRunning(TouchControl& tc, float startPoint) {
   if (GameObject* sign = tc.world().findByName("wooden_sign", true)) sign->setActive(true);
 }
 
-void RunLifecycle::restartCountdownAnimation(TouchControl& tc) {
+void RunLifecycle::restartCountdownAnimation(RunController& tc) {
   if (GameObject* display = tc.countStart.get())
     if (Animator* a = display->getComponent<Animator>()) a->play("countStartAnim", 0, 0.0f);
 }
 
 // The very first run lends a tape for its first 500 m and explains it on a hint panel, which
 // holds the countdown until it is closed.
-void RunLifecycle::showFirstRunHint(TouchControl& tc) {
+void RunLifecycle::showFirstRunHint(RunController& tc) {
   const Profile p = tc.profile();
   p.addUserInt(suffix::tape, 1);
   p.setInt(keys::firstTape, 1);
@@ -157,7 +157,7 @@ void RunLifecycle::showFirstRunHint(TouchControl& tc) {
   hintPanel_ = panel.ref();
 }
 
-void RunLifecycle::updateCountdown(TouchControl& tc) {
+void RunLifecycle::updateCountdown(RunController& tc) {
   if (tc.startcount > 0.0f) {
     if (!hintPanel_) {
       if (!widgets::isOpen(tc.countStart)) {
@@ -181,7 +181,7 @@ void RunLifecycle::updateCountdown(TouchControl& tc) {
   tc.TimeStart = static_cast<float>(tc.time().time);
 }
 
-void RunLifecycle::updateDistanceFixed(TouchControl& tc) {
+void RunLifecycle::updateDistanceFixed(RunController& tc) {
   const int metres = wholeMetres(tc);
   widgets::setText(tc.stepText, std::to_string(metres) + " m");
   if (metres != tc.lastDistance && tc.slipTime < 1) {
@@ -196,18 +196,18 @@ void RunLifecycle::updateDistanceFixed(TouchControl& tc) {
   }
 }
 
-void RunLifecycle::reportDistanceAchievements(TouchControl& tc) {
+void RunLifecycle::reportDistanceAchievements(RunController& tc) {
   struct Milestone {
     int from, to;
-    bool TouchControl::*sent;
+    bool RunController::*sent;
     const char* id;
   };
   // Read at each call: the identifiers come from the settings.
   const Milestone kMilestones[] = {
-      {500, 600, &TouchControl::ac1, GameServiceIds::achievement_500_m_not_bad},
-      {1000, 1100, &TouchControl::ac2, GameServiceIds::achievement_1000m_keep_going},
-      {5000, 5100, &TouchControl::ac3, GameServiceIds::achievement_5kmjust_the_beginning},
-      {10000, 10100, &TouchControl::ac4, GameServiceIds::achievement_10kmare_you_ok},
+      {500, 600, &RunController::ac1, GameServiceIds::achievement_500_m_not_bad},
+      {1000, 1100, &RunController::ac2, GameServiceIds::achievement_1000m_keep_going},
+      {5000, 5100, &RunController::ac3, GameServiceIds::achievement_5kmjust_the_beginning},
+      {10000, 10100, &RunController::ac4, GameServiceIds::achievement_10kmare_you_ok},
   };
   const int d = wholeMetres(tc);
   for (const Milestone& m : kMilestones) {
@@ -217,7 +217,7 @@ void RunLifecycle::reportDistanceAchievements(TouchControl& tc) {
   }
 }
 
-void RunLifecycle::takeBackFreeTape(TouchControl& tc) {
+void RunLifecycle::takeBackFreeTape(RunController& tc) {
   if (tc.distance <= 500.0f || tc.distance >= 510.0f) return;
   const Profile p = tc.profile();
   if (p.getInt(keys::firstTape) != 1 || p.userInt(suffix::tape) <= 0) return;
@@ -226,7 +226,7 @@ void RunLifecycle::takeBackFreeTape(TouchControl& tc) {
   tc.consumables.ProcessItem(tc);
 }
 
-void RunLifecycle::updateTips(TouchControl& tc) {
+void RunLifecycle::updateTips(RunController& tc) {
   if (tc.distance <= 2.0f) return;
   const float dt = tc.time().fixedDeltaTime;
   if (!tc.tipsShowd) {
@@ -250,7 +250,7 @@ void RunLifecycle::updateTips(TouchControl& tc) {
   }
 }
 
-std::string RunLifecycle::pickTip(TouchControl& tc) {
+std::string RunLifecycle::pickTip(RunController& tc) {
   static const char* const kGetCoins = "Tips: Get coins by running, multiplied by distance";
   static const char* const kStore = "Tips: Check the store to get items that make easier for you to run";
   static const char* const kScenery = "Tips: Keep Running.. More Beautifull scenery waiting for you ";
@@ -285,7 +285,7 @@ std::string RunLifecycle::pickTip(TouchControl& tc) {
   return kRandom[n - 1];
 }
 
-void RunLifecycle::housekeeping(TouchControl& tc) {
+void RunLifecycle::housekeeping(RunController& tc) {
   widgets::show(tc.pausePanel, !widgets::isOpen(tc.StartPointPanel));
   if (tc.inBattleState()) {
     widgets::show(tc.RestartPanel, false);
@@ -293,7 +293,7 @@ void RunLifecycle::housekeeping(TouchControl& tc) {
   }
 }
 
-void RunLifecycle::housekeepingFixed(TouchControl& tc) {
+void RunLifecycle::housekeepingFixed(RunController& tc) {
   const bool startPointOpen = widgets::isOpen(tc.StartPointPanel);
   widgets::show(tc.settingsButton, widgets::isOpen(tc.playPanel));
   widgets::show(tc.PlayerList, !startPointOpen);

@@ -10,20 +10,20 @@
 namespace tb {
 
 class GameObject;
-class TouchControl;
+class RunController;
 
 class RunLifecycle {
  public:
-  int wholeMetres(const TouchControl& tc) const;
-  void mainStart(TouchControl& tc);
-  void StartRunning(TouchControl& tc, float startPoint);
-  void updateCountdown(TouchControl& tc);
-  void updateDistanceFixed(TouchControl& tc);
-  void reportDistanceAchievements(TouchControl& tc);
-  void takeBackFreeTape(TouchControl& tc);
-  void updateTips(TouchControl& tc);
-  void housekeeping(TouchControl& tc);
-  void housekeepingFixed(TouchControl& tc);
+  int wholeMetres(const RunController& tc) const;
+  void mainStart(RunController& tc);
+  void StartRunning(RunController& tc, float startPoint);
+  void updateCountdown(RunController& tc);
+  void updateDistanceFixed(RunController& tc);
+  void reportDistanceAchievements(RunController& tc);
+  void takeBackFreeTape(RunController& tc);
+  void updateTips(RunController& tc);
+  void housekeeping(RunController& tc);
+  void housekeepingFixed(RunController& tc);
 
   // Read by the menus and the phase.
   bool runStarted = false;        // StartRunning was called
@@ -34,11 +34,11 @@ class RunLifecycle {
   Vec3 shadowLocalAngles{0.0f};
 
  private:
-  void applySkin(TouchControl& tc, int index);
-  Routine waitForLoading(TouchControl& tc);
-  void restartCountdownAnimation(TouchControl& tc);
-  void showFirstRunHint(TouchControl& tc);
-  std::string pickTip(TouchControl& tc);
+  void applySkin(RunController& tc, int index);
+  Routine waitForLoading(RunController& tc);
+  void restartCountdownAnimation(RunController& tc);
+  void showFirstRunHint(RunController& tc);
+  std::string pickTip(RunController& tc);
 
   Ref<GameObject> hintPanel_;  // the first-run hint while it is open
 };

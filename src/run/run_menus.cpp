@@ -10,7 +10,7 @@
 #include "platform/services/linked_service.h"
 #include "profile/profile_keys.h"
 #include "run/ad_initiator.h"
-#include "run/touch_control.h"
+#include "run/run_controller.h"
 #include "run/widgets.h"
 
 namespace tb {
@@ -25,12 +25,12 @@ void showAll(std::initializer_list<const Ref<GameObject>*> elements, bool visibl
 
 // Rebuilds and uploads the save record when the cloud glue exists, and always commits the
 // store: a pause is where a run's results become durable.
-void RunMenus::saveAll(TouchControl& tc) {
+void RunMenus::saveAll(RunController& tc) {
   if (CloudSave* save = linkedService<CloudSave>(tc.world())) save->SaveDataAll();
   tc.profile().flush();
 }
 
-void RunMenus::PauseGame(TouchControl& tc) {
+void RunMenus::PauseGame(RunController& tc) {
   saveAll(tc);
   log("PAUSE CLICK");
   showAll({&tc.BattleUIDiePanel, &tc.BattleUIPanel, &tc.ReviveBar}, false);
@@ -64,7 +64,7 @@ void RunMenus::PauseGame(TouchControl& tc) {
   }
 }
 
-void RunMenus::UnPaused(TouchControl& tc) {
+void RunMenus::UnPaused(RunController& tc) {
   if (tc.slipTime >= 1) return;
   widgets::show(tc.BackScorePanel, false);
   tc.isPaused = false;
@@ -77,7 +77,7 @@ void RunMenus::UnPaused(TouchControl& tc) {
   }
 }
 
-void RunMenus::escapeKey(TouchControl& tc) {
+void RunMenus::escapeKey(RunController& tc) {
   if (!tc.input().getKeyDown(Key::Escape)) return;
   if (tc.isPaused) {
     if (widgets::isOpen(tc.ContinueButton)) UnPaused(tc);
@@ -86,7 +86,7 @@ void RunMenus::escapeKey(TouchControl& tc) {
   }
 }
 
-void RunMenus::ContinueGame(TouchControl& tc) {
+void RunMenus::ContinueGame(RunController& tc) {
   tc.IsInGame = true;
   if (tc.anim) tc.anim->speed = 1.0f;
   tc.world().time().timeScale = 1.0f;
@@ -98,7 +98,7 @@ void RunMenus::ContinueGame(TouchControl& tc) {
   showAll({&tc.Score, &tc.logoPanel}, false);
 }
 
-void RunMenus::RestartGame(TouchControl& tc) {
+void RunMenus::RestartGame(RunController& tc) {
   tc.inTunnel = false;
   ++AdInitiator::sceneCounter(tc.world());
   tc.world().time().timeScale = 1.0f;
@@ -130,9 +130,9 @@ void RunMenus::RestartGame(TouchControl& tc) {
   tc.consumables.ProcessItem(tc);
 }
 
-void RunMenus::ExitGame(TouchControl& tc) { tc.waitAdToExitGame = 2.0f; }
+void RunMenus::ExitGame(RunController& tc) { tc.waitAdToExitGame = 2.0f; }
 
-void RunMenus::ShowLeaderboards(TouchControl& tc) {
+void RunMenus::ShowLeaderboards(RunController& tc) {
   if (tc.profile().userInt(suffix::showTutLead) == 1) {
     openLeaderboard(tc);
     return;
@@ -141,14 +141,14 @@ void RunMenus::ShowLeaderboards(TouchControl& tc) {
   tc.startRoutine(leaderboardHint(tc));
 }
 
-void RunMenus::openLeaderboard(TouchControl& tc) {
+void RunMenus::openLeaderboard(RunController& tc) {
   if (GameServices* services = tc.signedInServices())
     services->showLeaderboardsUI();
   else
     log("Cannot show leaderboard: not authenticated");
 }
 
-Routine RunMenus::leaderboardHint(TouchControl& tc) {
+Routine RunMenus::leaderboardHint(RunController& tc) {
   widgets::show(tc.leadTutPanel, true);
   co_await waitRealSeconds(3.0f);
   widgets::show(tc.leadTutPanel, false);
@@ -156,23 +156,23 @@ Routine RunMenus::leaderboardHint(TouchControl& tc) {
   openLeaderboard(tc);
 }
 
-void RunMenus::DontShowTutLead(TouchControl& tc) {
+void RunMenus::DontShowTutLead(RunController& tc) {
   tc.profile().setUserInt(suffix::showTutLead, 1);
   widgets::show(tc.leadTutPanel, false);
 }
 
-void RunMenus::ShowAchievements(TouchControl& tc) {
+void RunMenus::ShowAchievements(RunController& tc) {
   if (GameServices* services = tc.signedInServices())
     services->showAchievementsUI();
   else
     log("Cannot show Achievements, not logged in");
 }
 
-void RunMenus::ShowPersonalRecords(TouchControl& tc) { widgets::show(tc.personalRecordPanel, true); }
+void RunMenus::ShowPersonalRecords(RunController& tc) { widgets::show(tc.personalRecordPanel, true); }
 
-void RunMenus::HidePersonalRecords(TouchControl& tc) { widgets::show(tc.personalRecordPanel, false); }
+void RunMenus::HidePersonalRecords(RunController& tc) { widgets::show(tc.personalRecordPanel, false); }
 
-void RunMenus::OpenShop(TouchControl& tc) {
+void RunMenus::OpenShop(RunController& tc) {
   if (tc.isPaused) return;
   showAll({&tc.FingerLeftIcon, &tc.FingerRightIcon}, false);
   tc.namePlayer = Profile::current(tc.world()).userName();
@@ -183,7 +183,7 @@ void RunMenus::OpenShop(TouchControl& tc) {
   showAll({&tc.StartPointPanel, &tc.playPanel}, false);
 }
 
-void RunMenus::CloseShop(TouchControl& tc) {
+void RunMenus::CloseShop(RunController& tc) {
   tc.namePlayer = Profile::current(tc.world()).userName();
   widgets::show(tc.ShopCanvas, false);
   widgets::show(tc.cointext, true);
@@ -192,7 +192,7 @@ void RunMenus::CloseShop(TouchControl& tc) {
   tc.consumables.ProcessItem(tc);  // what was bought works at once
 }
 
-void RunMenus::OnConnectionResponse(TouchControl& tc, bool authenticate) {
+void RunMenus::OnConnectionResponse(RunController& tc, bool authenticate) {
   const Profile current = Profile::current(tc.world());
   if (authenticate) {
     GameServices* services = tc.world().service<GameServices>();
@@ -203,12 +203,12 @@ void RunMenus::OnConnectionResponse(TouchControl& tc, bool authenticate) {
   }
 }
 
-void RunMenus::addCoinyoo(TouchControl& tc) {
+void RunMenus::addCoinyoo(RunController& tc) {
   ++tc.tocyoo;
   if (tc.tocyoo == 40) tc.profile().setUserInt(suffix::newScore, 0);
 }
 
-void RunMenus::addCoinyoo2(TouchControl& tc) {
+void RunMenus::addCoinyoo2(RunController& tc) {
   if (tc.tocyoo < 20) return;
   ++tc.tocyoo;
   if (tc.tocyoo != 30) return;

@@ -5,32 +5,32 @@
 
 namespace tb {
 
-class TouchControl;
+class RunController;
 
 class RunMenus {
  public:
-  void PauseGame(TouchControl& tc);
-  void UnPaused(TouchControl& tc);
+  void PauseGame(RunController& tc);
+  void UnPaused(RunController& tc);
   // Escape on a keyboard: the pause button while it shows, CONTINUE while that shows.
-  void escapeKey(TouchControl& tc);
-  void ContinueGame(TouchControl& tc);
-  void RestartGame(TouchControl& tc);
-  void ExitGame(TouchControl& tc);
-  void ShowLeaderboards(TouchControl& tc);
-  void DontShowTutLead(TouchControl& tc);
-  void ShowAchievements(TouchControl& tc);
-  void ShowPersonalRecords(TouchControl& tc);
-  void HidePersonalRecords(TouchControl& tc);
-  void OpenShop(TouchControl& tc);
-  void CloseShop(TouchControl& tc);
-  void OnConnectionResponse(TouchControl& tc, bool authenticate);
-  void addCoinyoo(TouchControl& tc);
-  void addCoinyoo2(TouchControl& tc);
+  void escapeKey(RunController& tc);
+  void ContinueGame(RunController& tc);
+  void RestartGame(RunController& tc);
+  void ExitGame(RunController& tc);
+  void ShowLeaderboards(RunController& tc);
+  void DontShowTutLead(RunController& tc);
+  void ShowAchievements(RunController& tc);
+  void ShowPersonalRecords(RunController& tc);
+  void HidePersonalRecords(RunController& tc);
+  void OpenShop(RunController& tc);
+  void CloseShop(RunController& tc);
+  void OnConnectionResponse(RunController& tc, bool authenticate);
+  void addCoinyoo(RunController& tc);
+  void addCoinyoo2(RunController& tc);
 
  private:
-  void saveAll(TouchControl& tc);
-  void openLeaderboard(TouchControl& tc);
-  Routine leaderboardHint(TouchControl& tc);
+  void saveAll(RunController& tc);
+  void openLeaderboard(RunController& tc);
+  Routine leaderboardHint(RunController& tc);
 };
 
 }  // namespace tb

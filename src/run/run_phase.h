@@ -1,5 +1,5 @@
 #pragma once
-// Where the run stands: one value, written only through TouchControl::setPhase. The battle
+// Where the run stands: one value, written only through RunController::setPhase. The battle
 // booleans that the scene data, the scenarios and the battle flow address by name
 // (`isBattleMode`, `isBattleWaiting`, `isBattleStart`, `isBattleAllDie`) are views of it.
 //

@@ -7,23 +7,23 @@
 
 namespace tb {
 
-class TouchControl;
+class RunController;
 
 class RunRules {
  public:
   virtual ~RunRules() = default;
   // Whether a repeated foot is a slip at all (before a race moves it is nothing).
-  virtual bool slipCounts(const TouchControl& run) const = 0;
+  virtual bool slipCounts(const RunController& run) const = 0;
   // Whether a slip in the first 50 m only stumbles.
-  virtual bool slipOnlyStumbles(const TouchControl& run, bool rightFoot) const = 0;
+  virtual bool slipOnlyStumbles(const RunController& run, bool rightFoot) const = 0;
   // Whether the bear moves forward this frame, once the countdown is over.
-  virtual bool bearMoves(const TouchControl& run) const = 0;
+  virtual bool bearMoves(const RunController& run) const = 0;
   // Whether the chasing enemy comes out.
-  virtual bool enemyChases(const TouchControl& run) const = 0;
+  virtual bool enemyChases(const RunController& run) const = 0;
   // Whether a slip ends the run with the fall sequence (and the boost forgives it).
-  virtual bool slipFalls(const TouchControl& run) const = 0;
+  virtual bool slipFalls(const RunController& run) const = 0;
   // How fast the supersonic boost runs down, as a multiple of game time.
-  virtual float boostDrain(const TouchControl& run) const = 0;
+  virtual float boostDrain(const RunController& run) const = 0;
 };
 
 // The rules of a battle, provided by the battle subsystem (World::provide<BattleRules>).

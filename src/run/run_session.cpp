@@ -13,13 +13,15 @@ RunSession* RunSession::of(const World& world) { return world.service<RunSession
 
 bool RunSession::inPlay(const GameObject* bear) { return bear && !bear->isDestroyed() && bear->activeInHierarchy(); }
 
-TouchControl* RunSession::local() const {
-  TouchControl* control = local_.live();
+RunController* RunSession::localRunner() const {
+  RunController* control = local_.live();
   return control && inPlay(&control->gameObject()) ? control : nullptr;
 }
 
+TouchControl* RunSession::local() const { return dynamic_cast<TouchControl*>(localRunner()); }
+
 GameObject* RunSession::localBear() const {
-  TouchControl* control = local();
+  RunController* control = localRunner();
   return control ? &control->gameObject() : nullptr;
 }
 
@@ -46,9 +48,9 @@ GameObject* RunSession::runnerOf(const Collider& collider) const {
   return nullptr;
 }
 
-void RunSession::joinLocal(TouchControl& control) {
+void RunSession::joinLocal(RunController& control) {
   if (local_.live()) return;
-  local_ = Ref<TouchControl>(&control);
+  local_ = Ref<RunController>(&control);
 }
 
 void RunSession::join(GameObject& runner) {
@@ -59,7 +61,7 @@ void RunSession::join(GameObject& runner) {
 }
 
 void RunSession::leave(const GameObject& runner) {
-  if (TouchControl* control = local_.get(); control && &control->gameObject() == &runner) local_.reset();
+  if (RunController* control = local_.get(); control && &control->gameObject() == &runner) local_.reset();
   std::erase_if(others_, [&](const Ref<GameObject>& o) { return !o || o.get() == &runner; });
 }
 

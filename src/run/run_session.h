@@ -12,6 +12,7 @@ namespace tb {
 
 class Collider;
 class GameObject;
+class RunController;
 class TouchControl;
 class World;
 
@@ -21,6 +22,8 @@ class RunSession : public EngineSystem {
   static RunSession* of(const World& world);
 
   // The local run controller while its bear is in play (active, not being destroyed), else null.
+  RunController* localRunner() const;
+  // The same when it is a TouchControl, the form the world's components work with, else null.
   TouchControl* local() const;
   GameObject* localBear() const;
   // The local bear when it owns the collider (the collider's object or an ancestor), else null.
@@ -33,14 +36,14 @@ class RunSession : public EngineSystem {
 
   // Runners join when they wake and leave when they go. The first local controller to join
   // stays the local one while it lives.
-  void joinLocal(TouchControl& control);
+  void joinLocal(RunController& control);
   void join(GameObject& runner);
   void leave(const GameObject& runner);
 
  private:
   static bool inPlay(const GameObject* bear);
 
-  Ref<TouchControl> local_;
+  Ref<RunController> local_;
   std::vector<Ref<GameObject>> others_;
 };
 

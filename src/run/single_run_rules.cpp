@@ -1,13 +1,13 @@
 #include "run/single_run_rules.h"
 
-#include "run/touch_control.h"
+#include "run/run_controller.h"
 
 namespace tb {
 
-bool SingleRunRules::slipOnlyStumbles(const TouchControl& run, bool) const {
-  return run.distance < TouchControl::kFirstMetres;
+bool SingleRunRules::slipOnlyStumbles(const RunController& run, bool) const {
+  return run.distance < RunController::kFirstMetres;
 }
 
-bool SingleRunRules::bearMoves(const TouchControl& run) const { return !run.isOnComplain; }
+bool SingleRunRules::bearMoves(const RunController& run) const { return !run.isOnComplain; }
 
 }  // namespace tb

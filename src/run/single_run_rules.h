@@ -7,12 +7,12 @@ namespace tb {
 
 class SingleRunRules final : public RunRules {
  public:
-  bool slipCounts(const TouchControl&) const override { return true; }
-  bool slipOnlyStumbles(const TouchControl& run, bool rightFoot) const override;
-  bool bearMoves(const TouchControl& run) const override;
-  bool enemyChases(const TouchControl&) const override { return true; }
-  bool slipFalls(const TouchControl&) const override { return true; }
-  float boostDrain(const TouchControl&) const override { return 1.0f; }
+  bool slipCounts(const RunController&) const override { return true; }
+  bool slipOnlyStumbles(const RunController& run, bool rightFoot) const override;
+  bool bearMoves(const RunController& run) const override;
+  bool enemyChases(const RunController&) const override { return true; }
+  bool slipFalls(const RunController&) const override { return true; }
+  float boostDrain(const RunController&) const override { return 1.0f; }
 };
 
 }  // namespace tb

@@ -3,8 +3,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
+#include "run/run_controller.h"
 #include "run/run_session.h"
-#include "run/touch_control.h"
 
 namespace tb {
 
@@ -20,7 +20,7 @@ void SpeedFog::update() {
   Camera* camera = getComponent<Camera>();
   if (!camera) return;
   const RunSession* session = RunSession::of(world());
-  const TouchControl* bear = session ? session->local() : nullptr;
+  const RunController* bear = session ? session->localRunner() : nullptr;
   const float target = bear && bear->Supersonic ? 1.0f : 0.0f;
   const float step = easeSeconds > 0.0f ? time().deltaTime / easeSeconds : 1.0f;
   boosting_ = moveTowards(boosting_, target, step);

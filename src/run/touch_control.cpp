@@ -1,13 +1,5 @@
 #include "run/touch_control.h"
 
-#include "platform/core/game_object.h"
-#include "platform/core/log.h"
-#include "platform/core/world.h"
-#include "platform/services/game_services.h"
-#include "platform/services/linked_service.h"
-#include "run/run_session.h"
-#include "run/single_run_rules.h"
-
 namespace tb {
 
 void TouchControl::reflect(Reflector<TouchControl>& r) {
@@ -280,112 +272,8 @@ void TouchControl::reflect(Reflector<TouchControl>& r) {
   for (const auto& [name, member] : kObjects) r.reference(name, member);
 }
 
-void TouchControl::writeBattleFlag(RunPhase flagPhase, bool on) {
-  switch (flagPhase) {
-    case RunPhase::BattleRacing:  // the race, results included
-      if (on && !isBattleStart()) setPhase(RunPhase::BattleRacing);
-      if (!on && isBattleStart()) setPhase(singleRunPhase());
-      return;
-    case RunPhase::BattleOver:  // only a race can end
-      if (on && phase_ == RunPhase::BattleRacing) setPhase(RunPhase::BattleOver);
-      if (!on && phase_ == RunPhase::BattleOver) setPhase(RunPhase::BattleRacing);
-      return;
-    default:
-      if (on) setPhase(flagPhase);
-      if (!on && phase_ == flagPhase) setPhase(singleRunPhase());
-      return;
-  }
-}
-
-RunPhase TouchControl::singleRunPhase() const {
-  if (!lifecycle.runStarted) return RunPhase::StartPoint;
-  return lifecycle.countdownPending ? RunPhase::Countdown : RunPhase::Running;
-}
-
-const RunRules& TouchControl::rules() const {
-  static const SingleRunRules kSingleRun;
-  if (isBattlePhase(phase_))
-    if (const BattleRules* battle = linkedService<BattleRules>(world())) return *battle;
-  return kSingleRun;
-}
-
-void TouchControl::awake() {
-  if (RunSession* session = RunSession::of(world())) session->joinLocal(*this);
-}
-
-void TouchControl::onDestroy() {
-  if (RunSession* session = RunSession::of(world())) session->leave(gameObject());
-}
-
 void TouchControl::start() { lifecycle.mainStart(*this); }
 
-// One frame of the run. The order matters: the fall is judged before the bear moves, the
-// bear moves with last frame's multiplier before the speed decays, and the input section may
-// end the frame early (a new touch, a landing), which also skips the camera offsets.
-void TouchControl::update() {
-  menus.escapeKey(*this);
-  if (isWaiting) return;
-  lifecycle.housekeeping(*this);
-  if (waitAdToExitGame > 0.0f) {
-    waitAdToExitGame -= time().deltaTime;
-    if (waitAdToExitGame <= 0.5f) {
-      waitAdToExitGame = 0.0f;
-      world().quit();
-    }
-  }
-  if (simulatedRun) {
-    setBool("Run", true);
-    transform().translate({0.0f, 0.0f, 54.000004f * time().deltaTime});
-    return;
-  }
-
-  distance = transform().position().z - startKm;
-  if (rules().enemyChases(*this)) fall.updateEnemy(*this);
-  jumps.updateBoost(*this);
-  if (slipTime >= 1) {
-    if (Supersonic && rules().slipFalls(*this)) {
-      slipTime = 0;
-      return;
-    }
-    if (!IsTired && rules().slipFalls(*this)) {
-      fall.updateFall(*this);
-      return;
-    }
-  }
-
-  lifecycle.updateCountdown(*this);
-  gait.moveForward(*this);
-  gait.updateSpeedBands(*this);
-  gait.updateTurtle(*this);
-
-  // Input section.
-  if (anim) {
-    const float stride = lerp(1.0f, 2.0f, clamp01(speedContainer / 40.0f));
-    anim->setFloat("SpeedL", stride);
-    anim->setFloat("SpeedR", stride);
-  }
-  if (jumps.updateJump(*this) == Flow::EndFrame) return;
-  if (gait.keyboardSteps(*this) == Flow::EndFrame) return;
-  if (gait.touchMarkers(*this) == Flow::EndFrame) return;
-  feedback.updateCameraOffsets(*this);
-  feedback.updateStreaks(*this);
-}
-
-void TouchControl::fixedUpdate() {
-  if (isWaiting) return;
-  gait.showSpeedBar(*this, static_cast<int>(std::ceil(speedContainer * 8.0f / 45.0f)));
-  lifecycle.updateDistanceFixed(*this);
-  lifecycle.reportDistanceAchievements(*this);
-  lifecycle.takeBackFreeTape(*this);
-  lifecycle.updateTips(*this);
-  lifecycle.housekeepingFixed(*this);
-}
-
-void TouchControl::lateUpdate() {
-  if (isWaiting) return;
-  feedback.followCamera(*this);
-}
-
-bool TouchControl::onGround() const { return transform().position().y <= kGroundHeight; }
+FrameFlow TouchControl::touchSection() { return gait.touchMarkers(*this); }
 
 }  // namespace tb

@@ -100,8 +100,11 @@ class Component : public std::enable_shared_from_this<Component> {
 
 // Base of every concrete component: supplies copying, the type description and which frame
 // callbacks the type defines (a callback declared by D, or by a class between Component and D).
-template <class D>
-class Behaviour : public Component {
+// `Base` is a shared base of several concrete types (itself a Component without a type of its own).
+template <class D, class Base = Component>
+class Behaviour : public Base {
+  static_assert(std::is_base_of_v<Component, Base>, "a behaviour's base is a component");
+
  public:
   static void reflect(Reflector<D>&) {}
   const TypeInfo& typeInfo() const override { return typeInfoOf<D>(); }

@@ -94,8 +94,9 @@ class Reflector {
  public:
   explicit Reflector(TypeInfo& info) : info_(info) {}
 
-  template <class F>
-  Reflector& field(std::string name, F D::*member) {
+  // Members may be declared by D or by a base of D (a base shared by several component types).
+  template <class F, class C>
+  requires std::is_base_of_v<C, D> Reflector& field(std::string name, F C::*member) {
     static_assert(detail::ValueKind<F>::supported, "fields are bool, int, float, string or Vec3");
     info_.fields.push_back(
         FieldInfo{std::move(name), [member](const Component& c) { return Value(static_cast<const D&>(c).*member); },
@@ -122,8 +123,8 @@ class Reflector {
   // A reference the scene data sets (Ref<T>, a shared clip, or a vector of either), so wiring
   // tests can find the ones a scene builder left empty. State a component finds for itself at
   // run time is not registered here.
-  template <class F>
-  Reflector& reference(std::string name, F D::*member) {
+  template <class F, class C>
+  requires std::is_base_of_v<C, D> Reflector& reference(std::string name, F C::*member) {
     ReferenceInfo info{std::move(name), false, {}};
     if constexpr (requires(const F& f) { f.begin(); }) {
       info.isList = true;
@@ -150,8 +151,8 @@ class Reflector {
     return *this;
   }
 
-  template <class R, class... A>
-  Reflector& op(std::string name, R (D::*method)(A...)) {
+  template <class R, class C, class... A>
+  requires std::is_base_of_v<C, D> Reflector& op(std::string name, R (C::*method)(A...)) {
     static_assert((detail::ValueKind<detail::Plain<A>>::supported && ...), "operation arguments are simple types");
     OperationInfo info;
     info.name = std::move(name);
@@ -164,8 +165,8 @@ class Reflector {
   }
 
  private:
-  template <class R, class... A, std::size_t... I>
-  static std::optional<Value> call(D& self, R (D::*method)(A...), const std::vector<Value>& args,
+  template <class R, class C, class... A, std::size_t... I>
+  static std::optional<Value> call(D& self, R (C::*method)(A...), const std::vector<Value>& args,
                                    std::index_sequence<I...>) {
     if constexpr (std::is_void_v<R>) {
       (self.*method)(std::get<detail::Plain<A>>(args[I])...);

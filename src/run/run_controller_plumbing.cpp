@@ -8,35 +8,35 @@
 #include "platform/services/game_services.h"
 #include "platform/services/vibration_service.h"
 #include "profile/profile_keys.h"
-#include "run/touch_control.h"
+#include "run/run_controller.h"
 
 namespace tb {
 
-void TouchControl::shake(float duration, float magnitude, float delay) {
+void RunController::shake(float duration, float magnitude, float delay) {
   if (CameraShake* s = world().service<CameraShake>()) s->shake(duration, magnitude, delay);
 }
 
-void TouchControl::vibrate(int milliseconds) {
+void RunController::vibrate(int milliseconds) {
   if (milliseconds <= 0) return;  // nothing to feel
   if (VibrationService* v = world().service<VibrationService>()) v->vibrate(milliseconds);
 }
 
-void TouchControl::vibrateIfSetting() {
+void RunController::vibrateIfSetting() {
   if (profile().userInt(suffix::vibrationSetting) != 1) return;
   if (VibrationService* v = world().service<VibrationService>()) v->vibrateDefault();
 }
 
-void TouchControl::playOneShot(const AudioClipRef& clip, float volume) {
+void RunController::playOneShot(const AudioClipRef& clip, float volume) {
   if (AudioSource* source = audioSource.get(); source && clip) source->playOneShot(clip, volume);
 }
 
-bool TouchControl::audioPlaying() const {
+bool RunController::audioPlaying() const {
   const AudioSource* source = audioSource.get();
   return source && source->isPlaying();
 }
 
-GameObject* TouchControl::spawn(const Ref<GameObject>& effect, const Vec3& position, const Quat& rotation,
-                                GameObject* parent, float lifetime) {
+GameObject* RunController::spawn(const Ref<GameObject>& effect, const Vec3& position, const Quat& rotation,
+                                 GameObject* parent, float lifetime) {
   GameObject* original = effect.get();
   if (!original) return nullptr;
   GameObject& copy = world().instantiate(*original, position, rotation, parent);
@@ -44,32 +44,32 @@ GameObject* TouchControl::spawn(const Ref<GameObject>& effect, const Vec3& posit
   return &copy;
 }
 
-void TouchControl::setTrigger(const char* name) {
+void RunController::setTrigger(const char* name) {
   if (anim) anim->setTrigger(name);
 }
 
-void TouchControl::resetTrigger(const char* name) {
+void RunController::resetTrigger(const char* name) {
   if (anim) anim->resetTrigger(name);
 }
 
-void TouchControl::setBool(const char* name, bool value) {
+void RunController::setBool(const char* name, bool value) {
   if (anim) anim->setBool(name, value);
 }
 
-Profile TouchControl::profile() const { return Profile(Profile::storeOf(world()), namePlayer); }
+Profile RunController::profile() const { return Profile(Profile::storeOf(world()), namePlayer); }
 
-GameServices* TouchControl::signedInServices() const {
+GameServices* RunController::signedInServices() const {
   GameServices* services = world().service<GameServices>();
   return services && services->isAuthenticated() ? services : nullptr;
 }
 
-void TouchControl::reportAchievement(const char* id) {
+void RunController::reportAchievement(const char* id) {
   if (GameServices* services = signedInServices())
     services->reportProgress(id, 100.0,
                              [name = std::string(id)](bool ok) { log(name + (ok ? " unlocked" : " unlock failed")); });
 }
 
-void TouchControl::incrementAchievement(const char* id) {
+void RunController::incrementAchievement(const char* id) {
   if (GameServices* services = signedInServices())
     services->incrementAchievement(
         id, 1, [name = std::string(id)](bool ok) { log(name + (ok ? " incremented" : " increment failed")); });
