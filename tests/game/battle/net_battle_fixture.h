@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/game_runtime.h"
+#include "app/rooms_hosting.h"
 #include "backends/rooms/rooms_client.h"
 #include "battle/net/networked_objects.h"
 #include "battle/protocol/battle_protocol.h"
@@ -34,12 +35,10 @@ struct BattleGame {
     config.headless = true;
     config.dataDir = dir;
     config.cacheDir = dir / "cache";
+    // The game's own rooms client, pointed at the shared server: the runtime stops its network
+    // thread before the world (and the queue that thread posts into) goes.
+    config.settings.set("rooms.server", "127.0.0.1:" + std::to_string(port));
     runtime = std::make_unique<GameRuntime>(std::move(config));
-    rooms::RoomsClientConfig rc;
-    rc.host = "127.0.0.1";
-    rc.port = port;
-    client = std::make_unique<rooms::RoomsClient>(rc, world().mainThread());
-    world().provide<RoomsService>(client.get());
     runtime->prefs()->setString(keys::username, name);
     runtime->prefs()->setInt(keys::firstRun, 1);
     world().scenes().add(kStage, "RunStage", scenes::buildRunStage);
@@ -52,20 +51,15 @@ struct BattleGame {
           .setPosition({-4.0f + 2.0f * lane, 0, 0});
     world().findByName(battle::kNetworkManager)->setActive(true);
   }
-  ~BattleGame() {
-    runtime.reset();
-    client.reset();
-  }
 
   static constexpr int kStage = 90;
   World& world() { return runtime->world(); }
   TouchControl& bear() { return *world().findWithTag("Player")->getComponent<TouchControl>(); }
   NetworkedObjects& objects() { return *NetworkedObjects::of(world()); }
-  RoomsService& rooms() { return *client; }
+  RoomsService& rooms() { return *runtime->headlessRooms()->client; }
 
   std::filesystem::path dir;
   std::unique_ptr<GameRuntime> runtime;
-  std::unique_ptr<rooms::RoomsClient> client;
 };
 
 class NetBattleFixture : public ::testing::Test {
