@@ -16,7 +16,6 @@ namespace tb {
 void levelLoader::reflect(Reflector<levelLoader>& r) {
   r.field("maxloadprog", &levelLoader::maxloadprog)
       .field("nextOnStart", &levelLoader::nextOnStart)
-      .field("skipTutorial", &levelLoader::skipTutorial)
       .reference("loadingScreen", &levelLoader::loadingScreen)
       .op("LevelLoad", &levelLoader::LevelLoad)
       .op("nextlevel", &levelLoader::nextlevel)
@@ -52,7 +51,7 @@ void levelLoader::nextlevel() {
   const Profile p = Profile::current(world());
   const int from = current();
   if (from == kStart) {
-    LevelLoad(p.hasKey(keys::tutor) || skipTutorial ? kMainMenu : kTutorial);
+    LevelLoad(p.hasKey(keys::tutor) ? kMainMenu : kTutorial);
   } else if (from == kTutorial) {
     p.setInt(keys::tutor, 1);
     p.flush();

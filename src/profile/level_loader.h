@@ -23,9 +23,6 @@ class levelLoader : public Behaviour<levelLoader> {
   Ref<Animator> Anim;
   // Scene data: go on with nextlevel() as soon as the scene starts (the start scene does).
   bool nextOnStart = false;
-  // Scene data: while the tutorial scene has no content, the start scene goes on to the main
-  // menu as if "tutor" existed.
-  bool skipTutorial = false;
 
   void start() override;
 

@@ -92,8 +92,11 @@ void MainMenuScript::grantFirstStart() {
   const Profile p = profile();
   if (!p.hasKey(keys::firstTimeBonus)) {
     p.setFloat(keys::firstTimeBonus, 1.0f);
-    p.setFloat(keys::bonusTime, 300.0f);
+    p.setFloat(keys::bonusTime, kFirstChestSeconds);
     p.setUserInt(suffix::coinAmount, 1000);
+    // The chest read its time when it was made, before this grant: a new player's first chest
+    // would otherwise open at once instead of after its 300 s.
+    if (BonusTime* chest = BonusChest.get()) chest->time = kFirstChestSeconds;
   }
   for (std::string_view setting : {suffix::vibrationSetting, suffix::soundCoinSetting, suffix::soundStepSetting})
     if (!p.hasKey(p.key(setting))) p.setUserInt(setting, 1);

@@ -34,6 +34,7 @@ class MainMenuScript : public Behaviour<MainMenuScript> {
       "Sign in Google play games to unlock achievements, post scores, daily reward and save your progress to the "
       "cloud!";
   static constexpr float kLoginRetry = 5.0f;
+  static constexpr float kFirstChestSeconds = 300.0f;
 
   Ref<GameObject> HighScore;  // texts
   Ref<GameObject> NameText;

@@ -5,6 +5,7 @@
 
 #include "app/game_runtime.h"
 #include "frontend_fixture.h"
+#include "platform/prefs/preferences_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/rect_transform.h"
@@ -28,6 +29,8 @@ class MainMenuTest : public FrontendTest, public ::testing::WithParamInterface<W
     config.dataDir = dir_;
     config.cacheDir = dir_ / "cache";
     runtime_ = std::make_unique<GameRuntime>(config);
+    // A player past the guided tutorial: the start scene goes on to the main menu.
+    runtime_->prefs()->setInt("tutor", 1);
     runtime_->start();
   }
   void TearDown() override {
@@ -55,7 +58,8 @@ TEST_P(MainMenuTest, TheBearSitsInViewAndTheInterfaceFitsTheWindow) {
   const Rect screen{0, 0, static_cast<float>(w.width), static_cast<float>(w.height)};
   const char* elements[] = {"Canvas/NamePlate",  "Canvas/CoinPlate",      "Canvas/Rewards",
                             "Canvas/PlayButton", "Canvas/SettingsButton", "Canvas/LoginButton",
-                            "Canvas/SkinLeft",   "Canvas/SkinRight",      "Canvas/Version"};
+                            "Canvas/SkinLeft",   "Canvas/SkinRight",      "Canvas/Version",
+                            "Canvas/HelpButton", "Canvas/TutorialButton", "Canvas/UpdateNotice"};
   for (const char* path : elements) {
     const Rect r = rectOf(path);
     EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.max().x <= screen.width + 0.5f && r.max().y <= screen.height + 0.5f)
@@ -64,7 +68,14 @@ TEST_P(MainMenuTest, TheBearSitsInViewAndTheInterfaceFitsTheWindow) {
   const std::pair<const char*, const char*> apart[] = {{"Canvas/NamePlate", "Canvas/CoinPlate"},
                                                        {"Canvas/Rewards", "Canvas/SkinRight"},
                                                        {"Canvas/PlayButton", "Canvas/SettingsButton"},
-                                                       {"Canvas/PlayButton", "Canvas/SkinLeft"}};
+                                                       {"Canvas/PlayButton", "Canvas/SkinLeft"},
+                                                       {"Canvas/HelpButton", "Canvas/NamePlate"},
+                                                       {"Canvas/TutorialButton", "Canvas/SkinLeft"},
+                                                       // The notice, once the store has a newer version.
+                                                       {"Canvas/UpdateNotice", "Canvas/NamePlate"},
+                                                       {"Canvas/UpdateNotice", "Canvas/CoinPlate"},
+                                                       {"Canvas/UpdateNotice", "Canvas/Rewards"},
+                                                       {"Canvas/UpdateNotice", "Canvas/HelpButton"}};
   for (const auto& [a, b] : apart) {
     const Rect overlap = rectOf(a).intersection(rectOf(b));
     EXPECT_EQ(overlap.width * overlap.height, 0.0f) << a << " and " << b << " do not overlap";

@@ -10,35 +10,39 @@ namespace tb::scenes::ui {
 
 namespace {
 constexpr Vec2 kTopCentre{0.5f, 1.0f};
-constexpr Vec2 kSize{640.0f, 170.0f};
+// Small enough to sit under a menu's top bar between its side columns: the line on top, the
+// status and the button under it.
+constexpr Vec2 kSize{370.0f, 132.0f};
+constexpr float kBelowTopBar = -200.0f;
 }  // namespace
 
 GameObject& updateNotice(GameObject& canvas) {
   GameObject& notice =
-      panel(canvas, {.name = "UpdateNotice", .at = {0.0f, -150.0f}, .size = kSize, .anchor = kTopCentre});
+      panel(canvas, {.name = "UpdateNotice", .at = {0.0f, kBelowTopBar}, .size = kSize, .anchor = kTopCentre});
   // Takes taps only while it is shown.
   notice.addComponent<IgnoreUiRaycastWhenInactive>();
   label(notice, {.name = "Text",
                  .text = "A new version is available",
-                 .at = {-100.0f, -50.0f},
-                 .size = {400.0f, 60.0f},
+                 .at = {0.0f, -34.0f},
+                 .size = {350.0f, 44.0f},
                  .anchor = kTopCentre,
-                 .fontSize = 34});
+                 .fontSize = 25});
   GameObject& status = label(notice, {.name = "StatusText",
                                       .text = "",
-                                      .at = {-100.0f, -120.0f},
-                                      .size = {400.0f, 50.0f},
+                                      .at = {-75.0f, -94.0f},
+                                      .size = {200.0f, 50.0f},
                                       .anchor = kTopCentre,
-                                      .fontSize = 26});
+                                      .fontSize = 18});
   auto& manager = canvas.addComponent<UiManager>();
   manager.statusText = status.ref();
   manager.updateNotice = notice.ref();
   button(notice, {.name = "UpdateButton",
                   .caption = "UPDATE",
-                  .at = {200.0f, -85.0f},
-                  .size = {200.0f, 100.0f},
+                  .at = {105.0f, -94.0f},
+                  .size = {140.0f, 58.0f},
                   .anchor = kTopCentre,
-                  .onClick = boundTo(manager, &UiManager::StartUpdate)});
+                  .onClick = boundTo(manager, &UiManager::StartUpdate),
+                  .fontSize = 26});
   notice.setActive(false);
   return notice;
 }

@@ -87,7 +87,10 @@ void buildDiorama(World& world, MainMenuScript& menu) {
   auto& animator = bear.addComponent<Animator>(menuBearController());
   const art::BearModel model = art::buildBearModel(world, bear);
   bear.addComponent<PlayerEquipment>();
-  if (TextLabel3D* label = model.nameLabel.get()) label->gameObject().addComponent<getUsername>();
+  if (TextLabel3D* label = model.nameLabel.get()) {
+    label->gameObject().addComponent<getUsername>();
+    label->transform().setLocalPosition({0.0f, kSittingNameHeight - art::kBearOriginHeight, 0.0f});
+  }
 
   menu.bear = Ref<Animator>(&animator);
   menu.bearObject = bear.ref();

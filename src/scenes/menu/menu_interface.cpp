@@ -4,9 +4,11 @@
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "profile/level_loader.h"
 #include "profile/main_menu_script.h"
 #include "profile/player_labels.h"
 #include "scenes/common/coin_plate.h"
+#include "scenes/common/help_pages.h"
 #include "scenes/common/ui_kit.h"
 #include "scenes/common/update_notice.h"
 #include "scenes/menu/menu_parts.h"
@@ -71,11 +73,11 @@ void topBar(World& world, GameObject& canvas, MainMenuScript& menu) {
 
 // A round button: a white plate with an icon (or a short caption) in the button colour.
 GameObject& roundButton(GameObject& parent, const char* name, Vec2 at, const char* icon, const char* caption,
-                        std::function<void()> onClick) {
+                        std::function<void()> onClick, Vec2 anchor = {0.5f, 0}) {
   GameObject& b = ui::button(parent, {.name = name,
                                       .at = at,
                                       .size = {kRoundButton, kRoundButton},
-                                      .anchor = {0.5f, 0},
+                                      .anchor = anchor,
                                       .onClick = std::move(onClick),
                                       .colour = {1, 1, 1, 0.95f},
                                       .sprite = "circle"});
@@ -93,9 +95,15 @@ GameObject& roundButton(GameObject& parent, const char* name, Vec2 at, const cha
                   .text = caption,
                   .at = {kRoundButton * 0.5f, both ? mid - 26 : mid},
                   .size = {kRoundButton - 10, both ? 28.0f : 40.0f},
-                  .fontSize = both ? 20 : 24,
+                  .fontSize = both ? 20 : (caption[1] ? 24 : kSingleMarkFont),
                   .colour = kDark});
   return b;
+}
+
+// Under the name plate, on the left: the help pages and the guided tutorial again.
+void learnColumn(GameObject& canvas, const Ref<GameObject>& help) {
+  roundButton(canvas, "HelpButton", {kLearnX, kHelpY}, "", "?", [help] { ui::openHelp(help); }, {0, 1});
+  roundButton(canvas, "TutorialButton", {kLearnX, kHelpY - kRoundGap}, "finger", "LEARN", {}, {0, 1});
 }
 
 void bottom(World& world, GameObject& canvas, MainMenuScript& menu) {
@@ -105,7 +113,8 @@ void bottom(World& world, GameObject& canvas, MainMenuScript& menu) {
                                          .size = kPlayButton,
                                          .anchor = {0.5f, 0},
                                          .colour = kPlayColour,
-                                         .fontSize = 64});
+                                         .fontSize = 64,
+                                         .vibrate = true});
   play.getComponent<Button>()->onClick.addListener(boundTo(menu, [b = play.ref()](MainMenuScript& m) {
     if (GameObject* o = b.get()) m.PlayGame(*o);
   }));
@@ -176,9 +185,15 @@ void bottom(World& world, GameObject& canvas, MainMenuScript& menu) {
 
 }  // namespace
 
-void buildInterface(World& world, GameObject& canvas, MainMenuScript& menu) {
+void buildInterface(World& world, GameObject& canvas, MainMenuScript& menu, const Ref<GameObject>& help) {
   topBar(world, canvas, menu);
+  learnColumn(canvas, help);
   bottom(world, canvas, menu);
+}
+
+void wireLoader(GameObject& canvas, levelLoader& loader) {
+  if (GameObject* tutorial = canvas.find("TutorialButton"))
+    tutorial->getComponent<Button>()->onClick.addListener(boundTo(loader, &levelLoader::loadTutorial));
 }
 
 }  // namespace tb::scenes::menu

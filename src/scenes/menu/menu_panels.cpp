@@ -12,6 +12,7 @@
 #include "profile/setting_script.h"
 #include "scenes/common/ui_kit.h"
 #include "scenes/menu/menu_parts.h"
+#include "scenes/rewards/reward_parts.h"
 
 namespace tb::scenes::menu {
 
@@ -69,13 +70,13 @@ void settings(World& world, GameObject& canvas, MainMenuScript& menu) {
   exit.getComponent<Button>()->onClick.addListener(boundTo(menu, [e = exit.ref()](MainMenuScript& m) {
     if (GameObject* o = e.get()) m.ExitGame(*o);
   }));
+  exit.getComponent<Button>()->onClick.addListener(rewards::adsOnExit(world));
   ui::button(panel, {.name = "CloseButton",
                      .caption = "CLOSE",
                      .at = {300, -655},
                      .size = {260, 80},
                      .onClick = boundTo(menu, &MainMenuScript::ShowSettingPanel)});
   menu.settingPanel = ui::hidden(panel);
-  (void)world;
 }
 
 void records(GameObject& canvas, MainMenuScript& menu) {

@@ -5,6 +5,7 @@
 #include "profile/main_gui.h"
 #include "profile/main_menu_script.h"
 #include "rewards/bonus_time.h"
+#include "scenes/common/help_pages.h"
 #include "scenes/common/scene_frame.h"
 #include "scenes/menu/menu_parts.h"
 #include "scenes/rewards/reward_parts.h"
@@ -16,10 +17,12 @@ void buildMainMenuScene(World& world) {
   GameObject& canvas = sceneCanvas(world);
   auto& menu = canvas.addComponent<MainMenuScript>();
   menu::buildDiorama(world, menu);
-  menu::buildInterface(world, canvas, menu);
+  // Built first and raised over everything when it opens.
+  const Ref<GameObject> help = ui::helpPanel(canvas);
+  menu::buildInterface(world, canvas, menu, help);
   menu::buildPanels(world, canvas, menu);
   if (BonusTime* chest = world.findObjectOfType<BonusTime>(true)) menu.BonusChest = Ref<BonusTime>(chest);
-  sceneLoader(world, canvas);
+  menu::wireLoader(canvas, sceneLoader(world, canvas));
   world.createObject("MainGui").addComponent<MainGui>();
 }
 

@@ -13,6 +13,9 @@ inline constexpr float kFieldOfView = 38.0f;
 inline const Vec4 kSky{0.62f, 0.84f, 0.96f, 1.0f};
 // The bear faces the camera (it faces +z; the camera stands on +z).
 inline constexpr float kBearTurn = 0.0f;
+// The name over the bear, brought down to the sitting bear's head so the space under the top
+// bar stays free for the update notice.
+inline constexpr float kSittingNameHeight = 2.2f;
 // The small glade it sits in: a round meadow with a few trees, rocks and flowers around.
 inline constexpr float kGladeRadius = 7.0f;
 
@@ -26,6 +29,12 @@ inline constexpr float kPlayY = 330.0f;  // from the bottom edge
 inline constexpr float kRoundButton = 104.0f;
 inline constexpr float kRoundRowY = 150.0f;  // from the bottom edge
 inline constexpr float kRoundGap = 132.0f;
+// A one-letter caption ("?") fills its round button.
+inline constexpr int kSingleMarkFont = 60;
+// The help and tutorial buttons: a column at the left edge under the name plate, clear of the
+// skin arrow below it.
+inline constexpr float kLearnX = 72.0f;
+inline constexpr float kHelpY = -210.0f;  // from the top edge
 inline const Vec4 kPlayColour{0.36f, 0.78f, 0.36f, 1.0f};
 inline const Vec4 kPlateColour{1.0f, 1.0f, 1.0f, 0.88f};
 

@@ -10,4 +10,16 @@ void buildAdsObjects(World& world) {
   world.createObject("MoreCoinTimer").addComponent<MoreCoinTimer>();
 }
 
+std::function<void()> adsOnMainMenu(World& world) {
+  return [&world] {
+    if (AdsScripts* ads = AdsScripts::Instance(world)) ads->MainMenu();
+  };
+}
+
+std::function<void()> adsOnExit(World& world) {
+  return [&world] {
+    if (AdsScripts* ads = AdsScripts::Instance(world)) ads->ExitGame();
+  };
+}
+
 }  // namespace tb::scenes::rewards

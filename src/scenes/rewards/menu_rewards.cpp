@@ -9,6 +9,7 @@
 #include "rewards/bonus_time.h"
 #include "rewards/get_coin_reward_video.h"
 #include "rewards/more_coin.h"
+#include "scenes/common/pulse_scale.h"
 #include "scenes/common/ui_kit.h"
 #include "scenes/rewards/reward_parts.h"
 #include "scenes/rewards/rewards_tuning.h"
@@ -17,16 +18,26 @@ namespace tb::scenes::rewards {
 
 namespace {
 
-// A pulse for the chest's button ("fast" while the chest is open) and its blinks.
+// The claim button beats while the chest is open ("fast").
 std::shared_ptr<const AnimatorController> pulseController() {
   static const auto controller = [] {
-    auto c = std::make_shared<AnimatorController>("ChestPulse");
-    c->addBool("fast");
-    AnimatorLayer& base = c->addLayer("Base");
+    AnimatorController c("ChestPulse");
+    c.addBool("fast");
+    AnimatorLayer& base = c.addLayer("Base");
     base.addState({.name = "Idle", .length = 1.0f}).addState({.name = "Pulse", .length = 0.5f});
     base.addTransition({.from = "Idle", .to = "Pulse", .conditions = {AnimatorCondition::isTrue("fast")}});
     base.addTransition({.from = "Pulse", .to = "Idle", .conditions = {AnimatorCondition::isFalse("fast")}});
-    return std::shared_ptr<const AnimatorController>(c);
+    return compileController(std::move(c));
+  }();
+  return controller;
+}
+
+// The glows behind the chest beat all the time, each at its own speed.
+std::shared_ptr<const AnimatorController> glowController() {
+  static const auto controller = [] {
+    AnimatorController c("ChestGlow");
+    c.addLayer("Base").addState({.name = "Glow", .length = 2.0f});
+    return compileController(std::move(c));
   }();
   return controller;
 }
@@ -91,7 +102,8 @@ GameObject& buildFreeCoinsButton(GameObject& parent, Vec2 at) {
                                                  if (AdsScripts* ads = AdsScripts::Instance(world))
                                                    ads->UserChoseToWatchAd();
                                                },
-                                           .sprite = "play"});
+                                           .sprite = "play",
+                                           .vibrate = true});
   // The lock countdown, hidden while the video can be taken.
   ui::hidden(ui::label(button, {.name = "Text",
                                 .text = "",
@@ -116,7 +128,8 @@ GameObject& buildBonusChest(World& world, GameObject& parent, GameObject& canvas
                                        .size = {170.0f, 170.0f},
                                        .sprite = "star",
                                        .colour = {1.0f, 0.9f, 0.4f, 0.35f}});
-    b.addComponent<Animator>(pulseController());
+    b.addComponent<Animator>(glowController());
+    b.addComponent<PulseScale>().amount = kGlowBeat;
   }
   ui::image(holder, {.name = "chest", .at = {90.0f, -80.0f}, .size = {130.0f, 130.0f}, .sprite = kChestClosedSprite});
   auto* chest = &holder.addComponent<BonusTime>();
@@ -124,10 +137,15 @@ GameObject& buildBonusChest(World& world, GameObject& parent, GameObject& canvas
                                           .caption = "",
                                           .at = {90.0f, -175.0f},
                                           .size = {170.0f, 50.0f},
-                                          .onClick = [t = Ref<BonusTime>(chest)] {
-                                            if (t) t->ClaimBonus();
-                                          }});
+                                          .onClick =
+                                              [t = Ref<BonusTime>(chest)] {
+                                                if (t) t->ClaimBonus();
+                                              },
+                                          .vibrate = true});
   claim.addComponent<Animator>(pulseController());
+  auto& beat = claim.addComponent<PulseScale>();
+  beat.state = "Pulse";
+  beat.amount = kClaimBeat;
   GameObject& text = ui::label(claim, {.name = "TimeText",
                                        .text = "",
                                        .at = {85.0f, -25.0f},
@@ -154,7 +172,8 @@ GameObject& buildMoreCoinButton(World& world, GameObject& parent, Vec2 at) {
                                                [m = Ref<MoreCoin>(more)] {
                                                  if (m) m->UserChoseToWatchAd();
                                                },
-                                           .sprite = "button"});
+                                           .sprite = "button",
+                                           .vibrate = true});
   GameObject& extra = ui::label(button, {.name = "ExtraCoin",
                                          .text = "+500",
                                          .at = {95.0f, -55.0f},

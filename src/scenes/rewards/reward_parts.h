@@ -2,6 +2,8 @@
 // The reward placements the scenes are built with: the ads objects that live across scenes,
 // the revive offer, the daily bonus panel, and the menus' free-coins, bonus-chest and
 // more-coins buttons.
+#include <functional>
+
 #include "platform/core/math.h"
 #include "platform/core/object_ref.h"
 
@@ -20,6 +22,12 @@ void buildAdsObjects(World& world);
 Ref<GameObject> reviveOfferTemplate(World& world);
 // The daily bonus panel of the run scene, over the upper part of the screen.
 GameObject& buildDailyBonus(World& world, GameObject& canvas, TouchControl& control);
+
+// The ads' side of the scenes' buttons, for their click listeners: a button back to the menus
+// paces the interstitial (AdsScripts.MainMenu), an exit button asks for one before the game
+// quits (AdsScripts.ExitGame).
+std::function<void()> adsOnMainMenu(World& world);
+std::function<void()> adsOnExit(World& world);
 
 // The menus' reward buttons, each centred at `at` from the top-left of `parent`:
 // the free-coins video button (with its "+50" label), handed to the live AdsScripts;

@@ -17,6 +17,11 @@ inline const std::vector<Vec2> kChestCurve{{0.0f, 1.0f},  {50.0f, 2.0f}, {75.0f,
 inline constexpr const char* kChestClosedSprite = "chest";
 inline constexpr const char* kChestOpenSprite = "star";
 
+// How much the chest's glows and its claim button grow on each beat: the glows breathe
+// gently, the open chest's button beats enough to be seen from the corner of an eye.
+inline constexpr float kGlowBeat = 0.12f;
+inline constexpr float kClaimBeat = 0.08f;
+
 // Seconds of the bear being down that the revive offer stays on the end-of-run panel: long
 // enough to read and reach, short enough that the end of a run does not drag.
 inline constexpr float kReviveOfferSeconds = 3.0f;

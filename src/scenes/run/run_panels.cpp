@@ -9,6 +9,7 @@
 #include "run/widgets.h"
 #include "scenes/common/help_pages.h"
 #include "scenes/common/ui_kit.h"
+#include "scenes/rewards/reward_parts.h"
 #include "scenes/run/run_parts.h"
 #include "scenes/run/run_tuning.h"
 #include "scenes/scene_catalog.h"
@@ -105,16 +106,24 @@ void pauseMenu(World& world, GameObject& canvas, TouchControl& c) {
                                                    .caption = "RESTART",
                                                    .at = {360.0f, -950.0f},
                                                    .onClick = callOnControl(c, &TouchControl::RestartGame)}));
-  c.MainMenuPanel = hidden(ui::buttonPanel(canvas, {.name = "MainMenuPanel",
-                                                    .buttonName = "MainMenuButton",
-                                                    .caption = "MENU",
-                                                    .at = {360.0f, -1070.0f},
-                                                    .onClick = loadScene(world, kCustomScene)}));
-  c.ExitPanel = hidden(ui::buttonPanel(canvas, {.name = "ExitPanel",
-                                                .buttonName = "ExitButton",
-                                                .caption = "EXIT",
-                                                .at = {360.0f, -1070.0f},
-                                                .onClick = callOnControl(c, &TouchControl::ExitGame)}));
+  c.MainMenuPanel = hidden(
+      ui::buttonPanel(canvas, {.name = "MainMenuPanel",
+                               .buttonName = "MainMenuButton",
+                               .caption = "MENU",
+                               .at = {360.0f, -1070.0f},
+                               .onClick = [ads = rewards::adsOnMainMenu(world), back = loadScene(world, kCustomScene)] {
+                                 ads();
+                                 back();
+                               }}));
+  c.ExitPanel = hidden(ui::buttonPanel(
+      canvas, {.name = "ExitPanel",
+               .buttonName = "ExitButton",
+               .caption = "EXIT",
+               .at = {360.0f, -1070.0f},
+               .onClick = [ads = rewards::adsOnExit(world), exit = callOnControl(c, &TouchControl::ExitGame)] {
+                 ads();
+                 exit();
+               }}));
   c.SharePanel = hidden(ui::buttonPanel(canvas, {.name = "SharePanel",
                                                  .buttonName = "ShareButton",
                                                  .at = {600.0f, -830.0f},

@@ -13,9 +13,6 @@ namespace tb::scenes {
 
 namespace {
 
-// The tutorial scene has no guided tutorial yet: the start scene goes on to the main menu as if
-// "tutor" existed.
-constexpr bool kTutorialReady = false;
 constexpr Vec4 kBackdrop{0.98f, 0.78f, 0.36f, 1.0f};
 
 // "PlayGames": the glue and its loading overlay, on a canvas of their own above every scene's,
@@ -23,7 +20,8 @@ constexpr Vec4 kBackdrop{0.98f, 0.78f, 0.36f, 1.0f};
 void buildGlue(World& world) {
   GameObject& root = world.createObject("PlayGames");
   auto& glue = root.addComponent<PlayGamesScript>();
-  for (const art::BearSkin& skin : art::bearSkins()) glue.material.push_back(skin.name);
+  // The skin names, in skin-list order, so skin ownership reaches the save record.
+  glue.material = art::bearSkinNames();
   GameObject& canvas = world.createObject("Overlay", &root);
   canvas.addComponent<Canvas>().sortOrder = 900;
   GameObject& loading = ui::stretched(canvas, {.name = "PanelLoading"});
@@ -57,9 +55,7 @@ void buildStartScene(World& world) {
                      .anchor = {0.5f, 0.5f},
                      .fontSize = 34,
                      .colour = {0.35f, 0.22f, 0.1f, 1}});
-  levelLoader& loader = sceneLoader(world, canvas);
-  loader.nextOnStart = true;
-  loader.skipTutorial = !kTutorialReady;
+  sceneLoader(world, canvas).nextOnStart = true;
 }
 
 }  // namespace tb::scenes

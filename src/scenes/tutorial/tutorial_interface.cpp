@@ -1,14 +1,15 @@
 // The tutorial screen: a see-through blocking panel over everything the bear could be touched
 // through, the talking text box at the top with the speed bar below it, the picture of the
 // falling lesson, the two big practice buttons at the bottom and SKIP TUTORIAL in the corner.
+#include "platform/core/bound_callback.h"
 #include "platform/core/world.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "profile/profile.h"
-#include "profile/profile_keys.h"
+#include "profile/level_loader.h"
+#include "scenes/common/scene_frame.h"
 #include "scenes/common/ui_kit.h"
-#include "scenes/scene_catalog.h"
 #include "scenes/tutorial/tutorial_parts.h"
 #include "scenes/tutorial/tutorial_tuning.h"
 #include "tutorial/tutorial_script.h"
@@ -135,22 +136,15 @@ void practiceButtons(GameObject& canvas, TutorialScript& s) {
   s.RightTriggerUI = foot("RightTriggerUI", "RIGHT", kBottomRight, -200.0f, kRightFoot, 1);
 }
 
-// Leaves the tutorial for the main menu as done.
-void skipButton(World& world, GameObject& canvas) {
-  ui::button(canvas, {.name = "SkipTutorial",
-                      .caption = "SKIP TUTORIAL",
-                      .at = {-175.0f, -60.0f},
-                      .size = {310.0f, 84.0f},
-                      .anchor = kTopRight,
-                      .onClick =
-                          [&world] {
-                            const Profile p = Profile::current(world);
-                            p.setInt(keys::tutor, 1);
-                            p.flush();
-                            // The run scene stands in while the game has no main menu.
-                            if (!world.loadScene(kMainMenuScene)) world.loadScene(kRunScene);
-                          },
-                      .fontSize = 30});
+// Leaves the tutorial the way the loader leaves it: marked as done, on to the main menu.
+GameObject& skipButton(GameObject& canvas) {
+  return ui::button(canvas, {.name = "SkipTutorial",
+                             .caption = "SKIP TUTORIAL",
+                             .at = {-175.0f, -60.0f},
+                             .size = {310.0f, 84.0f},
+                             .anchor = kTopRight,
+                             .onClick = {},
+                             .fontSize = 30});
 }
 
 }  // namespace
@@ -162,7 +156,10 @@ void buildInterface(World& world, TutorialScript& s) {
   speedBar(canvas, s);
   fallPicture(canvas, s);
   practiceButtons(canvas, s);
-  skipButton(world, canvas);
+  GameObject& skip = skipButton(canvas);
+  // Built last, so its loading screen covers the whole tutorial while the menu loads.
+  levelLoader& loader = sceneLoader(world, canvas);
+  skip.getComponent<Button>()->onClick.addListener(boundTo(loader, &levelLoader::nextlevel));
 }
 
 }  // namespace tb::scenes::tutorial
