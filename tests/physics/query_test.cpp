@@ -1,3 +1,7 @@
+#include <cmath>
+#include <functional>
+#include <string>
+
 #include "physics/physics_fixture.h"
 
 namespace tb::test {
@@ -98,6 +102,61 @@ TEST_F(Queries, QueriesSeeMovesAndDestructionAtOnce) {
   EXPECT_NEAR(hit.distance, 29.5f, 1e-3f);
   wall.getComponent<BoxCollider>()->setEnabled(false);
   EXPECT_FALSE(physics.raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), kInfiniteDistance, kAllLayers));
+}
+
+// Between two fixed steps a query brings up to date only what changed since the last one: every
+// way a collider can come to stand elsewhere must be seen, however deep it sits in its tree.
+TEST_F(Queries, QueriesBetweenStepsSeeEveryWayACollidersPoseChanges) {
+  GameObject& rig = world.createObject("Rig");
+  GameObject& arm = world.createObject("Arm", &rig);
+  GameObject& hand = box("Hand", Vec3(0, 1, 40));
+  hand.setParent(&arm, true);
+  GameObject& other = world.createObject("Other");
+  other.transform().setPosition(Vec3(0, 0, -25));
+  fixedStep();
+  auto nearest = [&] {
+    RaycastHit hit;
+    return physics.raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), 18.0f, kAllLayers, &hit)
+               ? nameOf(hit) + "@" + std::to_string(std::lround(hit.distance * 10))
+               : std::string("miss");
+  };
+  world.find("Wall")->transform().setPosition(Vec3(0, 1, 60));  // out of the way of every case
+  GameObject* fresh = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* expected;  // nearest collider ahead within 18 m, and its distance in decimetres
+  };
+  const Step steps[] = {
+      {"nothing moved yet", [] {}, "miss"},
+      {"the root two levels up moves", [&] { rig.transform().setPosition(Vec3(0, 0, -30)); }, "Hand@95"},
+      {"the middle one turns", [&] { arm.transform().setLocalEulerAngles(Vec3(0, 180, 0)); }, "miss"},
+      {"and turns back", [&] { arm.transform().setLocalEulerAngles(Vec3(0)); }, "Hand@95"},
+      {"the root grows", [&] { rig.transform().setLocalScale(Vec3(0.5f)); }, "miss"},
+      {"and shrinks back", [&] { rig.transform().setLocalScale(Vec3(1)); }, "Hand@95"},
+      {"moved under another parent, keeping its local pose", [&] { hand.setParent(&other, false); }, "Hand@145"},
+      {"moved twice before one query",
+       [&] {
+         hand.transform().setPosition(Vec3(0, 1, 3));
+         hand.transform().setPosition(Vec3(0, 1, 7));
+       },
+       "Hand@65"},
+      {"a new collider enabled between queries", [&] { fresh = &box("New", Vec3(0, 1, 2)); }, "New@15"},
+      {"switched off", [&] { fresh->setActive(false); }, "Hand@65"},
+      {"and on again after its parent moved",
+       [&] {
+         fresh->setParent(&rig, true);
+         rig.transform().setPosition(Vec3(0, 0, -29));
+         fresh->setActive(true);
+       },
+       "New@25"},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    EXPECT_EQ(nearest(), s.expected);
+    EXPECT_EQ(nearest(), s.expected);  // asking again changes nothing
+  }
 }
 
 TEST_F(Queries, SphereCastSweepsAVolume) {

@@ -7,7 +7,7 @@
 namespace tb {
 
 GameObject::GameObject(World& world, std::string name)
-    : world_(&world), name_(std::move(name)), transform_(*this, world.transformChanges_) {}
+    : world_(&world), name_(std::move(name)), transform_(*this, world.transformLog_) {}
 
 GameObject::~GameObject() { world_->setCounted(*this, false); }
 

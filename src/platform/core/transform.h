@@ -2,17 +2,48 @@
 // Position, rotation and scale of a game object, local to its parent; world values are derived
 // from the parent chain on demand.
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/math.h"
 
 namespace tb {
 
 class GameObject;
+class Transform;
+
+// The changes of every transform of one world: a counter that stamps each change and, while a
+// reader records, the transforms changed since it last took them (each once). The physics
+// system reads it to bring only moved objects up to date before a query.
+class TransformLog {
+ public:
+  TransformLog() = default;
+  TransformLog(const TransformLog&) = delete;
+  TransformLog& operator=(const TransformLog&) = delete;
+  ~TransformLog() { stopRecording(); }
+
+  void startRecording() { recording_ = true; }
+  // Forgets what was recorded; nothing is recorded until the next start.
+  void stopRecording();
+  bool recording() const { return recording_; }
+  // Calls f for each transform changed since the last take, and forgets them.
+  template <class F>
+  void take(F&& f);
+
+ private:
+  friend class Transform;
+  std::uint64_t counter_ = 0;
+  bool recording_ = false;
+  std::vector<Transform*> changed_;  // null where a changed transform has gone since
+};
 
 class Transform {
  public:
-  // `changes` counts the changes of every transform of the world, to stamp each one.
-  Transform(GameObject& owner, std::uint64_t& changes) : owner_(&owner), changes_(&changes) {}
+  Transform(GameObject& owner, TransformLog& log) : owner_(&owner), log_(&log) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+  ~Transform() {
+    if (logged_ != kNotLogged) log_->changed_[logged_] = nullptr;
+  }
 
   GameObject& gameObject() const { return *owner_; }
   Transform* parent() const;
@@ -43,7 +74,13 @@ class Transform {
   // a cache of world values can tell whether it is still good without recomputing them.
   std::uint64_t lastChange() const;
   // Marks a change that the setters do not see (a new parent).
-  void touch() { stamp_ = ++*changes_; }
+  void touch() {
+    stamp_ = ++log_->counter_;
+    if (log_->recording_ && logged_ == kNotLogged) {
+      logged_ = log_->changed_.size();
+      log_->changed_.push_back(this);
+    }
+  }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -70,12 +107,36 @@ class Transform {
   void lookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3(0, 1, 0));
 
  private:
+  friend class TransformLog;
+  static constexpr std::size_t kNotLogged = static_cast<std::size_t>(-1);
+
   GameObject* owner_;
-  std::uint64_t* changes_;
-  std::uint64_t stamp_ = ++*changes_;
+  TransformLog* log_;
+  std::uint64_t stamp_ = ++log_->counter_;
+  std::size_t logged_ = kNotLogged;  // its place in the log's list while recorded there
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = identityRotation();
   Vec3 localScale_{1.0f};
 };
+
+template <class F>
+void TransformLog::take(F&& f) {
+  // The list is swapped out first: f may change transforms, which then count for the next take.
+  std::vector<Transform*> changed;
+  changed.swap(changed_);
+  for (Transform* t : changed)
+    if (t) t->logged_ = Transform::kNotLogged;
+  for (Transform* t : changed)
+    if (t) f(*t);
+  changed.clear();
+  if (changed_.empty()) changed_.swap(changed);  // keep the capacity
+}
+
+inline void TransformLog::stopRecording() {
+  recording_ = false;
+  for (Transform* t : changed_)
+    if (t) t->logged_ = Transform::kNotLogged;
+  changed_.clear();
+}
 
 }  // namespace tb

@@ -18,6 +18,8 @@ World::World()
 World::~World() {
   shutdown();
   systems_.clear();
+  // Objects kept alive elsewhere may outlive the world; they must not find themselves logged.
+  transformLog_.stopRecording();
 }
 
 void World::shutdown() {

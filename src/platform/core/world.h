@@ -38,6 +38,7 @@ class World {
   WallClock& clock() { return clock_; }
   MainThreadQueue& mainThread() { return mainThread_; }
   RoutineScheduler& routines() { return routines_; }
+  TransformLog& transformLog() { return transformLog_; }
   std::string appVersion = "1.0";
 
   // Objects. New objects go to the active scene (or under `parent`).
@@ -175,6 +176,7 @@ class World {
 
   // First, so it is destroyed last: components' teardown may still use it.
   std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
+  TransformLog transformLog_;  // outlives every transform of the world's own objects
   Time time_;
   Random random_;
   Input input_;
@@ -198,8 +200,7 @@ class World {
 
   std::unordered_map<std::type_index, std::unique_ptr<ComponentIndex>> indexes_;
   std::vector<ComponentIndex*> indexList_;
-  std::uint64_t shapeVersion_ = 1;      // bumped whenever an object joins, leaves or moves in a tree
-  std::uint64_t transformChanges_ = 0;  // stamps of the transforms' changes
+  std::uint64_t shapeVersion_ = 1;  // bumped whenever an object joins, leaves or moves in a tree
   std::size_t liveObjects_ = 0;
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;

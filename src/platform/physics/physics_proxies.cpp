@@ -43,6 +43,7 @@ PhysicsSystem::Impl::Impl(PhysicsSystem& owner) : self(&owner) {
 }
 
 PhysicsSystem::Impl::~Impl() {
+  if (host) host->transformLog().stopRecording();
   for (Proxy& p : proxies) {
     removeFromWorld(p);
     if (p.collider) p.collider->handle_.reset();
@@ -64,12 +65,20 @@ int PhysicsSystem::Impl::allocate(GameObject& owner) {
   p.used = true;
   p.dirty = true;
   p.owner = &owner;
+  slotsByOwner.emplace(&owner, slot);
+  pending.push_back(slot);
   return slot;
 }
 
 void PhysicsSystem::Impl::release(int slot) {
   Proxy& p = proxies[static_cast<std::size_t>(slot)];
   removeFromWorld(p);
+  for (auto [it, end] = slotsByOwner.equal_range(p.owner); it != end; ++it) {
+    if (it->second == slot) {
+      slotsByOwner.erase(it);
+      break;
+    }
+  }
   p = Proxy();
   freeSlots.push_back(slot);
 }
@@ -89,6 +98,7 @@ void PhysicsSystem::Impl::linkCollider(Collider& c, int slot) {
   Proxy& p = proxies[static_cast<std::size_t>(slot)];
   p.collider = &c;
   p.dirty = true;
+  pending.push_back(slot);
   removeFromWorld(p);
 }
 
@@ -98,6 +108,7 @@ void PhysicsSystem::Impl::linkBody(Rigidbody& b, int slot) {
   Proxy& p = proxies[static_cast<std::size_t>(slot)];
   p.body = &b;
   p.dirty = true;
+  pending.push_back(slot);
   removeFromWorld(p);
 }
 
@@ -110,6 +121,7 @@ void PhysicsSystem::Impl::detachCollider(Collider& c) {
   --colliders;
   if (p.body) {
     p.dirty = true;
+    pending.push_back(slot);
     removeFromWorld(p);
   } else {
     release(slot);
@@ -124,6 +136,7 @@ void PhysicsSystem::Impl::detachBody(Rigidbody& b) {
   --bodies;
   if (p.collider) {
     p.dirty = true;
+    pending.push_back(slot);
     removeFromWorld(p);
   } else {
     release(slot);
@@ -250,6 +263,27 @@ void PhysicsSystem::Impl::applySettings(Proxy& p) {
 void PhysicsSystem::Impl::syncAll(bool fixedStep) {
   for (std::size_t i = 0; i < proxies.size(); ++i)
     if (proxies[i].used) sync(static_cast<int>(i), fixedStep);
+  // Everything is current: what the log and the pending list hold is done.
+  if (host) host->transformLog().take([](Transform&) {});
+  pending.clear();
+}
+
+void PhysicsSystem::Impl::syncForQuery() {
+  if (!host || !host->transformLog().recording()) {
+    syncAll(false);
+    return;
+  }
+  host->transformLog().take([&](Transform& t) { syncSubtree(t.gameObject()); });
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    const int slot = pending[i];
+    if (proxies[static_cast<std::size_t>(slot)].used) sync(slot, false);
+  }
+  pending.clear();
+}
+
+void PhysicsSystem::Impl::syncSubtree(const GameObject& object) {
+  for (auto [it, end] = slotsByOwner.equal_range(&object); it != end; ++it) sync(it->second, false);
+  for (const auto& child : object.children()) syncSubtree(*child);
 }
 
 void PhysicsSystem::Impl::sync(int slot, bool fixedStep) {

@@ -95,6 +95,7 @@ RaycastHit hitOf(const Proxy& p, const Vec3& origin, const Vec3& direction, floa
 bool PhysicsSystem::Impl::accepts(const btCollisionObject* object, LayerMask mask, QueryTriggers triggers) const {
   const Proxy& p = proxyOf(object);
   if (!p.used || !p.inWorld || !p.collider || p.collider->isDestroyed()) return false;
+  if (p.body && p.body->isDestroyed()) return false;  // the rest goes at the next fixed step
   if (p.collider->isTrigger && triggers == QueryTriggers::Ignore) return false;
   const int layer = p.owner->layer();
   return layer >= 0 && layer < 32 && (mask & layerBit(layer)) != 0;
@@ -123,7 +124,7 @@ bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float max
   Vec3 dir;
   if (!unitDirection(direction, maxDistance, dir)) return false;
   Impl& m = *impl_;
-  m.syncAll(false);
+  m.syncForQuery();
   const float length = m.reach(origin, maxDistance, 0.0f);
   ClosestRay ray(Filter{m, layerMask, triggers}, origin, origin + dir * length);
   m.world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
@@ -141,7 +142,7 @@ std::vector<RaycastHit> PhysicsSystem::raycastAll(const Vec3& origin, const Vec3
   Vec3 dir;
   if (!unitDirection(direction, maxDistance, dir)) return hits;
   Impl& m = *impl_;
-  m.syncAll(false);
+  m.syncForQuery();
   const float length = m.reach(origin, maxDistance, 0.0f);
   AllRays ray(Filter{m, layerMask, triggers}, origin, origin + dir * length);
   m.world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
@@ -159,7 +160,7 @@ bool PhysicsSystem::sphereCast(const Vec3& origin, float radius, const Vec3& dir
   Vec3 dir;
   if (!unitDirection(direction, maxDistance, dir)) return false;
   Impl& m = *impl_;
-  m.syncAll(false);
+  m.syncForQuery();
   const float length = m.reach(origin, maxDistance, radius);
   const Vec3 to = origin + dir * length;
   ClosestSweep sweep(Filter{m, layerMask, triggers}, origin, to, radius);
@@ -180,7 +181,7 @@ std::vector<Collider*> PhysicsSystem::overlapSphere(const Vec3& center, float ra
                                                     QueryTriggers triggers) {
   std::vector<Collider*> found;
   Impl& m = *impl_;
-  m.syncAll(false);
+  m.syncForQuery();
   SphereOverlap overlap(Filter{m, layerMask, triggers}, center, std::max(radius, 0.0f), &found);
   const Vec3 r(std::max(radius, 0.0f));
   m.broadphase.aabbTest(toBt(center - r), toBt(center + r), overlap);
@@ -189,7 +190,7 @@ std::vector<Collider*> PhysicsSystem::overlapSphere(const Vec3& center, float ra
 
 bool PhysicsSystem::checkSphere(const Vec3& center, float radius, LayerMask layerMask, QueryTriggers triggers) {
   Impl& m = *impl_;
-  m.syncAll(false);
+  m.syncForQuery();
   SphereOverlap overlap(Filter{m, layerMask, triggers}, center, std::max(radius, 0.0f), nullptr);
   const Vec3 r(std::max(radius, 0.0f));
   m.broadphase.aabbTest(toBt(center - r), toBt(center + r), overlap);

@@ -23,6 +23,7 @@ void PhysicsSystem::fixedStep(World& world, float dt) {
   if (!m.host) {
     // Components enabled before the system was added have not registered yet.
     m.host = &world;
+    world.transformLog().startRecording();  // the first full sync below starts it from a clean slate
     m.adoptExisting(world);
   }
   m.fixedDt = dt;
@@ -35,7 +36,7 @@ void PhysicsSystem::fixedStep(World& world, float dt) {
   m.dispatch();
 }
 
-void PhysicsSystem::syncTransforms() { impl_->syncAll(false); }
+void PhysicsSystem::syncTransforms() { impl_->syncForQuery(); }
 
 std::size_t PhysicsSystem::colliderCount() const { return impl_->colliders; }
 std::size_t PhysicsSystem::bodyCount() const { return impl_->bodies; }

@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -93,6 +94,8 @@ struct PhysicsSystem::Impl {
 
   std::vector<Proxy> proxies;
   std::vector<int> freeSlots;
+  std::unordered_multimap<const GameObject*, int> slotsByOwner;
+  std::vector<int> pending;  // slots to bring up to date before the next query, moved or not
   std::size_t colliders = 0;
   std::size_t bodies = 0;
 
@@ -110,6 +113,11 @@ struct PhysicsSystem::Impl {
   void removeFromWorld(Proxy& p);
   void rebuild(int slot);
   void syncAll(bool fixedStep);
+  // Before a query: only the proxies of objects whose transform (or one above) changed since
+  // the last sync, and those built or relinked since. Collider sizes and trigger or kinematic
+  // flags changed on an unmoved object are picked up at the next fixed step.
+  void syncForQuery();
+  void syncSubtree(const GameObject& object);
   void sync(int slot, bool fixedStep);
   void applySettings(Proxy& p);
   void writeBack();
