@@ -79,12 +79,14 @@ void RunController::update() {
       fall.updateFall(*this);
       return;
     }
+    rules().slippedWithoutFall(*this);
   }
 
   lifecycle.updateCountdown(*this);
   gait.moveForward(*this);
   gait.updateSpeedBands(*this);
   gait.updateTurtle(*this);
+  if (rules().updatePhase(*this) == Flow::EndFrame) return;
 
   // Input section.
   if (anim) {

@@ -13,6 +13,9 @@
 //   run_consumables              tape, vitamin, potion and the no-fall window
 //   run_feedback                 camera, streaks, sparks, talk bubbles, label pop
 //   run_battle_hits              a bomb's stun and a trap's hold in a battle
+//   run_room_settings            the battle panel's room settings (race length, seats, bet)
+// The battle's screens (lobby, waiting, countdown, race, knock-down, results) are the battle
+// rules' part of the frame (RunRules::updatePhase, RunRules::slippedWithoutFall).
 // The concrete forms: TouchControl (touch_control.h), whose tap areas call the steps.
 #include <string>
 #include <vector>
@@ -35,6 +38,7 @@
 #include "run/run_lifecycle.h"
 #include "run/run_menus.h"
 #include "run/run_phase.h"
+#include "run/run_room_settings.h"
 #include "run/run_rules.h"
 
 namespace tb {
@@ -173,6 +177,7 @@ class RunController : public Component {
   bool bombed = false;
   bool trapped = false;
   bool shielded = false;
+  float ReviveBarWidth = 0.0f;  // full width of the revive bar's fill (scene value)
 
   // ---- Scene references -------------------------------------------------------------------
   Ref<Animator> anim;
@@ -188,7 +193,7 @@ class RunController : public Component {
       BackScorePanel, HowToPanel, NameInputPanel, leaderPanel, leadTutPanel, AchPanel, personalRecordPanel,
       DurationPanel, StartMenu, ShopCanvas, ContinueButton, countStart;
   Ref<GameObject> settingsButton, backToCustomButton, ReviveBar, TrackBar, BattleUIPanel, BattleUIDiePanel, PlayerList,
-      BattleBearEnergy;
+      BattleBearEnergy, ShopButon, FinnishKM;
   // Templates copied during the run.
   Ref<GameObject> TurtleTransform, talkBubble, jumDust, jumDustAfter, AntiSlipEffect, VitaminEffect, EnergyDEffect,
       HitEffectBlood, ExplosionEffect, inGameTutorialPanel, reviveDIePrevab;
@@ -224,6 +229,13 @@ class RunController : public Component {
   void OnConnectionResponse(bool authenticate) { menus.OnConnectionResponse(*this, authenticate); }
   void PreventDie() { consumables.PreventDie(*this); }
   void cannotDie() { consumables.cannotDie(*this); }
+  // The battle panel's room settings.
+  void BattleRoomSetting() { roomSettings.BattleRoomSetting(*this); }
+  void waitCloseSetting() { roomSettings.closeSoon(*this); }
+  void BattleRoomCloseSetting() { roomSettings.closeSoon(*this); }
+  void changeSliderDistance() { roomSettings.changeSliderDistance(*this); }
+  void changeSliderUser() { roomSettings.changeSliderUser(*this); }
+  void changeSliderBet() { roomSettings.changeSliderBet(*this); }
   // Battle weapons.
   void kenabom() { hits.kenabom(*this); }
   void Istraped() { hits.Istraped(*this); }
@@ -271,6 +283,7 @@ class RunController : public Component {
   Consumables consumables;
   RunFeedback feedback;
   BattleHits hits;
+  RoomSettingsPanel roomSettings;
 
   // ---- What the concerns share --------------------------------------------------------------
   using Side = StepSide;

@@ -14,10 +14,12 @@ class RunFall {
   void updateEnemy(RunController& tc);
   void updateFall(RunController& tc);
   void showBackScore(RunController& tc);
+  // The blow of a fall (blood, explosion, its sound, shake and vibration); a battle knock-down
+  // has the same.
+  void fallImpact(RunController& tc);
 
  private:
   void fallFirstFrame(RunController& tc);
-  void fallImpact(RunController& tc);
   void fallTwelfthFrame(RunController& tc);
   void fallEnd(RunController& tc);
 };

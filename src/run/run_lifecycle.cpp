@@ -42,6 +42,7 @@ void RunLifecycle::mainStart(RunController& tc) {
   tc.IsInGame = true;
   tc.namePlayer = Profile::current(tc.world()).userName();
   tc.consumables.ProcessItem(tc);
+  tc.roomSettings.wire(tc);
   const Profile p = tc.profile();
   tc.coinAmount = p.userInt(suffix::coinAmount);
   if (tc.coinAmount > kCoinCap) {

@@ -5,6 +5,8 @@
 // a method here and its two answers, not a branch in the run's code.
 #include <string_view>
 
+#include "run/run_flow.h"
+
 namespace tb {
 
 class RunController;
@@ -24,6 +26,12 @@ class RunRules {
   virtual bool slipFalls(const RunController& run) const = 0;
   // How fast the supersonic boost runs down, as a multiple of game time.
   virtual float boostDrain(const RunController& run) const = 0;
+  // A slip that did not end the run, each frame while it stands (in a race: the knock-down and
+  // getting up). The frame goes on afterwards.
+  virtual void slippedWithoutFall(RunController& run) const = 0;
+  // The phase's own screen, each frame after the speed bands (in a battle: lobby, waiting,
+  // countdown, race and results). EndFrame skips the rest of the frame's update.
+  virtual FrameFlow updatePhase(RunController& run) const = 0;
 };
 
 // The rules of a battle, provided by the battle subsystem (World::provide<BattleRules>).

@@ -13,6 +13,9 @@ class SingleRunRules final : public RunRules {
   bool enemyChases(const RunController&) const override { return true; }
   bool slipFalls(const RunController&) const override { return true; }
   float boostDrain(const RunController&) const override { return 1.0f; }
+  // A single run has nothing more to do: a tired bear never falls, and its screens are the run's.
+  void slippedWithoutFall(RunController&) const override {}
+  FrameFlow updatePhase(RunController&) const override { return FrameFlow::Continue; }
 };
 
 }  // namespace tb

@@ -138,7 +138,8 @@ void TouchControl::reflect(Reflector<TouchControl>& r) {
       .field("BattleChangeBet", &TouchControl::BattleChangeBet)
       .field("bombed", &TouchControl::bombed)
       .field("trapped", &TouchControl::trapped)
-      .field("shielded", &TouchControl::shielded);
+      .field("shielded", &TouchControl::shielded)
+      .field("ReviveBarWidth", &TouchControl::ReviveBarWidth);
   // Operations.
   r.op("TouchLeft", &TouchControl::TouchLeft)
       .op("TouchRight", &TouchControl::TouchRight)
@@ -162,6 +163,12 @@ void TouchControl::reflect(Reflector<TouchControl>& r) {
       .op("OnConnectionResponse", &TouchControl::OnConnectionResponse)
       .op("PreventDie", &TouchControl::PreventDie)
       .op("cannotDie", &TouchControl::cannotDie)
+      .op("BattleRoomSetting", &TouchControl::BattleRoomSetting)
+      .op("waitCloseSetting", &TouchControl::waitCloseSetting)
+      .op("BattleRoomCloseSetting", &TouchControl::BattleRoomCloseSetting)
+      .op("changeSliderDistance", &TouchControl::changeSliderDistance)
+      .op("changeSliderUser", &TouchControl::changeSliderUser)
+      .op("changeSliderBet", &TouchControl::changeSliderBet)
       .op("kenabom", &TouchControl::kenabom)
       .op("Istraped", &TouchControl::Istraped)
       .op("doJump", &TouchControl::doJump)
@@ -249,6 +256,9 @@ void TouchControl::reflect(Reflector<TouchControl>& r) {
       {"BattleUIPanel", &TouchControl::BattleUIPanel},
       {"BattleUIDiePanel", &TouchControl::BattleUIDiePanel},
       {"PlayerList", &TouchControl::PlayerList},
+      {"BattleBearEnergy", &TouchControl::BattleBearEnergy},
+      {"ShopButon", &TouchControl::ShopButon},
+      {"FinnishKM", &TouchControl::FinnishKM},
       {"TurtleTransform", &TouchControl::TurtleTransform},
       {"talkBubble", &TouchControl::talkBubble},
       {"jumDust", &TouchControl::jumDust},

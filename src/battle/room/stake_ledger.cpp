@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/core/world.h"
 #include "profile/profile.h"
 #include "profile/profile_keys.h"
 
 namespace tb {
+
+StakeLedger& StakeLedger::of(World& world) { return world.local<StakeLedger>(); }
 
 bool StakeLedger::place(const Profile& profile, int stake) {
   if (stake < 0 || stake_ > 0 || committed_) return false;

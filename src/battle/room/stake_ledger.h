@@ -14,9 +14,14 @@
 namespace tb {
 
 class Profile;
+class World;
 
 class StakeLedger {
  public:
+  // The ledger of a game's world: the room controller's stakes and the run controller's prize
+  // go through this one, so a race never pays twice by two ways.
+  static StakeLedger& of(World& world);
+
   // Takes `stake` coins for the current race. False (and nothing taken) when a stake is already
   // held or the coins do not cover it.
   bool place(const Profile& profile, int stake);

@@ -6,6 +6,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 #include "scenes/common/edge_anchors.h"
 #include "sharing/click_sound.h"
 
@@ -131,6 +132,32 @@ GameObject& buttonPanel(GameObject& parent, ButtonPanelOptions o) {
                   .onClick = std::move(o.onClick),
                   .sprite = o.sprite});
   return holder;
+}
+
+GameObject& slider(GameObject& parent, const SliderOptions& o) {
+  GameObject& track = image(parent, {.name = o.name,
+                                     .at = o.at,
+                                     .size = o.size,
+                                     .anchor = o.anchor,
+                                     .sprite = "bar",
+                                     .colour = o.track,
+                                     .catchesTaps = true});
+  GameObject& fill = stretched(track, {.name = "Fill"});
+  auto& fillImage = fill.addComponent<Image>();
+  fillImage.sprite = "bar";
+  fillImage.color = o.fill;
+  fillImage.raycastTarget = false;  // the track takes the taps
+  const float knob = o.size.y * 1.8f;
+  GameObject& handle = image(
+      track, {.name = "Handle", .size = {knob, knob}, .anchor = {0.0f, 0.5f}, .sprite = "circle", .colour = kWhite});
+  auto& s = track.addComponent<Slider>();
+  s.minValue = o.minValue;
+  s.maxValue = o.maxValue;
+  s.wholeNumbers = o.wholeNumbers;
+  s.fillRect = Ref<RectTransform>(fill.getComponent<RectTransform>());
+  s.handleRect = Ref<RectTransform>(handle.getComponent<RectTransform>());
+  s.setValueWithoutNotify(o.minValue);
+  return track;
 }
 
 Ref<GameObject> hidden(GameObject& element) {

@@ -108,6 +108,19 @@ struct ButtonPanelOptions {
   std::string sprite = "button";
 };
 
+// A horizontal slider: its track catches the taps, the fill and the round handle follow the value.
+struct SliderOptions {
+  std::string name{};
+  Vec2 at{0.0f};
+  Vec2 size{0.0f};
+  Vec2 anchor{0.0f, 1.0f};
+  float minValue = 0.0f;
+  float maxValue = 1.0f;
+  bool wholeNumbers = true;
+  Colour track{0.25f, 0.28f, 0.36f, 1.0f};
+  Colour fill = kButton;
+};
+
 GameObject& element(GameObject& parent, const ElementOptions& options);
 GameObject& stretched(GameObject& parent, const StretchOptions& options);
 GameObject& image(GameObject& parent, const ImageOptions& options);
@@ -115,6 +128,7 @@ GameObject& panel(GameObject& parent, const PanelOptions& options);
 GameObject& label(GameObject& parent, const LabelOptions& options);
 GameObject& button(GameObject& parent, ButtonOptions options);
 GameObject& buttonPanel(GameObject& parent, ButtonPanelOptions options);
+GameObject& slider(GameObject& parent, const SliderOptions& options);
 
 // Hides an element built for later and hands back the reference its owner keeps.
 Ref<GameObject> hidden(GameObject& element);

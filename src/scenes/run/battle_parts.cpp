@@ -1,6 +1,7 @@
 // The battle's pieces of the run scene: its templates, the components on "_NetworkManager" that
 // make networked objects, seat bots and run the items, the shield's countdown on the bear, and
-// the battle HUD's energy bar and track bar (hidden until a race shows them).
+// the battle HUD's energy bar and track bar (hidden until a race shows them), and the run
+// controller's battle screens.
 #include "scenes/run/battle_parts.h"
 
 #include "battle/bots/bot_spawner.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/rect_transform.h"
 #include "run/touch_control.h"
 #include "scenes/common/ui_kit.h"
+#include "scenes/run/battle_screens.h"
 #include "scenes/run/battle_templates.h"
 #include "scenes/run/battle_tuning.h"
 
@@ -57,6 +59,20 @@ void energyBar(GameObject& canvas, TouchControl& c) {
   c.BattleBearEnergy = ui::hidden(bar);
 }
 
+// The track bar's prize: "ingame" while a race runs.
+std::shared_ptr<const AnimatorController> trackPrizeController() {
+  static const auto shared = [] {
+    AnimatorController c("TrackPrize");
+    c.addBool("ingame");
+    AnimatorLayer& base = c.addLayer("Base");
+    base.addState({.name = "Idle"}).addState({.name = "InGame"});
+    base.addTransition({.from = "Idle", .to = "InGame", .conditions = {AnimatorCondition::isTrue("ingame")}});
+    base.addTransition({.from = "InGame", .to = "Idle", .conditions = {AnimatorCondition::isFalse("ingame")}});
+    return compileController(std::move(c));
+  }();
+  return shared;
+}
+
 Ref<GameObject> trackIcon(World& world, const char* name, float size) {
   GameObject& t = world.createTemplate(name);
   auto& rect = t.addComponent<RectTransform>();
@@ -77,6 +93,7 @@ void trackBar(World& world, GameObject& canvas, TouchControl& c) {
       bar, {.name = "image", .at = {7.0f, -kTrackBarHeight}, .size = {7.8f, 0.0f}, .colour = {1.0f, 0.8f, 0.2f, 1.0f}});
   progress.getComponent<RectTransform>()->pivot = Vec2(0.5f, 0.0f);  // grows upwards
   GameObject& win = ui::element(bar, {.name = "WIN", .at = {-60.0f, 0.0f}, .size = {120.0f, 50.0f}});
+  win.addComponent<Animator>(trackPrizeController());
   ui::label(win, {.name = "Text2", .text = "0", .at = {60.0f, -25.0f}, .size = {120.0f, 50.0f}, .fontSize = 30});
   auto& track = bar.addComponent<BattleTrack>();
   track.plyr = Ref<TouchControl>(&c);
@@ -115,6 +132,7 @@ void buildBattleParts(World& world, TouchControl& control) {
   if (GameObject* canvas = world.find("Canvas")) {
     energyBar(*canvas, control);
     trackBar(world, *canvas, control);
+    buildBattleScreens(*canvas, control);
   }
 }
 

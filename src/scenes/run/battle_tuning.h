@@ -35,4 +35,14 @@ inline constexpr float kTrapDepth = 2.7f;
 inline constexpr float kEnergyBarWidth = 300.0f;
 inline constexpr float kTrackBarHeight = 551.9f;
 
+// The battle panel's room settings: race length in hundreds of metres (500 m to 5 km), seats
+// (2 to 8, bots included) and the bet in hundreds of coins (0 to 1000); whole steps only, since
+// the room reads the three values as whole numbers.
+inline constexpr float kSettingsDistanceMin = 5.0f, kSettingsDistanceMax = 50.0f;
+inline constexpr float kSettingsSeatsMin = 2.0f, kSettingsSeatsMax = 8.0f;
+inline constexpr float kSettingsBetMin = 0.0f, kSettingsBetMax = 10.0f;
+
+// The revive bar's fill at 15 (getting up), in reference pixels.
+inline constexpr float kReviveBarWidth = 420.0f;
+
 }  // namespace tb::scenes::run

@@ -28,19 +28,21 @@ TEST_F(RulesTest, ARepeatedFootSlipsByTheRulesOfThePhase) {
     bool offTheLine;
     int slips;
     bool fallSequence;
+    bool knockedDown;
   };
   const Case cases[] = {
-      {"single run", RunPhase::Running, false, 1, true},
-      {"lobby", RunPhase::BattleLobby, true, 0, false},
-      {"waiting", RunPhase::BattleWaiting, true, 0, false},
-      {"race, still on the line", RunPhase::BattleRacing, false, 0, false},
-      {"race, running: a knock-down, not the end of the run", RunPhase::BattleRacing, true, 1, false},
+      {"single run", RunPhase::Running, false, 1, true, false},
+      {"lobby", RunPhase::BattleLobby, true, 0, false, false},
+      {"waiting", RunPhase::BattleWaiting, true, 0, false, false},
+      {"race, still on the line", RunPhase::BattleRacing, false, 0, false, false},
+      {"race, running: a knock-down, not the end of the run", RunPhase::BattleRacing, true, 1, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     repeatLeftFoot(c.phase, c.offTheLine);
     EXPECT_EQ(bear().slipTime, c.slips);
-    EXPECT_EQ(bear().exeDie > 0, c.fallSequence);
+    EXPECT_EQ(bear().exeDie > 0 && !bear().isBattleDie, c.fallSequence);
+    EXPECT_EQ(bear().isBattleDie, c.knockedDown);
   }
 }
 
