@@ -14,6 +14,7 @@
 #include "platform/ui/rect_transform.h"
 #include "profile/cloud_variables.h"
 #include "profile/main_menu_script.h"
+#include "profile/play_button_fall.h"
 #include "profile/play_games_script.h"
 #include "profile/profile.h"
 #include "profile/profile_keys.h"
@@ -44,18 +45,7 @@ std::string lowerCased(std::string s) {
 void MainMenuScript::PlayGame(GameObject& sender) { startRoutine(fall(sender.ref())); }
 
 Routine MainMenuScript::fall(Ref<GameObject> button) {
-  float elapsed = 0.0f, speed = 0.0f;
-  if (GameObject* b = button.get())
-    if (auto* interactive = b->getComponent<Button>()) interactive->interactable = false;
-  while (elapsed < kPlayDelay) {
-    const float dt = time().deltaTime;
-    elapsed += dt;
-    speed += kFallGravity * dt;
-    if (GameObject* b = button.get())
-      if (auto* rect = b->getComponent<RectTransform>()) rect->anchoredPosition.y -= speed * dt;
-    co_await nextFrame();
-  }
-  world().loadScene(world().activeScene().buildIndex + 1);
+  return fallThenLoad(world(), std::move(button), kPlayDelay, kFallGravity, world().activeScene().buildIndex + 1);
 }
 
 void MainMenuScript::mulaiSignIN() {

@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/render/text_label_3d.h"
+#include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -85,6 +86,11 @@ void placeOnScreen(const Ref<GameObject>& element, Vec2 screenPixels) {
 
 void setScale(const Ref<GameObject>& element, const Vec3& scale) {
   if (GameObject* o = element.get()) o->transform().setLocalScale(scale);
+}
+
+void setInteractable(const Ref<GameObject>& element, bool interactable) {
+  GameObject* o = element.get();
+  if (auto* button = o ? o->getComponent<Button>() : nullptr) button->interactable = interactable;
 }
 
 }  // namespace tb::widgets

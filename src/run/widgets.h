@@ -33,4 +33,7 @@ void placeOnScreen(const Ref<GameObject>& element, Vec2 screenPixels);
 
 void setScale(const Ref<GameObject>& element, const Vec3& scale);
 
+// Whether the element's Button takes taps.
+void setInteractable(const Ref<GameObject>& element, bool interactable);
+
 }  // namespace tb::widgets

@@ -5,6 +5,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/image.h"
 #include "run/widgets.h"
+#include "shop/item_shop.h"
 
 namespace tb {
 
@@ -24,7 +25,7 @@ void itemPropertise::awake() {
   if (!price) return;
   widgets::setText(price, std::to_string(Price));
   widgets::setText(gameObject().find("ItemName"), ItemName);
-  if (GameObject* icon = gameObject().find("Image"))
+  if (GameObject* icon = gameObject().find("Image")) {
     if (auto* image = icon->getComponent<tb::Image>()) {
       const Resources* resources = world().system<Resources>();
       if (const SpriteAsset* sprite = resources ? resources->sprite(Image) : nullptr) {
@@ -32,6 +33,11 @@ void itemPropertise::awake() {
         image->color = sprite->colour;
       }
     }
+    if (auto* shop = icon->getComponent<ItemShop>()) {
+      shop->ItemDescription = Desc;
+      shop->typeItem = typeItem;
+    }
+  }
   gameObject().setName(ItemName);
 }
 

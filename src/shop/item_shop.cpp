@@ -1,7 +1,5 @@
 #include "shop/item_shop.h"
 
-#include <charconv>
-
 #include "platform/core/bound_callback.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -16,36 +14,13 @@
 #include "shop/player_equipment.h"
 #include "shop/shop_panels.h"
 #include "shop/shop_purchase.h"
+#include "shop/worn_items.h"
 
 namespace tb {
 
 namespace {
 
 constexpr Vec4 kOwnedBackground{0.35f, 0.35f, 0.35f, 1.0f};
-
-// The worn-item key of an equipment kind; none for consumables.
-std::string_view useKeyOf(TypeItem kind) {
-  switch (kind) {
-    case TypeItem::Hat:
-      return suffix::hatUse;
-    case TypeItem::Cloth:
-      return suffix::clothUse;
-    case TypeItem::Bag:
-      return suffix::bagUse;
-    case TypeItem::Shoes:
-      return suffix::shoesUse;
-    case TypeItem::Consumable:
-      break;
-  }
-  return {};
-}
-
-// A price text as coins; -1 when it is not a whole non-negative number.
-int priceOf(const std::string& text) {
-  int value = -1;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size() && value >= 0 ? value : -1;
-}
 
 }  // namespace
 
@@ -84,8 +59,16 @@ void ItemShop::start() {
       plyer = Ref<PlayerEquipment>(bear->getComponent<PlayerEquipment>());
       if (!ads.get()) ads = Ref<AdsScripts>(bear->getComponent<AdsScripts>());
     }
-  if (Button* button = getComponent<Button>())
-    button->onClick.addListener(boundTo(*this, TryFirst ? &ItemShop::tryEquip : &ItemShop::showDetailPanel));
+  // The entry's button: this object's, or the card it sits on.
+  GameObject* card = gameObject().parent();
+  Button* button = getComponent<Button>();
+  if (!button && card) button = card->getComponent<Button>();
+  if (button) button->onClick.addListener(boundTo(*this, TryFirst ? &ItemShop::tryEquip : &ItemShop::showDetailPanel));
+  // An entry that tries on at a tap shows its details from the card's info button.
+  if (GameObject* info = card ? card->find("Info") : nullptr) {
+    info->setActive(TryFirst && FixedDetailPanel.get());
+    if (auto* b = info->getComponent<Button>()) b->onClick.addListener(boundTo(*this, &ItemShop::showDetail));
+  }
   if (!CointAmmount.get()) CointAmmount = Ref<GameObject>(world().findWithTag("coin"));
   const GameObject* parent = gameObject().parent();
   if (const auto* props = parent ? parent->getComponent<itemPropertise>() : nullptr) initPrice = props->Price;
@@ -117,33 +100,13 @@ void ItemShop::readItem() {
     if (GameObject* back = price ? price->parent() : nullptr)
       if (auto* image = back->getComponent<Image>()) image->color = kOwnedBackground;
   }
-  if (p.userString(useKeyOf(typeItem)) == name) {
+  if (p.userString(worn::useKey(typeItem)) == name) {
     widgets::setText(UIprice, kInUse);
     if (typeItem == TypeItem::Hat || typeItem == TypeItem::Bag) widgets::show(BuyedIcon, true);
   }
 }
 
-void ItemShop::wear(const std::string& name) {
-  PlayerEquipment* eq = plyer.get();
-  if (!eq) return;
-  GameObject& bear = eq->gameObject();
-  switch (typeItem) {
-    case TypeItem::Hat:
-      eq->UseHat(name, bear);
-      break;
-    case TypeItem::Cloth:
-      eq->UseCloth(name, bear);
-      break;
-    case TypeItem::Bag:
-      eq->UseBag(name, bear);
-      break;
-    case TypeItem::Shoes:
-      eq->UseShoes(name, bear);
-      break;
-    case TypeItem::Consumable:
-      break;
-  }
-}
+void ItemShop::wear(const std::string& name) { worn::wear(plyer.get(), typeItem, name); }
 
 void ItemShop::tryInCart(std::string_view nameKey, std::string_view priceKey, std::string_view useKey) {
   const Profile p = profile();
@@ -190,7 +153,7 @@ void ItemShop::buyItem() {
     return;
   }
   const bool owned = ValDetailPrice == kOwned;
-  const int price = owned ? 0 : priceOf(ValDetailPrice);
+  const int price = owned ? 0 : purchase::priceOf(ValDetailPrice);
   const std::string ownKey = std::string(suffix::itemPrefix) + name;
   const bool consumable = typeItem == TypeItem::Consumable;
   const std::string details = name + " " + ValDetailPrice + " " + p.userString(suffix::inCart) + " " +
@@ -218,7 +181,7 @@ void ItemShop::buyItem() {
       p.addUserInt(ownKey, 1);
     } else {
       p.setUserInt(ownKey, 1);
-      p.setUserString(useKeyOf(typeItem), name);
+      p.setUserString(worn::useKey(typeItem), name);
       wear(name);
       widgets::setText(UIprice, kOwned);
     }
@@ -230,7 +193,7 @@ void ItemShop::buyItem() {
 
 void ItemShop::Unequip(const std::string& eqName) {
   const Profile p = profile();
-  if (const std::string_view key = useKeyOf(typeItem); !key.empty() && p.userString(key) == eqName) {
+  if (const std::string_view key = worn::useKey(typeItem); !key.empty() && p.userString(key) == eqName) {
     p.setUserString(key, "");
     wear("");
   }
@@ -238,7 +201,8 @@ void ItemShop::Unequip(const std::string& eqName) {
 }
 
 void ItemShop::adscoin() {
-  if (AdsScripts* a = ads.get()) a->UserChoseToWatchAd();
+  // The bear may carry no ad placements of its own: the ones that live across scenes serve.
+  if (AdsScripts* a = ads.get() ? ads.get() : AdsScripts::Instance(world())) a->UserChoseToWatchAd();
   hideDetail();
 }
 

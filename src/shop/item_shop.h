@@ -23,13 +23,15 @@ class ItemShop : public Behaviour<ItemShop> {
   static constexpr float kRefreshSeconds = 0.2f;
   static constexpr const char* kOwned = "owned";
   static constexpr const char* kInUse = "in use";
+  static constexpr const char* kBuyLabel = "Buy";  // the detail panel's buy button, for a priced item
 
   Ref<PlayerEquipment> plyer;
   Ref<GameObject> UIiconImage;
   Ref<GameObject> UIitemName;  // its text is the catalogue name
   Ref<GameObject> UIprice;
   std::string ItemDescription;
-  Ref<GameObject> DetailPanel;
+  Ref<GameObject> DetailPanel;       // template of the panel opened over the canvas
+  Ref<GameObject> FixedDetailPanel;  // the panel shown in place by showDetail (scene)
   Ref<GameObject> CointAmmount;
   Ref<GameObject> BuyedIcon;
   std::string ValDetailPrice, ValDetailName, ValDetailDesc;

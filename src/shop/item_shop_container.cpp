@@ -1,12 +1,16 @@
 #include "shop/item_shop_container.h"
 
+#include <algorithm>
+
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
+#include "shop/character_custom.h"
 #include "shop/equipment_catalogue.h"
 #include "shop/item_propertise.h"
+#include "shop/item_shop.h"
 
 namespace tb {
 
@@ -45,12 +49,20 @@ void itemShopContainer::awake() {
       templateProps->Desc = item->Desc;
       templateProps->typeItem = item->typeItem;
       templateProps->Image = std::string(catalogue::kIconFolder) + o->name();
+      if (GameObject* icon = entryTemplate->find("Image"))
+        if (auto* shop = icon->getComponent<ItemShop>())
+          shop->TryFirst = std::find(tryFirstKinds.begin(), tryFirstKinds.end(), item->typeItem) != tryFirstKinds.end();
       entries_.push_back(world().instantiate(*entryTemplate, content()).ref());
     }
   }
   // The scene's CharacterCustom selects its first slot, which lists the hats; without one the
   // list starts on the hats itself.
   showitem(0, static_cast<int>(TypeItem::Hat));
+  if (GameObject* bear = world().findWithTag("Player"))
+    if (auto* custom = bear->getComponent<CharacterCustom>()) {
+      cc = Ref<Component>(custom);
+      custom->ChangeEqSlotDirect(0);
+    }
 }
 
 void itemShopContainer::showitem(int, int curType) {

@@ -31,6 +31,9 @@ class itemShopContainer : public Behaviour<itemShopContainer> {
   // Scene data: the scroll view whose content holds the entries, and one entry's cell.
   Ref<ScrollRect> list;
   Vec2 cellSize{200.0f, 230.0f};
+  // Scene data: the kinds whose entries try the item on at a tap (ItemShop::TryFirst); the
+  // others open the detail panel.
+  std::vector<TypeItem> tryFirstKinds;
 
   void awake() override;
 

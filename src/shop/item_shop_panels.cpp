@@ -2,6 +2,7 @@
 #include "platform/core/bound_callback.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/ui/button.h"
 #include "profile/profile.h"
 #include "profile/profile_keys.h"
 #include "run/widgets.h"
@@ -45,24 +46,34 @@ void ItemShop::showDetailPanel() {
 }
 
 void ItemShop::showDetail() {
-  GameObject* panel = DetailPanel.get();
+  GameObject* panel = FixedDetailPanel.get();
   if (!panel) return;
-  dp = DetailPanel;
+  dp = FixedDetailPanel;
   shop_panels::fill(*panel, rememberDetail(), "");
   widgets::show(panel->find("ButtonClose"), false);
   buyButton = Ref<GameObject>(panel->find("buyIcon"));
   backButton = Ref<GameObject>(panel->find("backIcon"));
   shop_panels::setLabel(backButton.get(), "[Back]");
-  if (ValDetailPrice == kOwned) shop_panels::setLabel(buyButton.get(), "Use");
-  if (ValDetailPrice == kInUse) shop_panels::setLabel(buyButton.get(), "Unequip");
-  widgets::show(DetailPanel, true);
+  // The panel serves every entry in turn, so a priced entry puts the buy label back.
+  if (ValDetailPrice == kOwned)
+    shop_panels::setLabel(buyButton.get(), "Use");
+  else if (ValDetailPrice == kInUse)
+    shop_panels::setLabel(buyButton.get(), "Unequip");
+  else
+    shop_panels::setLabel(buyButton.get(), kBuyLabel);
+  // Its buttons answer the entry that showed it last.
+  for (GameObject* button : {buyButton.get(), backButton.get()})
+    if (Button* b = button ? button->getComponent<Button>() : nullptr) b->onClick.removeAllListeners();
+  shop_panels::onClick(buyButton.get(), boundTo(*this, &ItemShop::buyItem));
+  shop_panels::onClick(backButton.get(), boundTo(*this, &ItemShop::hideDetail));
+  widgets::show(FixedDetailPanel, true);
 }
 
 void ItemShop::hideDetail() {
   GameObject* panel = dp.get();
   if (!panel) return;
-  if (panel == DetailPanel.get())
-    widgets::show(DetailPanel, false);  // the fixed panel stays for the next entry
+  if (panel == FixedDetailPanel.get())
+    widgets::show(FixedDetailPanel, false);  // the fixed panel stays for the next entry
   else
     shop_panels::close(panel);
   dp = Ref<GameObject>();

@@ -1,5 +1,6 @@
 #include "shop/shop_purchase.h"
 
+#include <charconv>
 #include <limits>
 
 #include "platform/services/cloud_save.h"
@@ -10,6 +11,12 @@
 #include "profile/profile_keys.h"
 
 namespace tb::purchase {
+
+int priceOf(std::string_view text) {
+  int value = -1;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && value >= 0 ? value : -1;
+}
 
 Refusal check(const Profile& p, int price, std::string_view countSuffix) {
   if (price < 0) return Refusal::BadPrice;

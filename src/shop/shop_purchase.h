@@ -14,6 +14,8 @@ namespace purchase {
 
 enum class Refusal { None, NotEnoughCoins, BadPrice, CountFull };
 
+// A price text as coins; -1 when it is not a whole non-negative number.
+int priceOf(std::string_view text);
 // Why paying `price` (and, for a consumable, adding one to `countSuffix`) cannot go ahead.
 Refusal check(const Profile& p, int price, std::string_view countSuffix = {});
 // The line logged for a refusal other than NotEnoughCoins, which has its own panel.

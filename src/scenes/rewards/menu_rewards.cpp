@@ -42,7 +42,9 @@ std::shared_ptr<const AnimatorController> glowController() {
   return controller;
 }
 
-Ref<GameObject> chestRewardPanel(World& world) {
+}  // namespace
+
+Ref<GameObject> rewardPanelTemplate(World& world) {
   GameObject& t = world.createTemplate("PanelReward");
   auto& rect = t.addComponent<RectTransform>();
   rect.anchorMin = rect.anchorMax = Vec2(0.0f, 1.0f);
@@ -68,6 +70,8 @@ Ref<GameObject> chestRewardPanel(World& world) {
                  .colour = ui::kWhite});
   return t.ref();
 }
+
+namespace {
 
 Ref<GameObject> moreCoinPanel(World& world) {
   GameObject& t = world.createTemplate("DetailPanel");
@@ -157,7 +161,7 @@ GameObject& buildBonusChest(World& world, GameObject& parent, GameObject& canvas
   chest->chestClose = kChestClosedSprite;
   chest->probabiityCurve = kChestCurve;
   chest->mainCanvas = canvas.ref();
-  chest->panelReward = chestRewardPanel(world);
+  chest->panelReward = rewardPanelTemplate(world);
   return holder;
 }
 

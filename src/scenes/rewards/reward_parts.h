@@ -28,6 +28,9 @@ GameObject& buildDailyBonus(World& world, GameObject& canvas, TouchControl& cont
 // quits (AdsScripts.ExitGame).
 std::function<void()> adsOnMainMenu(World& world);
 std::function<void()> adsOnExit(World& world);
+// The reward panel ("ButtonX2", "Button Close", "Text Info", "Text Info2"): the chest's payout
+// and the customisation tour's welcome gift.
+Ref<GameObject> rewardPanelTemplate(World& world);
 
 // The menus' reward buttons, each centred at `at` from the top-left of `parent`:
 // the free-coins video button (with its "+50" label), handed to the live AdsScripts;

@@ -36,6 +36,11 @@ TEST_F(SceneWiring, TutorialScene) {
   expectWired(world(), {});
 }
 
+TEST_F(SceneWiring, CustomScene) {
+  load("Custom");
+  expectWired(world(), {});
+}
+
 TEST_F(SceneWiring, DemoScene) {
   load("Demo");
   expectWired(world(), {});

@@ -1,0 +1,89 @@
+// The customisation screen in the window: the bear stands in view between the slot and reward
+// columns, and no part of the interface runs off the screen or into another.
+#include <filesystem>
+
+#include "app/game_runtime.h"
+#include "frontend_fixture.h"
+#include "platform/prefs/preferences_store.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/rect_transform.h"
+#include "scenes/scene_catalog.h"
+
+namespace tb::test {
+namespace {
+
+class CustomSceneTest : public FrontendTest {
+ protected:
+  void SetUp() override {
+    FrontendTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    dir_ = std::filesystem::temp_directory_path() / ("tb_custom_scene_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    RuntimeConfig config;
+    config.headless = false;
+    config.dataDir = dir_;
+    config.cacheDir = dir_ / "cache";
+    runtime_ = std::make_unique<GameRuntime>(config);
+    runtime_->prefs()->setString("username", "Ann");
+    runtime_->prefs()->setInt("tutor", 3);
+    runtime_->start(scenes::kCustomScene);
+  }
+  void TearDown() override {
+    runtime_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  World& world() { return runtime_->world(); }
+  Rect rectOf(const std::string& path) {
+    GameObject* o = world().find(path);
+    EXPECT_TRUE(o) << path;
+    return o ? o->getComponent<RectTransform>()->screenRect() : Rect{};
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<GameRuntime> runtime_;
+};
+
+TEST_F(CustomSceneTest, TheBearStandsInViewAndNothingOverlaps) {
+  const int width = 540, height = 960;
+  const RgbaImage image = render(world(), width, height, 30);
+  ASSERT_EQ(world().activeScene().name, "Custom");
+  const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+
+  const std::vector<std::string> elements = {
+      "Canvas/BackButton", "Canvas/CoinPlate", "Canvas/Rewards",          "Canvas/SlotHAT",       "Canvas/SlotCLOTH",
+      "Canvas/SlotBAG",    "Canvas/SlotSHOES", "Canvas/SkinLeft",         "Canvas/SkinRight",     "Canvas/BearName",
+      "Canvas/ShopPanel",  "Canvas/RunButton", "Canvas/RunButton/Battle", "Canvas/TrainingButton"};
+  for (const std::string& path : elements) {
+    const Rect r = rectOf(path);
+    EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.max().x <= screen.width + 0.5f && r.max().y <= screen.height + 0.5f)
+        << path << " lies inside the window";
+  }
+  // Every pair of these is apart.
+  for (std::size_t i = 0; i < elements.size(); ++i)
+    for (std::size_t j = i + 1; j < elements.size(); ++j) {
+      const Rect overlap = rectOf(elements[i]).intersection(rectOf(elements[j]));
+      EXPECT_EQ(overlap.width * overlap.height, 0.0f) << elements[i] << " and " << elements[j] << " do not overlap";
+    }
+
+  // The bear stands above the list, between the skin arrows, in its pale polar fur.
+  auto* body = world().find("CustomBear/Cilindro")->getComponent<MeshRenderer>();
+  const Vec3 p = Camera::main(world())->worldToScreenPoint(body->bounds().center + Vec3(0.25f, 0.0f, 0.3f),
+                                                           {float(width), float(height)});
+  ASSERT_TRUE(screen.contains({p.x, p.y})) << "the bear is in view";
+  EXPECT_GT(p.y, rectOf("Canvas/ShopPanel").max().y);
+  EXPECT_GT(p.x, rectOf("Canvas/SkinLeft").max().x);
+  EXPECT_LT(p.x, rectOf("Canvas/SkinRight").x);
+  const Rgb fur = pixel(image, static_cast<int>(p.x), static_cast<int>(p.y));
+  EXPECT_GT(fur.r + fur.g + fur.b, 300) << "pale fur";
+  EXPECT_LT(std::abs(fur.r - fur.b), 40) << "white, not the sky's blue";
+
+  // The run button shows its green.
+  const Vec2 run = rectOf("Canvas/RunButton").center();
+  const Rgb green = pixel(image, static_cast<int>(run.x), static_cast<int>(run.y) + 30);
+  EXPECT_GT(green.g, green.r + 60) << "green run button";
+}
+
+}  // namespace
+}  // namespace tb::test
