@@ -221,7 +221,9 @@ void MainMenuScript::recordStep(const std::string& record) {
       p.flush();
     }
   } else {
-    if (p.getInt(keys::playGameLogged) == 1) {
+    // Only a player who is not signed in stops signing in at start: a new account's empty
+    // cloud save keeps the local record in force, and its player stays signed in next time.
+    if (!(g && g->isOnGoogle) && p.getInt(keys::playGameLogged) == 1) {
       p.setInt(keys::playGameLogged, 0);
       p.flush();
     }
