@@ -90,6 +90,10 @@ void CharacterCustom::start() {
   if (!plyrEq)
     if (GameObject* bear = world().findWithTag("Player"))
       plyrEq = Ref<PlayerEquipment>(bear->getComponent<PlayerEquipment>());
+  // The bear comes dressed in its hat and bag; the screen that shows what it wears also puts on
+  // the cloth, unless a bag holds the chest it shares.
+  if (const std::string cloth = p.userString(suffix::clothUse); !cloth.empty() && p.userString(suffix::bagUse).empty())
+    worn::wear(plyrEq.get(), TypeItem::Cloth, cloth);
   if (!typeBear.empty()) widgets::setText(bearName, typeBear.front());
   // Stepped by nothing first, then onto the stored skin, so the stored skin is shown.
   const int stored = p.userInt(suffix::bearMaterial);

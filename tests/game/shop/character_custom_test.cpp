@@ -183,6 +183,25 @@ TEST_F(CharacterCustomTest, SlotsSelectTheirKindAndTakeTheWornItemOffWithoutSell
   EXPECT_FALSE(world().findWithTag("Player")->find(std::string(PlayerEquipment::kHeadBone) + "/Crown"));
 }
 
+// The bear shows what the player wears; bag and cloth share the chest, and the bag has it.
+TEST_F(CharacterCustomTest, TheBearWearsItsClothUnlessABagHoldsTheChest) {
+  const struct {
+    const char* bag;
+    bool clothShown;
+  } cases[] = {{"", true}, {"Satchel", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bag);
+    prefs().setString("Ann_clothUse", "Scarf");
+    prefs().setString("Ann_bagUse", c.bag);
+    openCustom();
+    const std::string chest = std::string(PlayerEquipment::kChestBone) + "/";
+    GameObject& bear = *world().findWithTag("Player");
+    EXPECT_EQ(bear.find(chest + "Scarf") != nullptr, c.clothShown);
+    EXPECT_EQ(bear.find(chest + "satchel") != nullptr || bear.find(chest + "Satchel") != nullptr, !c.clothShown);
+    EXPECT_FALSE(custom().EquipmentSlot[1]->find("back")->activeSelf()) << "the cloth slot shows the scarf";
+  }
+}
+
 TEST_F(CharacterCustomTest, ANewPlayerOwnsPolarOnlyAndLockedSkinsBlockThePlayButtons) {
   openCustom();
   CharacterCustom& c = custom();
