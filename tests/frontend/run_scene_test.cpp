@@ -10,6 +10,7 @@
 #include "platform/services/recording_share_service.h"
 #include "platform/ui/rect_transform.h"
 #include "run/touch_control.h"
+#include "run/widgets.h"
 #include "scenes/scene_catalog.h"
 #include "sharing/screenshoot.h"
 
@@ -277,6 +278,128 @@ TEST_F(RunSceneTest, TheSharedPictureLeavesTheEndButtonsOutUnlessABattleStarted)
     }
   }
   EXPECT_EQ(share.count(), 2);
+}
+
+// The battle screens over the run scene, as the room controller's flags bring them on: each
+// shows its parts in their colours, and the pictures are kept for a person to look at.
+class BattleScreensShots : public RunSceneTest {
+ protected:
+  TouchControl& control() { return *bear().getComponent<TouchControl>(); }
+  void enterLobby() {
+    frames(2);
+    if (GameObject* bonus = world().find("Canvas/DailyBonus")) bonus->setActive(false);  // not today's subject
+    TouchControl& c = control();
+    runtime_->prefs()->setString("username", "Ann");
+    c.namePlayer = "Ann";
+    c.isMultiplayerMode = true;
+    c.BattleBet = 200;
+    c.finnishKM = 1000.0f;
+    c.BattleMaxPlayer = 4;
+    c.BattlePlayerCount = 3;
+    c.isBattleAllInStartPoint = true;
+    c.isBattleMaster = true;
+    c.setPhase(RunPhase::BattleLobby);
+    c.StartRunning(-25.0f);
+    frames(30);
+  }
+  void startRace() {
+    control().setPhase(RunPhase::BattleWaiting);
+    frames(2);
+    control().setPhase(RunPhase::BattleRacing);
+  }
+  // The frame as shown, kept under its own name with TB_TEST_SHOTS.
+  RgbaImage shot(const std::string& name) {
+    frames(1);
+    RgbaImage image = frontend_->capture().captureFrame();
+    if (const char* dir = std::getenv("TB_TEST_SHOTS"))
+      writePng(std::filesystem::path(dir) / ("Battle." + name + ".png"), image);
+    return image;
+  }
+  // An element's colour at a point of its rectangle (0..1 across, 0..1 up).
+  Rgb colourOf(const RgbaImage& image, const std::string& path, Vec2 at = Vec2(0.5f)) {
+    GameObject* o = world().find(path);
+    EXPECT_TRUE(o && o->activeInHierarchy()) << path;
+    if (!o) return {};
+    const Rect r = o->getComponent<RectTransform>()->screenRect();
+    return pixel(image, int(r.x + r.width * at.x), int(r.y + r.height * at.y));
+  }
+  bool inside(const std::string& path) {
+    const Rect r = world().find(path)->getComponent<RectTransform>()->screenRect();
+    return r.x >= 0.0f && r.y >= 0.0f && r.x + r.width <= float(width_) && r.y + r.height <= float(height_);
+  }
+  static constexpr Rgb kReadyGreen{89, 204, 102}, kGold{255, 214, 64};
+};
+
+TEST_F(BattleScreensShots, LobbySettingsCountdownRaceKnockDownAndResults) {
+  enterLobby();
+  const RgbaImage lobby = shot("Lobby");
+  EXPECT_LE(distance(colourOf(lobby, "Canvas/BattleUIPanel/Ready", {0.08f, 0.5f}), kReadyGreen), 60) << "READY";
+  EXPECT_LE(distance(colourOf(lobby, "Canvas/BattleUIPanel/WIN/Trophy", {0.5f, 0.7f}), kGold), 90) << "the prize";
+  for (const char* part : {"Ready", "WIN", "Button"}) EXPECT_TRUE(inside(std::string("Canvas/BattleUIPanel/") + part));
+
+  control().BattleRoomSetting();
+  const RgbaImage settings = shot("RoomSettings");
+  EXPECT_LE(
+      distance(colourOf(settings, "Canvas/BattleUIPanel/Button/Image/SliderDist/Fill", {0.5f, 0.5f}), {250, 184, 51}),
+      80)
+      << "the distance slider's fill";
+  EXPECT_TRUE(inside("Canvas/BattleUIPanel/Button/Image"));
+  control().waitCloseSetting();
+  frames(40);
+
+  startRace();
+  frames(70);  // "2"
+  const RgbaImage count = shot("Countdown");
+  EXPECT_EQ(widgets::textOf(world().find("Canvas/BattleUIPanel/StartCount/count")->ref()), "2");
+  const Rgb digit = colourOf(count, "Canvas/BattleUIPanel/StartCount/count", {0.5f, 0.5f});
+  EXPECT_GT(digit.r, digit.b + 80) << "a gold digit over the scene";
+
+  frames(190);
+  for (int i = 0; i < 40; ++i) {
+    if (i % 2 == 0)
+      control().TouchLeft();
+    else
+      control().TouchRight();
+    frames(6);
+  }
+  const RgbaImage race = shot("Race");
+  EXPECT_TRUE(inside("Canvas/TrackBar"));
+  EXPECT_TRUE(world().find("Canvas/BattleBearEnergy")->activeInHierarchy());
+  EXPECT_LE(distance(colourOf(race, "Canvas/TrackBar/image", {0.5f, 0.5f}), {255, 204, 51}), 80) << "progress";
+
+  control().slipTime = 1;
+  frames(40);
+  const RgbaImage down = shot("KnockDown");
+  EXPECT_TRUE(world().find("Canvas/ReviveBar")->activeInHierarchy());
+  EXPECT_TRUE(inside("Canvas/ReviveBar"));
+  for (int i = 0; i < 8; ++i) {
+    if (i % 2 == 0)
+      control().TouchLeft();
+    else
+      control().TouchRight();
+    frames(6);
+  }
+  const RgbaImage rising = shot("GettingUp");
+  EXPECT_LE(distance(colourOf(rising, "Canvas/ReviveBar/image", {0.5f, 0.5f}), {102, 230, 115}), 80)
+      << "the revive bar fills";
+  control().BattleDieTime = 16.0f;
+  frames(2);
+
+  for (const char* winner : {"Ann", "Bob"}) {
+    SCOPED_TRACE(winner);
+    control().BattleWinnerName = winner;
+    control().setPhase(RunPhase::BattleOver);
+    const RgbaImage results = shot(std::string("Results") + (winner == std::string("Ann") ? "Win" : "Lose"));
+    for (const char* part : {"TextWinLose", "ReadyAgain", "BtnGiveUp", "ShareButton"})
+      EXPECT_TRUE(inside(std::string("Canvas/BattleUIDiePanel/") + part)) << part;
+    EXPECT_LE(distance(colourOf(results, "Canvas/BattleUIDiePanel/ReadyAgain", {0.08f, 0.5f}), kReadyGreen), 60);
+    const Rgb corner = pixel(results, 4, height_ / 2);
+    const Rgb before = pixel(race, 4, height_ / 2);
+    EXPECT_LT(corner.r + corner.g + corner.b, before.r + before.g + before.b) << "the results dim the race";
+    control().setPhase(RunPhase::BattleRacing);
+    control().startBattleTimer = -2.0f;
+    frames(1);
+  }
 }
 
 }  // namespace

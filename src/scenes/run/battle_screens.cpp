@@ -114,7 +114,7 @@ void roomSettings(GameObject& battle) {
 void battlePanel(GameObject& canvas, TouchControl& c) {
   GameObject& battle = ui::stretched(canvas, {.name = "BattleUIPanel"});
 
-  GameObject& win = prizeCard(battle, {360.0f, -300.0f});
+  GameObject& win = prizeCard(battle, {360.0f, -430.0f});  // below the run's bars and messages
   cheers(win, cheerController("PrizeCheer", "winner", false, "Cheer", 0.8f), "Cheer");
 
   GameObject& waiting = ui::image(
@@ -153,7 +153,7 @@ void battlePanel(GameObject& canvas, TouchControl& c) {
                     .colour = ui::kDark});
   cheers(ready, cheerController("ReadyPress", "click", false, "Pressed", 0.3f), "Pressed");
 
-  GameObject& count = ui::element(battle, {.name = "StartCount", .at = {360.0f, -560.0f}, .size = {520.0f, 260.0f}});
+  GameObject& count = ui::element(battle, {.name = "StartCount", .at = {360.0f, -680.0f}, .size = {520.0f, 260.0f}});
   count.addComponent<AudioSource>().playOnAwake = false;
   ui::label(count, {.name = "count",
                     .text = "3",
@@ -175,11 +175,12 @@ void diePanel(GameObject& canvas, TouchControl& c) {
   dim.setEnabled(false);  // on with the results only
 
   ui::image(die,
-            {.name = "Image", .at = {360.0f, -230.0f}, .size = {170.0f, 170.0f}, .sprite = "trophy", .colour = kGold});
+            {.name = "Image", .at = {360.0f, -140.0f}, .size = {130.0f, 130.0f}, .sprite = "star", .colour = kGold});
   ui::label(die,
             {.name = "TextWinLose", .text = "", .at = {360.0f, -400.0f}, .size = {640.0f, 130.0f}, .fontSize = 110});
   GameObject& win = prizeCard(die, {360.0f, -540.0f});
   cheers(win, cheerController("PrizeFly", "winfly", true, "Fly", 0.7f), "Fly");
+  win.setActive(false);  // the winner's results show it
   ui::button(die, {.name = "ReadyAgain",
                    .caption = "READY AGAIN",
                    .at = {360.0f, -930.0f},
@@ -226,15 +227,29 @@ void reviveBar(GameObject& canvas, TouchControl& c) {
 void finishLabel(TouchControl& c) {
   GameObject* bar = c.TrackBar.get();
   if (!bar) return;
-  ui::label(*bar,
-            {.name = "FinishCaption", .text = "FINISH", .at = {7.0f, 62.0f}, .size = {120.0f, 30.0f}, .fontSize = 22});
-  GameObject& km = ui::label(
-      *bar,
-      {.name = "FinnishKM", .text = "", .at = {7.0f, 30.0f}, .size = {120.0f, 36.0f}, .fontSize = 30, .colour = kGold});
+  // Right-aligned over the bar, inside the screen's edge.
+  ui::label(*bar, {.name = "FinishCaption",
+                   .text = "FINISH",
+                   .at = {-38.0f, 62.0f},
+                   .size = {120.0f, 30.0f},
+                   .fontSize = 22,
+                   .alignment = TextAnchor::MiddleRight});
+  GameObject& km = ui::label(*bar, {.name = "FinnishKM",
+                                    .text = "",
+                                    .at = {-38.0f, 30.0f},
+                                    .size = {120.0f, 36.0f},
+                                    .fontSize = 30,
+                                    .alignment = TextAnchor::MiddleRight,
+                                    .colour = kGold});
   c.FinnishKM = km.ref();
 }
 
 }  // namespace
+
+void raiseBattleScreens(TouchControl& control) {
+  for (const Ref<GameObject>* screen : {&control.BattleUIPanel, &control.ReviveBar, &control.BattleUIDiePanel})
+    if (GameObject* o = screen->get(); o && o->parent()) o->setSiblingIndex(o->parent()->children().size() - 1);
+}
 
 void buildBattleScreens(GameObject& canvas, TouchControl& control) {
   battlePanel(canvas, control);

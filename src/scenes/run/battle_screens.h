@@ -12,5 +12,8 @@ class TouchControl;
 namespace tb::scenes::run {
 
 void buildBattleScreens(GameObject& canvas, TouchControl& control);
+// Puts the battle screens over whatever the scene added to the canvas after them (the world's
+// records and milestone messages): the die panel dims all of it.
+void raiseBattleScreens(TouchControl& control);
 
 }  // namespace tb::scenes::run

@@ -5,6 +5,7 @@
 #include "scenes/art/meshes/art_meshes.h"
 #include "scenes/rewards/reward_parts.h"
 #include "scenes/run/battle_parts.h"
+#include "scenes/run/battle_screens.h"
 #include "scenes/run/run_parts.h"
 #include "scenes/run/run_tuning.h"
 #include "scenes/world/world_scene.h"
@@ -41,6 +42,7 @@ void buildRunScene(World& world) {
   rewards::buildDailyBonus(world, *canvas, control);
   RunSceneRefs worldRefs{&control.gameObject(), canvas, startButton, run::kPlainStartPoint};
   buildWorld(world, worldRefs);
+  run::raiseBattleScreens(control);
 }
 
 }  // namespace tb::scenes
