@@ -26,8 +26,13 @@ const char* kUsage =
     "  --database FILE|URL     SQLite file of accounts, saves, scores (default ./tottlebear-services.sqlite),\n"
     "                          or postgresql://USER@HOST:PORT/DB shared by several servers (a password\n"
     "                          belongs in PGPASSFILE or ~/.pgpass, not on the command line)\n"
-    "  --redis HOST:PORT       Redis shared by several servers: rate limits per address across them\n"
+    "  --redis HOST:PORT       Redis shared by several servers: rate limits per address across them,\n"
+    "                          and with --rooms-shard one lobby across rooms servers\n"
     "                          (a password comes from TOTTLEBEAR_REDIS_PASSWORD)\n"
+    "  --rooms-shard ID        this rooms server's name in a fleet sharing one lobby through --redis\n"
+    "                          (letters, digits, '-', '_', '.'; unique in the fleet)\n"
+    "  --rooms-public-address HOST[:PORT]  where players of the other servers reach this one\n"
+    "                          (needed with --rooms-shard; the port defaults to the rooms port)\n"
     "  --latest-version TEXT   application version the update notice compares with (default 1.0)\n"
     "  --latest-version-code N its version code (default 1)\n"
     "  --no-rooms | --no-services   run only one of the two\n"
@@ -60,6 +65,7 @@ int main(int argc, char** argv) {
   services.port = 8085;
   services.databasePath = "tottlebear-services.sqlite";
   bool runRooms = true, runServices = true;
+  std::string shardId, publicAddress;
 
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -96,6 +102,14 @@ int main(int argc, char** argv) {
         std::cerr << "tottlebear-server: --redis: " << why << "\n";
         return 2;
       }
+    } else if (a == "--rooms-shard") {
+      shardId = next();
+      if (const std::string why = tb::rooms::checkShardId(shardId); !why.empty()) {
+        std::cerr << "tottlebear-server: --rooms-shard: " << why << "\n";
+        return 2;
+      }
+    } else if (a == "--rooms-public-address") {
+      publicAddress = next();
     } else if (a == "--latest-version") {
       services.latestAppVersion = next();
     } else if (a == "--latest-version-code") {
@@ -130,6 +144,31 @@ int main(int argc, char** argv) {
       std::cerr << "tottlebear-server: unknown option " << a << "\n" << kUsage;
       return 2;
     }
+  }
+
+  if (!shardId.empty() || !publicAddress.empty()) {
+    if (shardId.empty() || publicAddress.empty() || services.redisAddress.empty()) {
+      std::cerr << "tottlebear-server: a rooms fleet needs --rooms-shard, --rooms-public-address and --redis\n";
+      return 2;
+    }
+    tb::rooms::ShardConfig shard;
+    shard.id = shardId;
+    shard.redisAddress = services.redisAddress;
+    const auto colon = publicAddress.rfind(':');
+    shard.publicHost = publicAddress.substr(0, colon);
+    if (colon != std::string::npos) {
+      int port = 0;
+      if (!parseInt(publicAddress.c_str() + colon + 1, port) || port == 0 || port > 65535) {
+        std::cerr << "tottlebear-server: --rooms-public-address: not a port in '" << publicAddress << "'\n";
+        return 2;
+      }
+      shard.publicPort = static_cast<std::uint16_t>(port);
+    }
+    if (shard.publicHost.empty()) {
+      std::cerr << "tottlebear-server: --rooms-public-address needs a host\n";
+      return 2;
+    }
+    rooms.shard = shard;
   }
 
   std::signal(SIGINT, onSignal);

@@ -75,7 +75,8 @@ std::vector<ServerMessage> serverSamples() {
           msg::ObjectCreated{5, "PlayerBear", 2, NetVec3{0, 1.25f, -25}, NetQuat{}, 11, encodeStreamValues({0.5f})},
           msg::ObjectRemoved{5},
           msg::StreamRelay{9, {StreamEntry{5, encodeStreamValues({NetVec3{1, 2, 3}})}}},
-          msg::SceneLoaded{"level"}};
+          msg::SceneLoaded{"level"},
+          msg::Redirect{"rooms-2.example.net", 5056}};
 }
 
 TEST(CodecTest, EveryClientMessageSurvivesARoundTrip) {
@@ -185,6 +186,12 @@ TEST(CodecTest, MalformedCorpusIsRejected) {
   // Each side accepts only the other side's messages.
   EXPECT_FALSE(decodeClientMessage(encode(ServerMessage{msg::RoomReady{}})));
   EXPECT_FALSE(decodeServerMessage(encode(ClientMessage{msg::LeaveRoom{}})));
+  // Redirects nobody could follow.
+  const msg::Redirect unusable[] = {{"", 5055},
+                                    {"rooms.example.net", 0},
+                                    {"rooms.example.net", 70000},
+                                    {std::string(wire::kMaxHostBytes + 1, 'h'), 5055}};
+  for (const auto& r : unusable) EXPECT_FALSE(decodeServerMessage(encode(ServerMessage{r}))) << r.host << ":" << r.port;
 }
 
 std::vector<std::pair<const char*, Bytes>> malformedStreams() {

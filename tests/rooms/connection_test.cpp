@@ -52,6 +52,28 @@ TEST_F(ConnectionTest, AnIncompatibleHelloIsRefused) {
   EXPECT_EQ(causeFromReason(old.disconnectReason()), DisconnectCause::ConnectionRefused);
 }
 
+TEST_F(ConnectionTest, EveryProtocolStillSpokenIsWelcomedInItsOwnVersionAndOlderOnesAreRefused) {
+  const struct {
+    int version;
+    bool welcomed;
+  } cases[] = {
+      {wire::kOldestProtocolVersion - 1, false},
+      {wire::kOldestProtocolVersion, true},
+      {wire::kProtocolVersion, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    RawPeer peer(server->port());
+    ASSERT_TRUE(peer.connected());
+    peer.send(msg::Hello{c.version, "1.0", "Someone"});
+    ASSERT_TRUE(peer.pumpUntil([&] { return peer.disconnected() || peer.count<msg::Welcome>() > 0; }));
+    EXPECT_EQ(peer.disconnected(), !c.welcomed);
+    if (c.welcomed) {
+      EXPECT_EQ(peer.last<msg::Welcome>()->protocolVersion, c.version);
+    }
+  }
+}
+
 TEST_F(ConnectionTest, ConnectionsThatNeverSayHelloAreClosed) {
   RoomsServerConfig config = loopbackServerConfig();
   config.handshakeTimeoutMs = 300;

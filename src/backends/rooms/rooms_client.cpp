@@ -20,7 +20,11 @@ std::string clampName(std::string_view name) {
 }  // namespace
 
 RoomsClient::RoomsClient(RoomsClientConfig config, MainThreadQueue& mainThread)
-    : config_(std::move(config)), poster_(mainThread), link_(config_, [this](std::uint64_t epoch, LinkEvent event) {
+    : config_(std::move(config)),
+      homeHost_(config_.host),
+      homePort_(config_.port),
+      poster_(mainThread),
+      link_(config_, [this](std::uint64_t epoch, LinkEvent event) {
         // On the network thread: the event crosses to the main thread.
         poster_.post([this, epoch, event = std::move(event)]() mutable { onLinkEvent(epoch, event); });
       }) {}
@@ -46,6 +50,9 @@ bool RoomsClient::connect(std::string_view appVersion) {
     logWarning("rooms: cannot connect: " + why);
     return false;
   }
+  config_.host = homeHost_;
+  config_.port = homePort_;
+  hello_ = bytes;
   if (!transport_) {
     TransportConfig t;
     t.maxPeers = 4;  // a closing connection may still hold a slot while the next one opens
@@ -115,6 +122,8 @@ bool RoomsClient::canRequestRoom() const {
 bool RoomsClient::enterRequest(const ClientMessage& message) {
   if (!canRequestRoom() || !send(message)) return false;
   state_ = ClientState::Joining;
+  pendingEnter_ = message;
+  redirected_ = false;
   return true;
 }
 

@@ -95,6 +95,7 @@ class RoomsClient : public RoomsService {
   void onObjectRemoved(const msg::ObjectRemoved& m);
   void onStreams(const msg::StreamRelay& m);
   void onSceneLoaded(const msg::SceneLoaded& m);
+  void onRedirect(const msg::Redirect& m);
   void onLinkDown(DisconnectCause cause);
 
   // What leaving a room leaves behind for the listeners to hear about.
@@ -106,7 +107,9 @@ class RoomsClient : public RoomsService {
   void announce(const Departure& gone);
   RoomPlayer* player(int actor);
 
-  RoomsClientConfig config_;
+  RoomsClientConfig config_;  // host and port: the server talked to now
+  std::string homeHost_;      // where connect() goes: a redirect lasts until the next connect
+  std::uint16_t homePort_;
   GuardedPoster poster_;  // before link_: the link's thread posts through it
   ClientLink link_;
   std::unique_ptr<EnetTransport> transport_;
@@ -116,6 +119,12 @@ class RoomsClient : public RoomsService {
   std::uint64_t epoch_ = 0;  // events of an older connection are ignored
   std::string nickName_;
   std::string helloNickName_;
+  Bytes hello_;  // said again to the server a redirect sends us to
+  // The room request under way, asked again of the server that holds the room; one redirect
+  // per request, so two servers with stale views cannot bounce a client between them.
+  std::optional<ClientMessage> pendingEnter_;
+  bool redirecting_ = false;
+  bool redirected_ = false;
   int playersOnline_ = 0;
   bool syncScene_ = false;
   std::uint32_t nextRequest_ = 0;

@@ -45,11 +45,22 @@ void RoomsClient::apply(ServerMessage& message) {
                  [&](msg::ObjectRemoved& m) { onObjectRemoved(m); },
                  [&](msg::StreamRelay& m) { onStreams(m); },
                  [&](msg::SceneLoaded& m) { onSceneLoaded(m); },
+                 [&](msg::Redirect& m) { onRedirect(m); },
              },
              message);
 }
 
 void RoomsClient::onWelcome(const msg::Welcome& m) {
+  if (redirecting_ && state_ == ClientState::Joining && pendingEnter_) {
+    // Arrived where the room lives: back into the lobby when we were in one (leaving the room
+    // returns there), then the same request again. The game saw none of the move.
+    redirecting_ = false;
+    playersOnline_ = m.playersOnline;
+    if (nickName_ != helloNickName_) send(msg::SetNickName{nickName_});
+    if (inLobby_) send(msg::JoinLobby{});
+    send(*pendingEnter_);
+    return;
+  }
   if (state_ != ClientState::Connecting) return;
   state_ = ClientState::ConnectedToMaster;
   playersOnline_ = m.playersOnline;
@@ -110,6 +121,7 @@ void RoomsClient::onRoomJoined(msg::RoomJoined& m) {
 void RoomsClient::onRoomReady() {
   if (!staging_) return;
   staging_ = false;
+  pendingEnter_.reset();
   state_ = ClientState::Joined;
   room_.playerCount = static_cast<int>(players_.size());
   if (created_) listeners_.each([](RoomsListener& l) { l.onCreatedRoom(); });
@@ -130,6 +142,7 @@ void RoomsClient::onRoomReady() {
 
 void RoomsClient::onJoinFailed(const msg::RoomJoinFailed& m) {
   if (state_ != ClientState::Joining) return;
+  pendingEnter_.reset();
   state_ = inLobby_ ? ClientState::JoinedLobby : ClientState::ConnectedToMaster;
   log(std::string("rooms: ") + messageTypeName(m.request) + " failed: " + m.message);
   if (m.request == MessageType::CreateRoom)
@@ -287,6 +300,29 @@ void RoomsClient::onSceneLoaded(const msg::SceneLoaded& m) {
   room_.scene = m.scene;
   if (!syncScene_) return;
   listeners_.each([&](RoomsListener& l) { l.onSceneLoadRequested(m.scene); });
+}
+
+void RoomsClient::onRedirect(const msg::Redirect& m) {
+  if (state_ != ClientState::Joining || !pendingEnter_ || redirecting_) return;
+  if (redirected_) {
+    // Sent on twice for one request: the servers disagree about the room; give up on it.
+    msg::RoomJoinFailed failed;
+    failed.request = std::holds_alternative<msg::CreateRoom>(*pendingEnter_) ? MessageType::CreateRoom
+                     : std::holds_alternative<msg::JoinRoom>(*pendingEnter_) ? MessageType::JoinRoom
+                                                                             : MessageType::JoinOrCreateRoom;
+    failed.code = RoomsError::RoomNotFound;
+    failed.message = "the room moved while joining";
+    onJoinFailed(failed);
+    return;
+  }
+  log("rooms: the room is on " + m.host + ":" + std::to_string(m.port) + ", moving there");
+  redirected_ = true;
+  redirecting_ = true;
+  config_.host = m.host;
+  config_.port = static_cast<std::uint16_t>(m.port);
+  link_.close();
+  ++epoch_;
+  link_.open(epoch_, hello_);
 }
 
 }  // namespace tb::rooms

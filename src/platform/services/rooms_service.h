@@ -143,6 +143,9 @@ enum class RoomsError : int {
   KeyNotShared = 16,
   PlayerNotFound = 17,
   ObjectNotFound = 18,
+  // The fleet's shared directory cannot be reached: nothing that needs it (creating a room, a
+  // room on another server) can be done until it is back.
+  DirectoryUnavailable = 19,
 };
 
 enum class ClientState {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "server/redis/redis_connection.h"
+#include "server/rooms/directory/room_directory.h"
 #include "server/rooms/net/enet_transport.h"
 #include "server/rooms/protocol/disconnect_reason.h"
 #include "server/rooms/server_logic.h"
@@ -20,6 +22,10 @@ constexpr int kRefusalSlack = 32;
 struct RoomsServer::Impl {
   explicit Impl(const RoomsServerConfig& config) : logic(config, counters), transport(transportConfig(config), logic) {
     logic.attach(transport);
+    if (config.shard) {
+      directory = std::make_unique<RoomDirectory>(*config.shard);
+      logic.attachDirectory(*directory);
+    }
   }
 
   static TransportConfig transportConfig(const RoomsServerConfig& c) {
@@ -35,6 +41,7 @@ struct RoomsServer::Impl {
   }
 
   ServerCounters counters;
+  std::unique_ptr<RoomDirectory> directory;  // the logic uses it until the transport stops
   ServerLogic logic;
   EnetTransport transport;
 };
@@ -56,12 +63,18 @@ bool RoomsServer::start(std::string* error) {
     return false;
   }
   log("rooms: server listening on " + config_.bindAddress + ":" + std::to_string(impl_->transport.port()));
+  if (impl_->directory) {
+    impl_->directory->start(impl_->transport.port());
+    log("rooms: in the fleet as " + config_.shard->id + ", directory at " +
+        redis::describe(redis::parseRedisAddress(config_.shard->redisAddress).value_or(redis::RedisAddress{})));
+  }
   return true;
 }
 
 void RoomsServer::stop() {
   if (!impl_) return;
   impl_->transport.stop();
+  if (impl_->directory) impl_->directory->stop();  // its rooms leave the directory
   impl_.reset();
 }
 

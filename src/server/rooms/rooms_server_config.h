@@ -2,8 +2,10 @@
 // Everything an operator may tune on a rooms server. The defaults suit one machine serving a
 // few thousand players; docs/operations.md explains each limit.
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "server/rooms/directory/shard_config.h"
 #include "server/rooms/protocol/wire_limits.h"
 
 namespace tb::rooms {
@@ -41,6 +43,8 @@ struct RoomsServerConfig {
   // UDP receive and send buffers of the server's socket (the kernel caps them at
   // net.core.rmem_max / wmem_max): room for what arrives while the server thread waits for a core.
   int socketBufferBytes = 4 * 1024 * 1024;
+  // One lobby with the other servers of a fleet, through Redis; unset: this server alone.
+  std::optional<ShardConfig> shard;
 };
 
 }  // namespace tb::rooms

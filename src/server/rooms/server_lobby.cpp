@@ -44,12 +44,13 @@ void ServerLogic::sendRoomList(Session& s) {
     if (room->visible()) rooms.push_back(room.get());
   std::sort(rooms.begin(), rooms.end(), [](const Room* a, const Room* b) { return a->order() < b->order(); });
   std::vector<Bytes> entries;
-  entries.reserve(rooms.size());
+  entries.reserve(rooms.size() + app.remoteListed.size());
   for (Room* room : rooms) {
     entries.push_back(encodeListedRoom(room->listing()));
     room->setListed(true);
   }
-  sendListParts({s.peer}, true, app.players, entries);
+  for (const auto& [name, listing] : app.remoteListed) entries.push_back(listing);
+  sendListParts({s.peer}, true, online(app), entries);
 }
 
 void ServerLogic::sendListParts(const std::vector<PeerId>& to, bool reset, int playersOnline,
@@ -74,10 +75,11 @@ void ServerLogic::flushLobbies() {
   bool anyCountChanged = false;
   for (auto it = apps_.begin(); it != apps_.end();) {
     AppSpace& app = it->second;
-    const bool countChanged = app.players != app.announcedPlayers;
+    std::vector<Bytes> entries;
+    if (directory_) collectRemote(app, entries);
+    const bool countChanged = online(app) != app.announcedPlayers;
     anyCountChanged = anyCountChanged || countChanged;
 
-    std::vector<Bytes> entries;
     for (const auto& name : app.removedRooms) entries.push_back(removedMarker(name));
     for (const auto& name : app.changedRooms) {
       auto found = app.rooms.find(name);
@@ -86,17 +88,20 @@ void ServerLogic::flushLobbies() {
       if (room.visible()) {
         entries.push_back(encodeListedRoom(room.listing()));
         room.setListed(true);
+        if (directory_) directory_->publish(app.version, name, entries.back());
       } else if (room.listed()) {
         entries.push_back(removedMarker(name));
         room.setListed(false);
+        if (directory_) directory_->publish(app.version, name, std::nullopt);
       }
     }
     if (!app.lobby.empty() && (countChanged || !entries.empty())) {
       std::vector<PeerId> lobby(app.lobby.begin(), app.lobby.end());
-      sendListParts(lobby, false, app.players, entries);
+      sendListParts(lobby, false, online(app), entries);
     }
     app.changedRooms.clear();
     app.removedRooms.clear();
+    if (directory_) directory_->setPlayers(app.version, app.players);
 
     if (app.players == 0 && app.rooms.empty() && app.lobby.empty()) {
       it = apps_.erase(it);
@@ -109,9 +114,31 @@ void ServerLogic::flushLobbies() {
   // Outside the lobby the count comes alone (in the lobby it rode along with the list).
   std::map<AppSpace*, std::vector<PeerId>> others;
   for (auto& [peer, s] : sessions_)
-    if (s.ready && !s.inLobby && s.app->players != s.app->announcedPlayers) others[s.app].push_back(peer);
-  for (auto& [app, peers] : others) sendBytes(peers, wire::kReliableChannel, encode(msg::Stats{app->players}));
-  for (auto& [version, app] : apps_) app.announcedPlayers = app.players;
+    if (s.ready && !s.inLobby && online(*s.app) != s.app->announcedPlayers) others[s.app].push_back(peer);
+  for (auto& [app, peers] : others) sendBytes(peers, wire::kReliableChannel, encode(msg::Stats{online(*app)}));
+  for (auto& [version, app] : apps_) app.announcedPlayers = online(app);
+}
+
+// The other servers' rooms as the directory last saw them: what changed since this lobby last
+// listed them goes out with the next update.
+void ServerLogic::collectRemote(AppSpace& app, std::vector<Bytes>& entries) {
+  const std::shared_ptr<const RemoteView> view = directory_->remote();
+  static const RemoteRooms none;
+  auto found = view->find(app.version);
+  const RemoteRooms& remote = found == view->end() ? none : found->second;
+  app.remotePlayers = remote.players;
+  std::map<std::string, Bytes> listed;
+  for (const auto& [name, listing] : remote.listings) {
+    if (app.rooms.count(name)) continue;  // ours: listed from the room itself
+    auto before = app.remoteListed.find(name);
+    if (before == app.remoteListed.end() || before->second != listing) entries.push_back(listing);
+    listed.emplace(name, listing);
+  }
+  for (const auto& [name, listing] : app.remoteListed) {
+    if (listed.count(name) || app.rooms.count(name)) continue;
+    entries.push_back(removedMarker(name));
+  }
+  app.remoteListed = std::move(listed);
 }
 
 }  // namespace tb::rooms

@@ -63,6 +63,8 @@ void ServerLogic::removeSession(PeerId peer) {
   Session* s = session(peer);
   if (!s) return;
   if (s->room) leaveRoom(*s, false);
+  if (s->pending) pending_[s->pending].peer = 0;  // its answer finds nobody waiting
+  for (auto& [name, waiting] : claiming_) std::erase_if(waiting, [&](const auto& w) { return w.first == peer; });
   if (s->app) {
     s->app->lobby.erase(peer);
     if (s->ready) --s->app->players;
@@ -182,19 +184,21 @@ void ServerLogic::hello(Session& s, msg::Hello& m) {
     refuse(s, MessageType::Hello, RoomsError::InvalidMessage, "hello was already said");
     return;
   }
-  if (m.protocolVersion != wire::kProtocolVersion || m.appVersion.empty()) {
+  if (m.protocolVersion < wire::kOldestProtocolVersion || m.protocolVersion > wire::kProtocolVersion ||
+      m.appVersion.empty()) {
     refuse(s, MessageType::Hello, RoomsError::InvalidArgument,
            m.appVersion.empty() ? "an application version is required" : "unsupported protocol version");
     close(s, DisconnectReason::ProtocolMismatch);
     return;
   }
   s.ready = true;
+  s.protocol = m.protocolVersion;
   s.nickName = std::move(m.nickName);
   s.app = &appFor(m.appVersion);
   ++s.app->players;
   msg::Welcome w;
-  w.protocolVersion = wire::kProtocolVersion;
-  w.playersOnline = s.app->players;
+  w.protocolVersion = s.protocol;  // the client's own: an older client is served as it speaks
+  w.playersOnline = online(*s.app);
   sendTo(s.peer, w);
 }
 
@@ -214,6 +218,7 @@ void ServerLogic::sampleCpu() {
 }
 
 std::chrono::milliseconds ServerLogic::onTick(Clock::time_point now) {
+  if (directory_) onDirectoryAnswers();
   flushDueRooms(now);
   if (now >= nextLobbyFlush_) {
     flushLobbies();
@@ -229,6 +234,8 @@ std::chrono::milliseconds ServerLogic::onTick(Clock::time_point now) {
     nextHousekeeping_ = now + std::chrono::milliseconds(100);
   }
   auto next = std::min({nextFlushDue(), nextLobbyFlush_, nextHousekeeping_});
+  // Answers of the directory arrive from its own thread: looked for often while some are due.
+  if (directory_ && directory_->waiting()) next = std::min(next, now + std::chrono::milliseconds(2));
   // Rounded up: waking a little early would only find nothing due yet.
   return std::chrono::ceil<std::chrono::milliseconds>(next - now);
 }

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "server/rooms/address_limits.h"
+#include "server/rooms/directory/room_directory.h"
 #include "server/rooms/latency_histogram.h"
 #include "server/rooms/net/enet_transport.h"
 #include "server/rooms/protocol/disconnect_reason.h"
@@ -26,12 +27,14 @@ struct Session {
   AddressState* from = nullptr;
   Clock::time_point connectedAt{};
   bool ready = false;  // said hello
+  int protocol = 0;
   std::string nickName;
   AppSpace* app = nullptr;
   bool inLobby = false;
   bool lobbyBeforeRoom = false;  // goes back to the lobby on leaving its room
   Room* room = nullptr;
   int actor = 0;
+  std::uint64_t pending = 0;  // a room request waiting for the directory
   TokenBucket bucket;
   int badMessages = 0;
 };
@@ -44,8 +47,12 @@ struct AppSpace {
   std::set<std::string> changedRooms;  // to announce at the next lobby update
   std::set<std::string> removedRooms;  // deleted while listed: announced as removed
   int players = 0;
-  int announcedPlayers = 0;
+  int announcedPlayers = 0;  // with the other servers' players, when in a fleet
   std::uint64_t nextOrder = 1;
+  // Rooms of the other servers of the fleet as this server's lobby last listed them, and their
+  // players.
+  std::map<std::string, Bytes> remoteListed;
+  int remotePlayers = 0;
 };
 
 struct ServerCounters {
@@ -71,6 +78,9 @@ class ServerLogic : public TransportHandler {
  public:
   ServerLogic(const RoomsServerConfig& config, ServerCounters& counters);
   void attach(EnetTransport& transport) { transport_ = &transport; }
+  // In a fleet: rooms are claimed and found through the shared directory. Before the transport
+  // starts.
+  void attachDirectory(RoomDirectory& directory) { directory_ = &directory; }
 
   void onConnected(PeerId peer, const std::string& address) override;
   void onMessage(PeerId peer, std::uint8_t channel, std::span<const std::uint8_t> bytes) override;
@@ -95,6 +105,7 @@ class ServerLogic : public TransportHandler {
 
   // Rooms and membership (server_rooms.cpp).
   void createRoom(Session& s, MessageType request, const std::string& name, const RoomOptions& options);
+  void openRoom(Session& s, const std::string& name, const RoomOptions& options, std::uint64_t order);
   void joinRoom(Session& s, MessageType request, const std::string& name);
   void joinOrCreateRoom(Session& s, msg::JoinOrCreateRoom& m);
   void enterRoom(Session& s, Room& room, bool created);
@@ -131,6 +142,17 @@ class ServerLogic : public TransportHandler {
   void flushLobbies();
   void sendListParts(const std::vector<PeerId>& to, bool reset, int playersOnline, const std::vector<Bytes>& entries);
 
+  // The fleet's shared directory (server_fleet.cpp).
+  void claimName(Session& s, MessageType request, const std::string& name, const RoomOptions& options);
+  void findElsewhere(Session& s, MessageType request, const std::string& name);
+  bool waitForClaim(Session& s, MessageType request, const std::string& name);
+  void onDirectoryAnswers();
+  void onClaimed(const DirectoryAnswer& a);
+  void onFound(const DirectoryAnswer& a);
+  void sendElsewhere(Session& s, MessageType request, const DirectoryAnswer& a, RoomsError otherwise);
+  void collectRemote(AppSpace& app, std::vector<Bytes>& entries);
+  int online(const AppSpace& app) const { return app.players + app.remotePlayers; }
+
   // Sending.
   void sendTo(PeerId peer, const ServerMessage& message);
   void sendToRoom(const Room& room, const ServerMessage& message, int exceptActor = 0);
@@ -143,6 +165,18 @@ class ServerLogic : public TransportHandler {
   const RoomsServerConfig& config_;
   ServerCounters& counters_;
   EnetTransport* transport_ = nullptr;
+  RoomDirectory* directory_ = nullptr;
+  struct PendingEnter {
+    PeerId peer = 0;
+    MessageType request = MessageType::JoinRoom;
+    std::string app;
+    std::string name;
+    RoomOptions options;
+  };
+  std::map<std::uint64_t, PendingEnter> pending_;  // by token
+  std::uint64_t nextToken_ = 0;
+  // Names being claimed by this server, and who asked to join them meanwhile.
+  std::map<std::pair<std::string, std::string>, std::vector<std::pair<PeerId, MessageType>>> claiming_;
   std::unordered_map<PeerId, Session> sessions_;
   std::map<std::string, AppSpace, std::less<>> apps_;
   // Rooms with streams to relay, by flush phase: one slot per millisecond of the interval.

@@ -23,15 +23,24 @@ void ServerLogic::joinFailed(Session& s, MessageType request, RoomsError code, c
 
 void ServerLogic::createRoom(Session& s, MessageType request, const std::string& name, const RoomOptions& options) {
   if (s.room) return joinFailed(s, request, RoomsError::AlreadyInRoom, "already in a room");
+  if (s.pending) return joinFailed(s, request, RoomsError::AlreadyInRoom, "a room request is under way");
   if (name.empty()) return joinFailed(s, request, RoomsError::InvalidArgument, "a room needs a name");
   AppSpace& app = *s.app;
-  if (app.rooms.count(name)) return joinFailed(s, request, RoomsError::RoomExists, "a room of that name exists");
+  if (app.rooms.count(name) || claiming_.count({app.version, name}))
+    return joinFailed(s, request, RoomsError::RoomExists, "a room of that name exists");
   if (roomCount_ >= config_.maxRooms) return joinFailed(s, request, RoomsError::TooManyRooms, "the server is full");
   if (Room::countAfter({}, options.customProperties) > static_cast<std::size_t>(config_.maxRoomProperties))
     return joinFailed(s, request, RoomsError::TooManyProperties, "too many room properties");
+  // In a fleet the name must be free on every server first; the room opens once it is ours.
+  if (directory_) return claimName(s, request, name, options);
+  openRoom(s, name, options, app.nextOrder++);
+}
+
+void ServerLogic::openRoom(Session& s, const std::string& name, const RoomOptions& options, std::uint64_t order) {
+  AppSpace& app = *s.app;
   int maxPlayers =
       options.maxPlayers <= 0 ? config_.maxPlayersPerRoom : std::min(options.maxPlayers, config_.maxPlayersPerRoom);
-  auto room = std::make_unique<Room>(name, app.nextOrder++, options, maxPlayers);
+  auto room = std::make_unique<Room>(name, order, options, maxPlayers);
   room->setFlushPhase(nextPhase_);
   nextPhase_ = (nextPhase_ + 1) % static_cast<int>(flushSlots_.size());
   Room& r = *room;
@@ -43,8 +52,13 @@ void ServerLogic::createRoom(Session& s, MessageType request, const std::string&
 
 void ServerLogic::joinRoom(Session& s, MessageType request, const std::string& name) {
   if (s.room) return joinFailed(s, request, RoomsError::AlreadyInRoom, "already in a room");
+  if (s.pending) return joinFailed(s, request, RoomsError::AlreadyInRoom, "a room request is under way");
   auto it = s.app->rooms.find(name);
-  if (it == s.app->rooms.end()) return joinFailed(s, request, RoomsError::RoomNotFound, "no room of that name");
+  if (it == s.app->rooms.end()) {
+    if (directory_ && waitForClaim(s, request, name)) return;
+    if (directory_) return findElsewhere(s, request, name);
+    return joinFailed(s, request, RoomsError::RoomNotFound, "no room of that name");
+  }
   Room& room = *it->second;
   if (!room.open()) return joinFailed(s, request, RoomsError::RoomClosed, "the room is closed");
   if (room.full()) return joinFailed(s, request, RoomsError::RoomFull, "the room is full");
@@ -52,7 +66,7 @@ void ServerLogic::joinRoom(Session& s, MessageType request, const std::string& n
 }
 
 void ServerLogic::joinOrCreateRoom(Session& s, msg::JoinOrCreateRoom& m) {
-  if (s.app->rooms.count(m.name))
+  if (s.app->rooms.count(m.name) || claiming_.count({s.app->version, m.name}))
     joinRoom(s, MessageType::JoinOrCreateRoom, m.name);
   else
     createRoom(s, MessageType::JoinOrCreateRoom, m.name, m.options);
@@ -131,6 +145,7 @@ void ServerLogic::deleteRoom(AppSpace& app, Room& room) {
   app.changedRooms.erase(name);
   if (room.listed()) app.removedRooms.insert(name);
   app.rooms.erase(name);  // `room` is gone from here on
+  if (directory_) directory_->release(app.version, name);
   --roomCount_;
   counters_.rooms = roomCount_;
 }

@@ -334,6 +334,13 @@ std::optional<ServerMessage> readServer(WireReader& r, MessageType type) {
       m.scene = r.text("scene", wire::kMaxNameBytes);
       return finish<msg::SceneLoaded, V>(r, std::move(m), "SceneLoaded");
     }
+    case MessageType::Redirect: {
+      msg::Redirect m;
+      m.host = r.text("host", wire::kMaxHostBytes);
+      m.port = static_cast<int>(r.integer("port", 1, 65535));
+      if (m.host.empty()) r.fail("a redirect needs a host");
+      return finish<msg::Redirect, V>(r, std::move(m), "Redirect");
+    }
     default:
       r.fail("not a server message type");
       return std::nullopt;

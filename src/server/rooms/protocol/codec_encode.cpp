@@ -85,6 +85,8 @@ const char* messageTypeName(MessageType type) {
       return "StreamRelay";
     case MessageType::SceneLoaded:
       return "SceneLoaded";
+    case MessageType::Redirect:
+      return "Redirect";
   }
   return "Unknown";
 }
@@ -196,6 +198,7 @@ void encode(const ServerMessage& message, Bytes& out) {
             encodeStreamRelay(m.roomOrder, entries, out);
           },
           [&](const msg::SceneLoaded& m) { w.array(2).type(MessageType::SceneLoaded).text(m.scene); },
+          [&](const msg::Redirect& m) { w.array(3).type(MessageType::Redirect).text(m.host).integer(m.port); },
       },
       message);
 }

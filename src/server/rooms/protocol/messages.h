@@ -52,6 +52,7 @@ enum class MessageType : std::uint8_t {
   ObjectRemoved = 80,
   StreamRelay = 81,
   SceneLoaded = 82,
+  Redirect = 83,
 };
 
 const char* messageTypeName(MessageType type);
@@ -216,6 +217,12 @@ struct StreamRelay {
 struct SceneLoaded {
   std::string scene;
 };
+// The room asked for lives on another server of the fleet: the client connects there and asks
+// again. Sent only to clients that speak protocol 3.
+struct Redirect {
+  std::string host;
+  int port = 0;
+};
 
 }  // namespace msg
 
@@ -228,6 +235,6 @@ using ServerMessage =
     std::variant<msg::Welcome, msg::Error, msg::RoomList, msg::Stats, msg::RoomJoined, msg::RoomJoinFailed,
                  msg::RoomReady, msg::LeftRoom, msg::PlayerJoined, msg::PlayerLeft, msg::MasterChanged,
                  msg::RoomPropertiesChanged, msg::RoomFlagsChanged, msg::PlayerPropertiesChanged, msg::NickNameChanged,
-                 msg::ObjectCreated, msg::ObjectRemoved, msg::StreamRelay, msg::SceneLoaded>;
+                 msg::ObjectCreated, msg::ObjectRemoved, msg::StreamRelay, msg::SceneLoaded, msg::Redirect>;
 
 }  // namespace tb::rooms

@@ -6,7 +6,10 @@
 
 namespace tb::rooms::wire {
 
-inline constexpr int kProtocolVersion = 2;
+inline constexpr int kProtocolVersion = 3;
+// The oldest protocol a server still seats: a version-2 client is never redirected.
+inline constexpr int kOldestProtocolVersion = 2;
+inline constexpr int kFirstRedirectingVersion = 3;
 inline constexpr std::uint16_t kDefaultPort = 5055;
 
 // ENet channels: everything is reliable and ordered except the state streams.
@@ -20,6 +23,7 @@ inline constexpr std::size_t kMaxVersionBytes = 32;
 inline constexpr std::size_t kMaxKeyBytes = 64;
 inline constexpr std::size_t kMaxStringValueBytes = 256;
 inline constexpr std::size_t kMaxMessageText = 256;  // error texts
+inline constexpr std::size_t kMaxHostBytes = 255;    // a redirect's host name or address
 inline constexpr std::size_t kMaxPropertiesPerMessage = 64;
 inline constexpr std::size_t kMaxKeyListEntries = 16;  // lobby-visible, shared and master key lists
 inline constexpr std::size_t kMaxStreamBytes = 1024;
