@@ -9,6 +9,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/rect_transform.h"
 #include "scenes/scene_catalog.h"
+#include "shop/character_custom.h"
 
 namespace tb::test {
 namespace {
@@ -83,6 +84,27 @@ TEST_F(CustomSceneTest, TheBearStandsInViewAndNothingOverlaps) {
   const Vec2 run = rectOf("Canvas/RunButton").center();
   const Rgb green = pixel(image, static_cast<int>(run.x), static_cast<int>(run.y) + 30);
   EXPECT_GT(green.g, green.r + 60) << "green run button";
+}
+
+// Each kind's icons are drawn as their own shape in the item's colour on the white card.
+TEST_F(CustomSceneTest, EveryKindOfItemShowsItsIcon) {
+  const struct {
+    int slot;
+    const char* item;
+  } kinds[] = {{0, "Cap"}, {1, "Scarf"}, {2, "Backpack"}, {3, "Boots"}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.item);
+    render(world(), 540, 960, 2);
+    world().findWithTag("Player")->getComponent<CharacterCustom>()->ChangeEqSlotDirect(k.slot);
+    const RgbaImage image = render(world(), 540, 960, 2);
+    const Rect icon = rectOf(std::string("Canvas/ShopPanel/Viewport/Content/") + k.item + "/Image");
+    // Just below the middle: inside every shape (the shoe's toe, the hat's brim, the bag's body).
+    const Rgb middle =
+        pixel(image, static_cast<int>(icon.center().x), static_cast<int>(icon.center().y - icon.height * 0.1f));
+    EXPECT_GT(distance(middle, {255, 255, 255}), 120) << "the icon, not the bare card";
+    const Rgb corner = pixel(image, static_cast<int>(icon.x + 2), static_cast<int>(icon.max().y - 2));
+    EXPECT_LT(distance(corner, {255, 255, 255}), 60) << "a shape, not a filled square";
+  }
 }
 
 }  // namespace

@@ -299,6 +299,45 @@ vec2 shape(int id, vec2 p, vec2 size) {
     d = min(d, segment(p, vec2(-0.5, 0.0) * s, vec2(0.5, -0.55) * s, 0.07 * s));
     return vec2(d, 1.0);
   }
+  // The shop's item icons: a hat, a shirt, a bag, a shoe, a roll of tape and a potion.
+  if (id == SHAPE_HAT) {
+    float crown = roundBox(p - vec2(0.0, 0.12 * s), vec2(0.5, 0.45) * s, 0.2 * s);
+    float brim = roundBox(p - vec2(0.0, -0.38 * s), vec2(0.92, 0.12) * s, 0.1 * s);
+    float band = abs(p.y + 0.14 * s) - 0.09 * s;
+    return vec2(min(crown, brim), brim < 0.0 ? 0.8 : (band < 0.0 ? 0.7 : 1.0));
+  }
+  if (id == SHAPE_SHIRT) {
+    float body = roundBox(p - vec2(0.0, -0.12 * s), vec2(0.46, 0.62) * s, 0.08 * s);
+    float shoulders = roundBox(p - vec2(0.0, 0.34 * s), vec2(0.62, 0.16) * s, 0.1 * s);
+    vec2 q = vec2(abs(p.x), p.y);
+    float sleeve = segment(q, vec2(0.45, 0.34) * s, vec2(0.8, 0.0) * s, 0.17 * s);
+    float neck = circle(p - vec2(0.0, 0.52 * s), 0.22 * s);
+    return vec2(max(min(min(body, shoulders), sleeve), -neck), sleeve < 0.0 && body > 0.0 ? 0.85 : 1.0);
+  }
+  if (id == SHAPE_BAG) {
+    float body = roundBox(p - vec2(0.0, -0.18 * s), vec2(0.72, 0.56) * s, 0.2 * s);
+    float handle = max(abs(circle(p - vec2(0.0, 0.38 * s), 0.34 * s)) - 0.08 * s, -(p.y - 0.38 * s));
+    float pocket = roundBox(p - vec2(0.0, -0.36 * s), vec2(0.42, 0.2) * s, 0.08 * s);
+    return vec2(min(body, handle), pocket < 0.0 ? 0.82 : 1.0);
+  }
+  if (id == SHAPE_SHOE) {
+    float sole = roundBox(p - vec2(0.05 * s, -0.5 * s), vec2(0.88, 0.12) * s, 0.1 * s);
+    float ankle = roundBox(p - vec2(-0.42 * s, 0.05 * s), vec2(0.34, 0.48) * s, 0.16 * s);
+    float toe = roundBox(p - vec2(0.22 * s, -0.24 * s), vec2(0.68, 0.24) * s, 0.22 * s);
+    return vec2(min(sole, min(ankle, toe)), sole < 0.0 ? 0.7 : 1.0);
+  }
+  if (id == SHAPE_TAPE) {
+    float roll = abs(circle(p - vec2(-0.12 * s, 0.1 * s), 0.6 * s)) - 0.22 * s;
+    float strip = roundBox(p - vec2(0.42 * s, -0.58 * s), vec2(0.45, 0.1) * s, 0.04 * s);
+    return vec2(min(roll, strip), strip < 0.0 ? 0.85 : 1.0);
+  }
+  if (id == SHAPE_POTION) {
+    float flask = circle(p - vec2(0.0, -0.28 * s), 0.58 * s);
+    float neck = box(p - vec2(0.0, 0.42 * s), vec2(0.18, 0.26) * s);
+    float cork = roundBox(p - vec2(0.0, 0.76 * s), vec2(0.25, 0.12) * s, 0.05 * s);
+    float shade = cork < 0.0 ? 0.6 : (p.y > -0.18 * s ? 0.8 : 1.0);
+    return vec2(min(flask, min(neck, cork)), shade);
+  }
   return vec2(roundBox(p, hs, min(s * 0.5, 18.0)), 1.0);
 }
 
@@ -369,6 +408,12 @@ std::string uiFragment(int shapeId) {
       {"TROPHY", kShapeTrophy},
       {"GEAR", kShapeGear},
       {"SHARE", kShapeShare},
+      {"HAT", kShapeHat},
+      {"SHIRT", kShapeShirt},
+      {"BAG", kShapeBag},
+      {"SHOE", kShapeShoe},
+      {"TAPE", kShapeTape},
+      {"POTION", kShapePotion},
       {"GLYPH", kShapeGlyph},
   };
   for (const auto& [name, id] : shapes)

@@ -36,6 +36,12 @@ enum UiShape {
   kShapeTrophy,
   kShapeGear,
   kShapeShare,
+  kShapeHat,
+  kShapeShirt,
+  kShapeBag,
+  kShapeShoe,
+  kShapeTape,
+  kShapePotion,
   kShapeGlyph = 100,
 };
 // Billboard modes shared by the billboard batcher and kBillboardFragment.

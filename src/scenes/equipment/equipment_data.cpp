@@ -54,7 +54,8 @@ const ItemData kItems[] = {
     {"HoneyPot", TypeItem::Bag, 900, "Sweet fuel for the road.", "bag", {0.86f, 0.6f, 0.25f, 1}, M::HoneyPot},
     {"Jetpack", TypeItem::Bag, 2500, "Looks fast. Is not a jetpack.", "bag", {0.72f, 0.75f, 0.8f, 1}, M::Jetpack},
     {"Sandals", TypeItem::Shoes, 200, "Light feet, happy feet.", "shoe", {0.65f, 0.45f, 0.25f, 1}, M::Sandals},
-    {"Sneakers", TypeItem::Shoes, 500, "Made for running.", "shoe", {0.95f, 0.95f, 0.96f, 1}, M::Sneakers},
+    // White sneakers: the icon a shade darker, so it shows on the white card.
+    {"Sneakers", TypeItem::Shoes, 500, "Made for running.", "shoe", {0.78f, 0.8f, 0.86f, 1}, M::Sneakers},
     {"Boots", TypeItem::Shoes, 800, "Sturdy for rough ground.", "shoe", {0.45f, 0.3f, 0.18f, 1}, M::Boots},
     {"Skates", TypeItem::Shoes, 1500, "Roll with style.", "shoe", {0.6f, 0.3f, 0.75f, 1}, M::Skates},
     {"Tape", TypeItem::Consumable, 100, "Saves you from one slip.", "tape", {0.92f, 0.9f, 0.84f, 1}, M::Tape},
