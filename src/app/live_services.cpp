@@ -1,12 +1,27 @@
 #include "app/live_services.h"
 
+#include <cstdlib>
+
 #include "platform/core/log.h"
 
 namespace tb {
 
+float adFillRate(const Settings& settings) {
+  const std::string& text = settings.get("ads.fill_rate");
+  char* end = nullptr;
+  const float rate = std::strtof(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !(rate >= 0.0f && rate <= 1.0f)) {
+    logWarning("settings: ads.fill_rate \"" + text + "\" is not a number from 0 to 1; every ad request fills");
+    return 1.0f;
+  }
+  return rate;
+}
+
 LiveServices::LiveServices(const Settings& settings, const std::filesystem::path& dataDir, World& world) {
   MainThreadQueue& queue = world.mainThread();
-  ads = std::make_unique<DesktopAdsService>(world);
+  DesktopAdsService::Timing adTiming;
+  adTiming.fillRate = adFillRate(settings);
+  ads = std::make_unique<DesktopAdsService>(world, adTiming);
   DesktopNotificationService::Options reminders;
   reminders.bookFile = dataDir / "reminders.sqlite";
   notifications = std::make_unique<DesktopNotificationService>(queue, std::move(reminders));

@@ -20,6 +20,10 @@
 
 namespace tb {
 
+// The share of ad requests the house ads fill, from `ads.fill_rate`: a number from 0 to 1, else
+// a warning and every request filled.
+float adFillRate(const Settings& settings);
+
 struct LiveServices {
   LiveServices(const Settings& settings, const std::filesystem::path& dataDir, World& world);
   ~LiveServices();

@@ -43,6 +43,8 @@ const std::vector<SettingInfo>& Settings::known() {
         {"ads.banner_test_unit", "test-banner", "the ads service's test unit of the banner"},
         {"ads.interstitial_test_unit", "test-interstitial", "the ads service's test unit of the interstitial"},
         {"ads.rewarded_test_unit", "test-rewarded", "the ads service's test unit of rewarded videos"},
+        {"ads.fill_rate", "1",
+         "share of ad requests the desktop's house ads fill, 0 to 1 (below 1 some fail to load, as with no fill)"},
         {"store.link", "https://tottlebear.example/download",
          "the game's store page: named in shared challenges, opened by the update notice"},
         {"window.width", "540", "window width in pixels"},

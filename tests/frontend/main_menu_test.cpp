@@ -56,10 +56,10 @@ TEST_P(MainMenuTest, TheBearSitsInViewAndTheInterfaceFitsTheWindow) {
   ASSERT_EQ(image.width, w.width);
 
   const Rect screen{0, 0, static_cast<float>(w.width), static_cast<float>(w.height)};
-  const char* elements[] = {"Canvas/NamePlate",  "Canvas/CoinPlate",      "Canvas/Rewards",
-                            "Canvas/PlayButton", "Canvas/SettingsButton", "Canvas/LoginButton",
-                            "Canvas/SkinLeft",   "Canvas/SkinRight",      "Canvas/Version",
-                            "Canvas/HelpButton", "Canvas/TutorialButton", "Canvas/UpdateNotice"};
+  const char* elements[] = {
+      "Canvas/NamePlate",      "Canvas/CoinPlate",    "Canvas/Rewards",   "Canvas/PlayButton", "Canvas/SettingsButton",
+      "Canvas/LoginButton",    "Canvas/SkinLeft",     "Canvas/SkinRight", "Canvas/Version",    "Canvas/HelpButton",
+      "Canvas/TutorialButton", "Canvas/UpdateNotice", "HouseBanner/Strip"};
   for (const char* path : elements) {
     const Rect r = rectOf(path);
     EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.max().x <= screen.width + 0.5f && r.max().y <= screen.height + 0.5f)
@@ -75,7 +75,11 @@ TEST_P(MainMenuTest, TheBearSitsInViewAndTheInterfaceFitsTheWindow) {
                                                        {"Canvas/UpdateNotice", "Canvas/NamePlate"},
                                                        {"Canvas/UpdateNotice", "Canvas/CoinPlate"},
                                                        {"Canvas/UpdateNotice", "Canvas/Rewards"},
-                                                       {"Canvas/UpdateNotice", "Canvas/HelpButton"}};
+                                                       {"Canvas/UpdateNotice", "Canvas/HelpButton"},
+                                                       // The bottom banner, under the round buttons.
+                                                       {"HouseBanner/Strip", "Canvas/SettingsButton"},
+                                                       {"HouseBanner/Strip", "Canvas/LoginButton"},
+                                                       {"HouseBanner/Strip", "Canvas/Version"}};
   for (const auto& [a, b] : apart) {
     const Rect overlap = rectOf(a).intersection(rectOf(b));
     EXPECT_EQ(overlap.width * overlap.height, 0.0f) << a << " and " << b << " do not overlap";

@@ -1,5 +1,6 @@
 #include "backends/ads/desktop_ads_service.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -11,6 +12,12 @@
 #include "platform/ui/text.h"
 
 namespace tb {
+
+namespace {
+// A standard 320x50 banner on a phone 360 wide, on the 720-wide reference canvas; wide enough
+// to read, low enough to leave the menus' bottom row of buttons clear.
+constexpr Vec2 kBannerSize{480.0f, 76.0f};
+}  // namespace
 
 struct DesktopAdsService::AdState {
   bool rewarded = false;
@@ -62,10 +69,21 @@ class DesktopAdOverlay : public Behaviour<DesktopAdOverlay> {
 
 DesktopAdsService::DesktopAdsService(World& world) : DesktopAdsService(world, Timing{}) {}
 DesktopAdsService::DesktopAdsService(World& world, Timing timing)
-    : world_(world), timing_(timing), poster_(world.mainThread()) {}
+    : world_(world),
+      timing_(timing),
+      fillDraws_(timing.seed != 0 ? timing.seed : std::random_device{}()),
+      poster_(world.mainThread()) {
+  timing_.fillRate = std::clamp(timing_.fillRate, 0.0f, 1.0f);
+}
 
 DesktopAdsService::~DesktopAdsService() {
   if (overlay_) world_.destroy(*overlay_);
+  if (banner_) world_.destroy(*banner_);
+}
+
+bool DesktopAdsService::fills() {
+  if (timing_.fillRate >= 1.0f) return true;
+  return std::uniform_real_distribution<float>(0.0f, 1.0f)(fillDraws_) < timing_.fillRate;
 }
 
 void DesktopAdsService::initialize(std::function<void()> onInitialized) {
@@ -73,7 +91,61 @@ void DesktopAdsService::initialize(std::function<void()> onInitialized) {
   poster_.post(std::move(onInitialized));
 }
 
-void DesktopAdsService::requestBanner(std::string_view) {}
+void DesktopAdsService::requestBanner(std::string_view) {
+  destroyBanner();
+  if (!fills()) return;  // no banner this time: the bottom of the screen stays the game's
+  // Like a network's banner, it arrives a moment later and shows itself.
+  poster_.post([this] {
+    if (!banner_) buildBanner();
+  });
+}
+
+bool DesktopAdsService::bannerShown() const { return banner_ && banner_->activeInHierarchy(); }
+
+void DesktopAdsService::showBanner() {
+  bannerHidden_ = false;
+  if (banner_) banner_->setActive(true);
+}
+
+void DesktopAdsService::hideBanner() {
+  bannerHidden_ = true;
+  if (banner_) banner_->setActive(false);
+}
+
+void DesktopAdsService::destroyBanner() {
+  if (banner_) world_.destroy(*banner_);
+  banner_.reset();
+}
+
+// A strip at the bottom centre of the screen, over every scene's interface and under the
+// full-screen ads. A house ad has nowhere to send the player, so taps go through it to the game
+// (the run's tap areas reach the bottom edge).
+void DesktopAdsService::buildBanner() {
+  auto& root = world_.createObject(kBannerName);
+  world_.dontDestroyOnLoad(root);
+  auto& canvas = root.addComponent<Canvas>();
+  canvas.sortOrder = 990;
+  canvas.expand = true;  // the whole window, so the strip sits on its bottom edge
+  root.addComponent<RectTransform>();
+
+  auto& strip = world_.createObject("Strip", &root);
+  auto& rect = strip.addComponent<RectTransform>();
+  rect.anchorMin = rect.anchorMax = rect.pivot = {0.5f, 0.0f};
+  rect.sizeDelta = {kBannerSize.x, kBannerSize.y};
+  auto& back = strip.addComponent<Image>();
+  back.color = {0.98f, 0.94f, 0.82f, 1.0f};
+  back.raycastTarget = false;
+  auto& line = world_.createObject("Text", &strip);
+  line.addComponent<RectTransform>().stretchToParent();
+  auto& text = line.addComponent<Text>();
+  text.text = "AD   New hats in the shop every week!";
+  text.fontSize = 24;
+  text.color = {0.25f, 0.18f, 0.1f, 1.0f};
+  text.alignment = TextAnchor::MiddleCenter;
+  text.raycastTarget = false;
+  banner_ = root.ref();
+  if (bannerHidden_) root.setActive(false);
+}
 
 std::unique_ptr<FullScreenAd> DesktopAdsService::loadInterstitial(std::string_view, InterstitialEvents events) {
   RewardedEvents e;
@@ -91,9 +163,13 @@ std::unique_ptr<FullScreenAd> DesktopAdsService::load(bool rewarded, RewardedEve
   auto state = std::make_shared<AdState>();
   state->rewarded = rewarded;
   state->events = std::move(events);
-  // A house ad is always there: it loads at the next frame, like a network answer would.
-  poster_.post([state] {
+  // A house ad answers at the next frame, like a network would: loaded, or no ad to fill it.
+  poster_.post([state, filled = fills()] {
     if (!state->handleAlive) return;
+    if (!filled) {
+      if (state->events.onFailedToLoad) state->events.onFailedToLoad("no fill");
+      return;
+    }
     state->loaded = true;
     if (state->events.onLoaded) state->events.onLoaded();
   });

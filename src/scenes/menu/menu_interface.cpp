@@ -157,9 +157,10 @@ void bottom(World& world, GameObject& canvas, MainMenuScript& menu) {
                                         .fontSize = 26,
                                         .colour = kDark});
   menu.signInfo = ui::hidden(hint);
+  // In the corner left of the bottom banner.
   menu.version = ui::label(canvas, {.name = "Version",
-                                    .at = {80, 28},
-                                    .size = {140, 36},
+                                    .at = {kVersionX, 28},
+                                    .size = {kVersionWidth, 36},
                                     .anchor = {0, 0},
                                     .fontSize = 22,
                                     .alignment = TextAnchor::MiddleLeft,
