@@ -79,8 +79,9 @@ void results(RunController& tc) {
   widgets::show(tc.TrackBar, false);
   enableText(partOf(tc.BattleUIDiePanel, "TextWinLose"), true);
   for (const char* part : {"BtnGiveUp", "ReadyAgain", "Image"}) widgets::show(partOf(tc.BattleUIDiePanel, part), true);
-  // Names in a room are unique there, so the winner is matched by this player's room name.
-  if (tc.BattleWinnerName == localNickName(tc.world()))
+  // Names in a room are unique there, so the winner is matched by this player's room name. No
+  // winner named (a bot won, or the race ended otherwise) is nobody's win, whatever the name.
+  if (!tc.BattleWinnerName.empty() && tc.BattleWinnerName == localNickName(tc.world()))
     won(tc);
   else
     lost(tc);

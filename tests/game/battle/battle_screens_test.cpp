@@ -48,14 +48,15 @@ class BattleScreensTest : public BattleStageFixture {
   std::string text(const std::string& path) { return widgets::textOf(object(path).ref()); }
   bool textEnabled(const std::string& path) { return object(path).getComponent<Text>()->enabled(); }
   int coins() { return prefs().getInt("Ann_coinAmount"); }
-  // Alternate taps, left first, every `framesApart` frames (9: a steady walk; 6: a quick run).
+  // Alternate taps every `framesApart` frames (9: a steady walk; 6: a quick run), starting with
+  // the foot that did not make the last step.
   void tapFor(float secondsOfTapping, int framesApart = 9) {
     const int taps = static_cast<int>(secondsOfTapping * 60.0f) / framesApart;
     for (int i = 0; i < taps; ++i) {
-      if (i % 2 == 0)
-        bear().TouchLeft();
-      else
+      if (bear().lastTouchB == 1)
         bear().TouchRight();
+      else
+        bear().TouchLeft();
       frames(framesApart);
     }
   }
@@ -213,7 +214,9 @@ TEST_F(BattleScreensTest, TheWinnerIsPaidThePrizeOnceAndTheOthersLose) {
     const char* button;
     int coinsAfter;
   };
-  const Case cases[] = {{"Ann", "You Win!", "End Run", 1600}, {"Bob", "You Lose!", "Give Up", 1000}};
+  const Case cases[] = {{"Ann", "You Win!", "End Run", 1600},
+                        {"Bob", "You Lose!", "Give Up", 1000},
+                        {"", "You Lose!", "Give Up", 1000}};  // no winner named: a bot won
   for (const Case& c : cases) {
     SCOPED_TRACE(c.winner);
     prefs().setInt("Ann_coinAmount", 1000);
@@ -370,6 +373,63 @@ TEST_F(BattleScreensTest, APausedGameShowsNoBattleScreen) {
   bear().UnPaused();
   frames(1);
   EXPECT_TRUE(active(kPanel));
+}
+
+TEST_F(BattleScreensTest, ATrapHoldsTheBearTwoSecondsUnlessAShieldBlocksItAndATurboTakesNoTaps) {
+  auto bubble = [&] { return widgets::textOf(bear().talkBubble->find("energy/New Text")->ref()); };
+  struct Case {
+    const char* what;
+    bool shielded;
+    const char* firstBubble;
+    bool held;
+  };
+  const Case cases[] = {{"trap", false, "Trapped", true}, {"trap on a shield", true, "Block", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    enterLobby(2);
+    readyAndStart();
+    startRace();
+    moveTo(100.0f);
+    bear().shielded = c.shielded;
+    bear().Istraped();
+    const float z = bear().transform().position().z;
+    tapFor(1.5f, 6);
+    EXPECT_EQ(bubble(), c.firstBubble);
+    EXPECT_EQ(bear().transform().position().z == z, c.held);
+    tapFor(1.0f, 6);
+    EXPECT_GT(bear().transform().position().z, z) << "running again";
+    if (c.held) {
+      EXPECT_EQ(bubble(), "GO!");
+    }
+  }
+
+  bear().isTurbo = true;
+  const float speed = bear().speedContainer;
+  bear().TouchLeft();
+  bear().TouchRight();
+  EXPECT_FLOAT_EQ(bear().speedContainer, speed) << "the turbo runs the bear; taps do nothing";
+}
+
+TEST_F(BattleScreensTest, InTheFirstFiftyMetresOfARaceALeftSlipKnocksDownAndARightOneStumbles) {
+  struct Case {
+    const char* foot;
+    void (TouchControl::*step)();
+    bool down;
+  };
+  const Case cases[] = {{"left", &TouchControl::TouchLeft, true}, {"right", &TouchControl::TouchRight, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.foot);
+    enterLobby(2);
+    readyAndStart();
+    startRace();
+    moveTo(20.0f);
+    (bear().*c.step)();
+    frames(10);
+    (bear().*c.step)();
+    frames(2);
+    EXPECT_EQ(bear().isBattleDie, c.down);
+    EXPECT_EQ(bear().isOnComplain, !c.down) << "the stumble's balloon";
+  }
 }
 
 }  // namespace
