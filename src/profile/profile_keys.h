@@ -44,6 +44,8 @@ namespace tb::suffix {
 inline constexpr std::string_view coinAmount = "_coinAmount";
 inline constexpr std::string_view newScore = "_newScore";
 inline constexpr std::string_view multiScore = "_MultiScore";
+// The day of the last battle room entered ("yyyy/MM/dd"): the online best is the day's.
+inline constexpr std::string_view netDate = "_netDate";
 inline constexpr std::string_view dieX = "_DieX";
 inline constexpr std::string_view dieY = "_DieY";
 inline constexpr std::string_view dieZ = "_DieZ";

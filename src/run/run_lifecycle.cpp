@@ -32,7 +32,7 @@ int RunLifecycle::wholeMetres(const RunController& tc) const { return static_cas
 
 void RunLifecycle::mainStart(RunController& tc) {
   const int mode = Profile::current(tc.world()).getInt(keys::exeBattle);
-  if (mode == 1 && tc.networkControl) {
+  if ((mode == 1 || mode == 2) && tc.networkControl) {  // an online battle or the training race
     widgets::show(tc.networkControl, true);
   } else {
     log("exeBattle " + std::to_string(mode));

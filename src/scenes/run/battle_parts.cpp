@@ -1,7 +1,7 @@
 // The battle's pieces of the run scene: its templates, the components on "_NetworkManager" that
 // make networked objects, seat bots and run the items, the shield's countdown on the bear, and
-// the battle HUD's energy bar and track bar (hidden until a race shows them), and the run
-// controller's battle screens.
+// the battle HUD's energy bar and track bar (hidden until a race shows them), the run
+// controller's battle screens, and the room controller with the lobby.
 #include "scenes/run/battle_parts.h"
 
 #include "battle/bots/bot_spawner.h"
@@ -18,6 +18,7 @@
 #include "platform/ui/rect_transform.h"
 #include "run/touch_control.h"
 #include "scenes/common/ui_kit.h"
+#include "scenes/run/battle_lobby_ui.h"
 #include "scenes/run/battle_screens.h"
 #include "scenes/run/battle_templates.h"
 #include "scenes/run/battle_tuning.h"
@@ -128,6 +129,7 @@ void buildBattleParts(World& world, TouchControl& control) {
   manager->addComponent<BotSpawner>().botTemplate = kBotTemplate;
   manager->addComponent<BattleItems>();
   manager->addComponent<TrainingRoom>();
+  buildBattleLobby(world, *manager, control, templates.avatar);
   shieldCountdown(world, control);
   if (GameObject* canvas = world.find("Canvas")) {
     energyBar(*canvas, control);

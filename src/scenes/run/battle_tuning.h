@@ -45,4 +45,34 @@ inline constexpr float kSettingsBetMin = 0.0f, kSettingsBetMax = 10.0f;
 // The revive bar's fill at 15 (getting up), in reference pixels.
 inline constexpr float kReviveBarWidth = 420.0f;
 
+// ---- The lobby and the room ---------------------------------------------------------------
+
+// Lanes: the first five lie on the track, 1.5 m apart, so a bear (1.2 m wide) touches only its
+// own lane's pick-ups; the others (a room holds up to 20) alternate outwards beside them.
+inline constexpr int kLaneCount = 20;
+inline constexpr float kLaneSpacing = 1.5f;
+inline constexpr float laneX(int lane) {
+  if (lane < 5) return kLaneSpacing * static_cast<float>(lane - 2);
+  const int step = (lane - 5) / 2 + 3;
+  return (lane % 2 == 1 ? 1.0f : -1.0f) * kLaneSpacing * static_cast<float>(step);
+}
+
+// Create panel sliders, in whole steps: the distance slider counts hundreds of metres (5 to
+// 50: 500 m to 5 km), the bet slider hundreds of coins (0 to 50), seats 2 to 20 (one lane
+// each), bots 0 to 4 (a room of the default 5 seats still keeps a seat free).
+struct SliderRange {
+  float min, max;
+};
+inline constexpr SliderRange kDistanceSlider{5.0f, 50.0f};
+inline constexpr SliderRange kUserSlider{2.0f, 20.0f};
+inline constexpr SliderRange kBetSlider{0.0f, 50.0f};
+inline constexpr SliderRange kBotSlider{0.0f, 4.0f};
+
+// The room list and the player list: row heights on the reference canvas.
+inline constexpr float kRoomRowHeight = 120.0f;
+inline constexpr float kPlayerRowHeight = 56.0f;
+
+// Where every avatar is made: on the start line, in the middle of the track.
+inline constexpr float kSpawnZ = -25.0f;
+
 }  // namespace tb::scenes::run

@@ -4,6 +4,7 @@
 #include "run/touch_control.h"
 #include "scenes/art/meshes/art_meshes.h"
 #include "scenes/rewards/reward_parts.h"
+#include "scenes/run/battle_lobby_ui.h"
 #include "scenes/run/battle_parts.h"
 #include "scenes/run/battle_screens.h"
 #include "scenes/run/run_parts.h"
@@ -25,6 +26,7 @@ TouchControl& buildStage(World& world, GameObject*& startButton) {
   run::buildBattleParts(world, control);
   rewards::buildAdsObjects(world);
   control.reviveDIePrevab = rewards::reviveOfferTemplate(world);
+  run::bindBattleHud(world, control);
   return control;
 }
 
@@ -43,6 +45,7 @@ void buildRunScene(World& world) {
   RunSceneRefs worldRefs{&control.gameObject(), canvas, startButton, run::kPlainStartPoint};
   buildWorld(world, worldRefs);
   run::raiseBattleScreens(control);
+  run::wireBattleLobby(world);
 }
 
 }  // namespace tb::scenes

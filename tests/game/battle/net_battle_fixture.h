@@ -43,12 +43,12 @@ struct BattleGame {
     runtime->prefs()->setInt(keys::firstRun, 1);
     world().scenes().add(kStage, "RunStage", scenes::buildRunStage);
     runtime->start(kStage);
-    // The lanes every client shares.
-    for (int lane = 0; lane < 5; ++lane)
-      world()
-          .createObject(std::string(battle::laneMarkerName(lane)))
-          .transform()
-          .setPosition({-4.0f + 2.0f * lane, 0, 0});
+    // The lanes every client shares, 2 m apart here.
+    for (int lane = 0; lane < 5; ++lane) {
+      GameObject* marker = world().findByName(battle::laneMarkerName(lane));
+      if (!marker) marker = &world().createObject(std::string(battle::laneMarkerName(lane)));
+      marker->transform().setPosition({-4.0f + 2.0f * lane, 0, 0});
+    }
     world().findByName(battle::kNetworkManager)->setActive(true);
   }
 

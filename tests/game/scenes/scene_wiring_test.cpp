@@ -17,12 +17,10 @@ class SceneWiring : public GameFixture {
 
 TEST_F(SceneWiring, RunScene) {
   load("Run");
-  const std::string lobby = "the in-room player list comes with the room controller's lobby";
   const std::string noAlert = "the crossing animals of the track run without a warning marker";
   const std::string noCheer = "no clip is chosen for the arch's celebration yet: it bursts in silence";
   std::map<std::string, std::string> onPurpose = {
       {"Bear TouchControl.cointextShop", "the in-run shop's coin text comes with the shop"},
-      {"Bear TouchControl.PlayerList", lobby},
   };
   for (const char* band : {"Coast", "DarkWoods", "Desert", "Dunes", "Farmland", "Forest", "Meadow", "Mist", "Snow"})
     onPurpose[std::string(band) + "_Crossing/CrossingAnimal enemyCrossing.Alert"] = noAlert;
