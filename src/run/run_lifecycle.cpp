@@ -113,7 +113,9 @@ Routine RunLifecycle::waitForLoading(RunController& tc) {
 void RunLifecycle::StartRunning(RunController& tc, float startPoint) {
   runStarted = true;
   if (!isBattlePhase(tc.phase())) tc.setPhase(RunPhase::Countdown);
-  if (!tc.isMultiplayerMode) {
+  // A battle has its own countdown: the room may put the bear on the line before it says the
+  // game is a multiplayer one (a training race does), so the battle phase counts as well.
+  if (!tc.isMultiplayerMode && !isBattlePhase(tc.phase())) {
     tc.startcount = 3.5f;
     widgets::show(tc.countStart, true);
     restartCountdownAnimation(tc);

@@ -432,5 +432,17 @@ TEST_F(BattleScreensTest, InTheFirstFiftyMetresOfARaceALeftSlipKnocksDownAndARig
   }
 }
 
+TEST_F(BattleScreensTest, PuttingTheBearOnTheLineForABattleStartsNoSingleRunCountdown) {
+  // As a training race does it: the lobby first, the multiplayer flag only afterwards.
+  openScene();
+  bear().setPhase(RunPhase::BattleLobby);
+  bear().StartRunning(-25.0f);
+  bear().isMultiplayerMode = true;
+  frames(1);
+  EXPECT_FLOAT_EQ(bear().startcount, 0.0f);
+  EXPECT_FALSE(active("Canvas/CountStart"));
+  EXPECT_FLOAT_EQ(bear().transform().position().z, -25.0f);
+}
+
 }  // namespace
 }  // namespace tb::testing
