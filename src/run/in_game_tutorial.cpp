@@ -6,6 +6,7 @@
 #include "platform/ui/button.h"
 #include "profile/profile.h"
 #include "profile/profile_keys.h"
+#include "run/hint_board.h"
 
 namespace tb {
 
@@ -35,6 +36,7 @@ void inGameTutorial::DestroySelf() {
   if (const std::string_view key = flagKey(index); !key.empty()) p.setInt(key, 1);
   p.flush();
   world().destroy(gameObject());
+  HintBoard::of(world()).next(world());  // a hint waiting for its turn opens now
 }
 
 }  // namespace tb

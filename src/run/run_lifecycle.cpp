@@ -8,11 +8,10 @@
 #include "platform/services/cloud_save.h"
 #include "platform/services/game_service_ids.h"
 #include "platform/services/linked_service.h"
-#include "platform/ui/image.h"
 #include "profile/profile_keys.h"
 #include "rewards/ads_scripts.h"
 #include "run/ad_initiator.h"
-#include "run/in_game_tutorial.h"
+#include "run/hint_board.h"
 #include "run/run_controller.h"
 #include "run/widgets.h"
 
@@ -148,21 +147,15 @@ void RunLifecycle::showFirstRunHint(RunController& tc) {
   p.setInt(keys::firstTape, 1);
   p.flush();
   widgets::show(tc.countStart, false);
-  GameObject* canvas = tc.world().find("Canvas");
-  if (!tc.inGameTutorialPanel || !canvas) return;
-  GameObject& panel = tc.world().instantiate(*tc.inGameTutorialPanel, canvas);
-  panel.setActive(true);
-  if (auto* hint = panel.getComponent<inGameTutorial>()) hint->index = 0;
-  widgets::setText(panel.find("Image/Text"), kFirstRunHint);
-  if (GameObject* icon = panel.find("Image/Image"))
-    if (Image* image = icon->getComponent<Image>()) image->sprite = tc.InGameTutorialIcon;
-  widgets::show(panel.find("Image/ImageH"), false);
-  hintPanel_ = panel.ref();
+  if (!tc.inGameTutorialPanel) return;
+  HintBoard& board = HintBoard::of(tc.world());
+  board.request(tc.world(), {0, tc.inGameTutorialPanel, {}, kFirstRunHint, tc.InGameTutorialIcon});
+  if (GameObject* panel = board.panelOf(0)) widgets::show(panel->find("Image/ImageH"), false);
 }
 
 void RunLifecycle::updateCountdown(RunController& tc) {
   if (tc.startcount > 0.0f) {
-    if (!hintPanel_) {
+    if (!HintBoard::of(tc.world()).holds(0)) {
       if (!widgets::isOpen(tc.countStart)) {
         widgets::show(tc.countStart, true);
         restartCountdownAnimation(tc);

@@ -40,7 +40,6 @@ class RunLifecycle {
   void showFirstRunHint(RunController& tc);
   std::string pickTip(RunController& tc);
 
-  Ref<GameObject> hintPanel_;  // the first-run hint while it is open
 };
 
 }  // namespace tb

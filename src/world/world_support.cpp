@@ -14,7 +14,7 @@
 #include "platform/ui/text.h"
 #include "profile/profile.h"
 #include "profile/profile_keys.h"
-#include "run/in_game_tutorial.h"
+#include "run/hint_board.h"
 #include "run/run_session.h"
 #include "run/touch_control.h"
 #include "world/coin_popup.h"
@@ -110,20 +110,11 @@ void setLabel(GameObject* object, const std::string& text) {
 
 Routine showHint(World& world, Ref<GameObject> touchBlock, Ref<GameObject> panel, int number, std::string text,
                  std::string icon, Ref<GameObject>* shown) {
+  HintBoard& board = HintBoard::of(world);
+  if (board.holds(number)) co_return;  // already on screen or waiting
   co_await waitSeconds(0.5f);
-  GameObject* root = canvas(world);
-  if (!root) co_return;
-  if (GameObject* block = touchBlock.get()) world.destroy(world.instantiate(*block, root), 1.5f);
-  GameObject* source = panel.get();
-  if (!source) co_return;
-  // The template itself takes the hint, as the copy is made from it.
-  if (auto* hint = source->getComponent<inGameTutorial>()) hint->index = number;
-  setLabel(source->find("Image/Text"), text);
-  if (GameObject* iconObject = source->find("Image/Image"))
-    if (Image* image = iconObject->getComponent<Image>()) image->sprite = icon;
-  GameObject& copy = world.instantiate(*source, root);
-  copy.setActive(true);
-  if (shown) *shown = copy.ref();
+  board.request(world, {number, panel, touchBlock, std::move(text), std::move(icon)});
+  if (GameObject* open = board.panelOf(number); open && shown) *shown = open->ref();
 }
 
 std::string formatTimeSpan(float seconds) {

@@ -58,7 +58,9 @@ GameObject* coinPopup(const World& world);
 void setLabel(GameObject* object, const std::string& text);
 
 // The one-time hint: after 0.5 s a blocking layer for 1.5 s, then the hint panel with its number,
-// text and icon on the canvas. `shown` (may be null) receives the panel.
+// text and icon on the canvas, through the hint board: a hint already open or waiting is not asked
+// for twice, and while another panel is open this one waits for its turn. `shown` (may be null)
+// receives the panel when it opened at once.
 Routine showHint(World& world, Ref<GameObject> touchBlock, Ref<GameObject> panel, int number, std::string text,
                  std::string icon, Ref<GameObject>* shown);
 

@@ -8,11 +8,14 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/services/recording_share_service.h"
+#include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "run/in_game_tutorial.h"
 #include "run/touch_control.h"
 #include "run/widgets.h"
 #include "scenes/scene_catalog.h"
 #include "sharing/screenshoot.h"
+#include "world/catchme.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -157,6 +160,68 @@ TEST_F(RunSceneTest, ABoostedRunKeepsTheTrackAndTheBearOnScreen) {
     expectBearInItsSkin(image);
     expectLaneAhead(image, 5.0f, 2.0f, 10);  // beside the bear, not behind it
   }
+}
+
+// Mean brightness of a band across the screen between two heights (fractions from the bottom).
+int bandBrightness(const RgbaImage& image, float from, float to) {
+  long sum = 0, n = 0;
+  for (int y = int(image.height * from); y < int(image.height * to); y += 4)
+    for (int x = 0; x < image.width; x += 4, ++n) {
+      const Rgb c = pixel(image, x, y);
+      sum += c.r + c.g + c.b;
+    }
+  return n ? int(sum / n) : 0;
+}
+
+// The boost passes penguin after penguin while the first chase hint is still open: one panel
+// shows, its backdrop dims the run once (not to black), and closing it leaves the run clear.
+TEST_F(RunSceneTest, PenguinsPassedDuringTheBoostOpenOneHintPanel) {
+  runtime_->prefs()->setInt("1stChase", 0);
+  pressStart();
+  auto* control = bear().getComponent<TouchControl>();
+  control->SupersonicCounter = control->SupersonicTriggerTime;
+  auto boost = [&](float stored, int n) {
+    for (int i = 0; i < n; ++i) {
+      control->speedContainer = stored;
+      control->SupersonicDuration = control->SupersonicDurationOri;
+      frames(1);
+    }
+  };
+  auto panels = [&] {
+    int n = 0;
+    for (inGameTutorial* h : world().findObjectsOfType<inGameTutorial>()) n += !h->gameObject().isDestroyed();
+    return n;
+  };
+  auto* penguins = world().findObjectOfType<catchme>();
+  ASSERT_TRUE(penguins);
+  for (int penguin = 0; penguin < 3; ++penguin) {
+    SCOPED_TRACE(penguin);
+    GameObject* p = nullptr;
+    for (int frame = 0; frame < 600 && !(p = world().findByName("Penguin", false)); ++frame) boost(9000.0f, 1);
+    ASSERT_TRUE(p) << "a penguin on the way";
+    // It meets the bear and hops onto the track in front of it.
+    Vec3 at = bear().transform().position();
+    at.z = p->transform().position().z - 12.0f;
+    bear().transform().setPosition(at);
+    for (int frame = 0; frame < 90 && !penguins->jumpToTrack; ++frame) boost(0.0f, 1);
+    ASSERT_TRUE(penguins->jumpToTrack);
+    boost(0.0f, 40);
+    EXPECT_EQ(panels(), 1);
+    boost(9000.0f, 30);  // and is left behind
+  }
+  control->Supersonic = false;
+  boost(0.0f, 100);  // the blocking layer has gone
+  ASSERT_EQ(panels(), 1);
+  const RgbaImage open = frontend_->capture().captureFrame();
+  saveForInspection(open);
+  world().find("Canvas/InGameTutorialPanel/Image/Close")->getComponent<Button>()->invoke();
+  boost(0.0f, 2);
+  EXPECT_EQ(panels(), 0);
+  const RgbaImage closed = frontend_->capture().captureFrame();
+  // Above the card: the world under one backdrop of 45 % black.
+  const float dimmed = float(bandBrightness(open, 0.76f, 0.86f)) / std::max(1, bandBrightness(closed, 0.76f, 0.86f));
+  EXPECT_GT(dimmed, 0.4f);
+  EXPECT_LT(dimmed, 0.7f);
 }
 
 // Escape pauses the run and resumes it; resuming takes CONTINUE away with the back-score panel.

@@ -158,6 +158,39 @@ TEST_F(ObstacleTest, FirstMissShowsThePotionHint) {
   EXPECT_NE(panel->find("Image/Text")->getComponent<Text>()->text.find("potions"), std::string::npos);
 }
 
+// One hint panel at a time: a second obstacle while the first-jump hint is open asks for no second
+// copy; the first miss waits for its turn and opens once the open hint is closed, with its own
+// blocking layer.
+TEST_F(ObstacleTest, HintsTakeTurnsAndNeverOpenTwice) {
+  prefs().setInt(keys::firstJump, 0);
+  prefs().setInt(keys::firstHitCross, 0);
+  begin();
+  obstacleTrigger& first = promptsUp(1);
+  seconds(0.6f);
+  ASSERT_EQ(count("InGameTutorialPanel"), 1);
+  for (Ref<GameObject>* r : {&first.touchContainer, &first.touchContainer2, &first.touchBlockCont})
+    if (*r) world().destroy(**r);
+  world().destroy(first.gameObject());
+  obstacleTrigger& again = promptsUp(1);
+  seconds(1.0f);
+  EXPECT_EQ(count("InGameTutorialPanel"), 1) << "no second first-jump panel";
+  seconds(60.0f);  // the first-ever obstacle's time runs out: the miss hint is due
+  ASSERT_FALSE(again.Enter);
+  EXPECT_EQ(count("InGameTutorialPanel"), 1) << "the miss waits for its turn";
+  EXPECT_EQ(count("TouchBlock"), 0);
+  GameObject* panel = world().find("Canvas/InGameTutorialPanel");
+  ASSERT_EQ(panel->getComponent<inGameTutorial>()->index, 1);
+  ASSERT_TRUE(panel->find("Image/Close")->getComponent<Button>()->invoke());
+  frames(1);
+  GameObject* next = world().find("Canvas/InGameTutorialPanel");
+  ASSERT_NE(next, nullptr) << "the miss hint follows";
+  EXPECT_EQ(next->getComponent<inGameTutorial>()->index, 2);
+  EXPECT_EQ(count("InGameTutorialPanel"), 1);
+  EXPECT_EQ(count("TouchBlock"), 1) << "its own blocking layer";
+  EXPECT_EQ(prefs().getInt(keys::firstJump), 1);
+  EXPECT_EQ(prefs().getInt(keys::firstHitCross), 0) << "until it is closed";
+}
+
 // Each hint is shown until it has been closed once; closing it remembers it on this device.
 TEST_F(ObstacleTest, TheObstacleHintsShowOnceAndAreRememberedOnClosing) {
   for (const auto key : {keys::firstJump, keys::firstHitCross}) {

@@ -215,6 +215,41 @@ TEST_F(PenguinChaseTest, TheChaseHintHoldsThePenguinOnceUntilClosed) {
   EXPECT_EQ(world().find("Canvas/InGameTutorialPanel"), nullptr) << "the next penguin has no hint";
 }
 
+// A boosted bear leaves one penguin after another behind before the first chase hint is closed:
+// one panel stays on screen, and closing it opens no other.
+TEST_F(PenguinChaseTest, PenguinAfterPenguinKeepsOneChaseHintOpen) {
+  prefs().setInt(keys::firstChase, 0);
+  auto panels = [this] {
+    int n = 0;
+    for (inGameTutorial* h : world().findObjectsOfType<inGameTutorial>()) n += !h->gameObject().isDestroyed();
+    return n;
+  };
+  GameObject* first = &penguinOnTrack();
+  seconds(0.6f);
+  ASSERT_EQ(panels(), 1);
+  for (int penguin = 0; penguin < 3; ++penguin) {
+    SCOPED_TRACE(penguin);
+    const Ref<GameObject> gone = first->ref();
+    placeBear(first->transform().position().z + 300.0f);
+    frames(1);
+    ASSERT_FALSE(gone) << "outrun";
+    moveTo(penguins().spawn);
+    first = world().findByName("Penguin", false);
+    ASSERT_NE(first, nullptr);
+    placeBear(first->transform().position().z - 12.0f);
+    for (int i = 0; i < 60 && !penguins().jumpToTrack; ++i) frames(1);
+    ASSERT_TRUE(penguins().jumpToTrack);
+    seconds(1.0f);
+    EXPECT_EQ(panels(), 1);
+  }
+  GameObject* panel = world().find("Canvas/InGameTutorialPanel");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->find("Image/Close")->getComponent<Button>()->invoke());
+  seconds(1.0f);
+  EXPECT_EQ(panels(), 0);
+  EXPECT_EQ(prefs().getInt(keys::firstChase), 1);
+}
+
 TEST_F(PenguinChaseTest, OnlyTheFirstPenguinRunsFast) {
   GameObject& p = penguinOnTrack();
   // Within 5 m: the fast phase starts and lasts 2 s.
