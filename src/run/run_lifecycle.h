@@ -39,7 +39,6 @@ class RunLifecycle {
   void restartCountdownAnimation(RunController& tc);
   void showFirstRunHint(RunController& tc);
   std::string pickTip(RunController& tc);
-
 };
 
 }  // namespace tb

@@ -88,10 +88,14 @@ bool enemyCrossing::nearTunnelOrCatch() const {
          blocks(found.gameObject());
 }
 
+// Turning only about the vertical: an animal stands on its feet while it watches the bear, and
+// its contact volume stays upright. Tipped back to look up at a bear jumping over it, the volume
+// swung away from the bear and the jump passed without touching it.
 void enemyCrossing::faceBear() {
   TouchControl* t = plyr.get();
   if (!t) return;
-  const Vec3 target = t->transform().position();
+  Vec3 target = t->transform().position();
+  target.y = transform().position().y;
   if (glm::length(target - transform().position()) > 1e-4f) transform().lookAt(target);
 }
 

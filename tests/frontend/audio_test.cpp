@@ -17,8 +17,8 @@ float rms(const std::vector<float>& s) {
 
 TEST(ClipSynth, EveryClipOfTheGameSoundsForAPlausibleTime) {
   const auto clips = audio::synthesizeClips();
-  const char* names[] = {"footstep", "tiredStep", "hurt", "crack", "coin",   "beep",  "start", "win",
-                         "lose",     "explosion", "jump", "boost", "typing", "cling", "click"};
+  const char* names[] = {"footstep",  "tiredStep", "hurt",  "crack",  "coin",  "beep",  "start", "win",    "lose",
+                         "explosion", "jump",      "boost", "typing", "cling", "click", "cheer", "splash", "squeak"};
   for (const char* name : names) {
     auto it = clips.find(name);
     ASSERT_NE(it, clips.end()) << name;
@@ -35,14 +35,32 @@ TEST(ClipSynth, EveryClipOfTheGameSoundsForAPlausibleTime) {
 TEST(ClipSynth, SceneClipNamesFindTheirSound) {
   const audio::ClipBank bank;
   const std::pair<const char*, const char*> cases[] = {
-      {"footstep", "footstep"}, {"Tired Step", "tiredStep"},
-      {"impact", "footstep"},   {"tiredSound", "tiredStep"},
-      {"HurtSound", "hurt"},    {"CrackSound", "crack"},
-      {"JumpSound", "jump"},    {"ExplosionSound", "explosion"},
-      {"WinSound", "win"},      {"LoseSound", "lose"},
-      {"beepSound", "beep"},    {"StartSound", "start"},
-      {"SoundUnlock", "cling"}, {"coin", "coin"},
-      {"click", "click"},       {"typing", "typing"},
+      {"footstep", "footstep"},
+      {"Tired Step", "tiredStep"},
+      {"impact", "footstep"},
+      {"tiredSound", "tiredStep"},
+      {"HurtSound", "hurt"},
+      {"CrackSound", "crack"},
+      {"JumpSound", "jump"},
+      {"ExplosionSound", "explosion"},
+      {"WinSound", "win"},
+      {"LoseSound", "lose"},
+      {"beepSound", "beep"},
+      {"StartSound", "start"},
+      {"SoundUnlock", "cling"},
+      {"coin", "coin"},
+      {"click", "click"},
+      {"typing", "typing"},
+      // The world's sounds (milestone arch, records, the lake, the penguin, jump prompts).
+      {"cheer", "cheer"},
+      {"new record", "win"},
+      {"splash", "splash"},
+      {"penguin", "squeak"},
+      {"knock", "explosion"},
+      {"knock thud", "explosion"},
+      {"prompt tap", "beep"},
+      {"prompt fail", "lose"},
+      {"coin lost", "lose"},
   };
   for (const auto& [asked, expected] : cases) {
     const AudioClipRef clip = bank.find(asked);

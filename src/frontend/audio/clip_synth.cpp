@@ -132,6 +132,21 @@ std::map<std::string, AudioClipRef> build() {
            decay(t, 6.0f);
   });
   add("click", 0.05f, [](float t, float) { return std::sin(kTau * 1800.0f * t) * decay(t, 90.0f); });
+  // A finish-line fanfare over a crowd's clapping: the milestone arches.
+  add("cheer", 1.5f,
+      [tune = melody({392.0f, 523.25f, 659.25f, 783.99f, 1046.5f}, 0.16f, 0.8f),
+       claps = std::make_shared<Noise>(Noise{73u})](float t, float l) {
+        const float clap = std::fmod(t * 7.3f, 1.0f) < 0.08f ? 1.0f : 0.12f;
+        return 0.7f * tune(std::min(t, 0.8f), l) * (t > 0.8f ? decay(t - 0.8f, 3.0f) : 1.0f) +
+               0.35f * claps->next() * clap * std::min(1.0f, t * 4.0f) * decay(t, 1.2f);
+      });
+  add("splash", 0.8f, [spray = filteredNoise(6000.0f, 700.0f, 4.5f, 41u)](float t, float l) {
+    return spray(t, l) * 2.0f + 0.3f * std::sin(kTau * (180.0f - 120.0f * t) * t) * decay(t, 9.0f);
+  });
+  add("squeak", 0.3f, [](float t, float) {
+    const float f = 1400.0f + 900.0f * std::sin(kTau * 3.0f * t);
+    return (std::sin(kTau * f * t) + 0.2f * square(kTau * f * t)) * decay(t, 8.0f);
+  });
   return out;
 }
 
@@ -157,14 +172,17 @@ AudioClipRef ClipBank::find(const std::string& name) const {
     if (normalise(clipName) == key) return clip;
   // Names the scenes give their sounds, by the word that says what they are.
   static const std::pair<const char*, const char*> words[] = {
-      {"tired", "tiredStep"}, {"impact", "footstep"}, {"step", "footstep"},   {"foot", "footstep"},
-      {"hurt", "hurt"},       {"crack", "crack"},     {"slip", "crack"},      {"die", "hurt"},
-      {"coin", "coin"},       {"beep", "beep"},       {"start", "start"},     {"go", "start"},
-      {"win", "win"},         {"lose", "lose"},       {"explo", "explosion"}, {"boom", "explosion"},
-      {"bomb", "explosion"},  {"jump", "jump"},       {"boost", "boost"},     {"supersonic", "boost"},
-      {"turbo", "boost"},     {"typ", "typing"},      {"cling", "cling"},     {"unlock", "cling"},
-      {"bonus", "cling"},     {"click", "click"},     {"button", "click"},    {"use", "click"},
-      {"play", "start"},
+      // Before "coin" and "prompt": what went wrong decides the sound.
+      {"fail", "lose"},       {"lost", "lose"},        {"cheer", "cheer"},     {"celebrat", "cheer"},
+      {"record", "win"},      {"splash", "splash"},    {"water", "splash"},    {"penguin", "squeak"},
+      {"knock", "explosion"}, {"prompt", "beep"},      {"tired", "tiredStep"}, {"impact", "footstep"},
+      {"step", "footstep"},   {"foot", "footstep"},    {"hurt", "hurt"},       {"crack", "crack"},
+      {"slip", "crack"},      {"die", "hurt"},         {"coin", "coin"},       {"beep", "beep"},
+      {"start", "start"},     {"go", "start"},         {"win", "win"},         {"lose", "lose"},
+      {"explo", "explosion"}, {"boom", "explosion"},   {"bomb", "explosion"},  {"jump", "jump"},
+      {"boost", "boost"},     {"supersonic", "boost"}, {"turbo", "boost"},     {"typ", "typing"},
+      {"cling", "cling"},     {"unlock", "cling"},     {"bonus", "cling"},     {"click", "click"},
+      {"button", "click"},    {"use", "click"},        {"play", "start"},
   };
   for (const auto& [word, clip] : words)
     if (key.find(word) != std::string::npos) return clips_.at(clip);

@@ -12,6 +12,7 @@
 #include "scenes/art/art.h"
 #include "scenes/world/world_dressing.h"
 #include "scenes/world/world_parts.h"
+#include "scenes/world/world_sounds.h"
 #include "scenes/world/world_tuning.h"
 #include "world/in_tunnel_script.h"
 #include "world/map_generator.h"
@@ -66,7 +67,9 @@ GameObject& archTile(World& world, const std::string& name, const std::string& t
   party.transform().setLocalPosition({0.0f, 4.0f, 0.0f});
   auto& sound = party.addComponent<AudioSource>();
   sound.playOnAwake = false;
-  party.addComponent<surpriseParticle>().source = Ref<AudioSource>(&sound);
+  auto& cheer = party.addComponent<surpriseParticle>();
+  cheer.source = Ref<AudioSource>(&sound);
+  cheer.audios = worldClip("cheer");
   const Vec4 colours[2] = {{1.0f, 0.85f, 0.2f, 1.0f}, {0.3f, 0.8f, 1.0f, 1.0f}};
   for (int i = 0; i < 2; ++i) {
     GameObject& burst = world.createObject(i == 0 ? "P1" : "P2", &party);

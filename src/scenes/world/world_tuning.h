@@ -55,6 +55,10 @@ inline constexpr int kSmallMin = 2, kSmallMax = 6;
 
 // Animals stand at the bear's height; their models stand on the ground 1.25 below.
 inline constexpr float kCreatureHeight = 1.25f;
+// An animal's contact volume reaches from the ground to 3.2 m: above the bear's feet at the top
+// of its 2.5 m hop (2.7 m), so a bear jumping over one always touches it from above and the
+// animal goes, instead of standing there for its whole minute.
+inline constexpr float kAnimalContactHeight = 3.2f;
 // A crossing animal starts this far to the side of the lane and walks across it, setting off when
 // the bear is this far away: at running pace it reaches the lane about when the bear does.
 inline constexpr float kCrossingStartX = 9.0f;

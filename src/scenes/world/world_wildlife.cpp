@@ -50,8 +50,8 @@ enemyCrossing& animal(World& world, GameObject& root, art::AnimalKind kind, cons
   art::buildAnimal(world, root, kind).transform().setLocalPosition({0.0f, -kCreatureHeight, 0.0f});
   auto& box = root.addComponent<BoxCollider>();
   box.isTrigger = true;
-  box.center = {0.0f, -0.35f, 0.0f};
-  box.size = {1.4f, 1.8f, 1.8f};
+  box.center = {0.0f, kAnimalContactHeight * 0.5f - kCreatureHeight, 0.0f};
+  box.size = {1.4f, kAnimalContactHeight, 1.8f};
   auto& c = root.addComponent<enemyCrossing>();
   c.Colider = Ref<BoxCollider>(&box);
   c.HitEffectBlood = blood;
@@ -74,8 +74,11 @@ Ref<GameObject> penguin(World& world) {
   t.setTag("Catch");
   art::buildPenguin(world, t).transform().setLocalPosition({0.0f, -kCreatureHeight, 0.0f});
   // It waits beside the track on a little cloud of its own, 2.75 m up, and leaps down from it:
-  // without gravity it cannot fall through a stretch of track not laid yet.
+  // without gravity it cannot fall through a stretch of track not laid yet. Every move it makes
+  // is its own (the leap, the run), so the body is kinematic: a dynamic one caught on the edge of
+  // the next tile at some joins and stopped dead for the rest of the chase.
   auto& body = t.addComponent<Rigidbody>();
+  body.isKinematic = true;
   body.useGravity = false;
   body.constraints = RigidbodyConstraints::FreezeRotation;
   Material puff = Material::solid({1.0f, 1.0f, 1.0f, 0.9f});

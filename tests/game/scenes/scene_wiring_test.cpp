@@ -18,14 +18,11 @@ class SceneWiring : public GameFixture {
 TEST_F(SceneWiring, RunScene) {
   load("Run");
   const std::string noAlert = "the crossing animals of the track run without a warning marker";
-  const std::string noCheer = "no clip is chosen for the arch's celebration yet: it bursts in silence";
   std::map<std::string, std::string> onPurpose = {
       {"Bear TouchControl.cointextShop", "the in-run shop's coin text comes with the shop"},
   };
   for (const char* band : {"Coast", "DarkWoods", "Desert", "Dunes", "Farmland", "Forest", "Meadow", "Mist", "Snow"})
     onPurpose[std::string(band) + "_Crossing/CrossingAnimal enemyCrossing.Alert"] = noAlert;
-  for (const char* arch : {"Arch1000", "Arch3000", "Arch5000", "Arch10000", "Arch21000", "Arch42000"})
-    onPurpose[std::string(arch) + "/Celebration surpriseParticle.audios"] = noCheer;
   expectWired(world(), onPurpose);
 }
 

@@ -226,5 +226,29 @@ TEST_F(ZoneTest, SplashAndCelebrationFireOnce) {
   EXPECT_FALSE(p1);
 }
 
+// Each milestone arch of the track cheers once as the bear runs up to it.
+TEST_F(ZoneTest, MilestoneArchesCheerOnce) {
+  begin();
+  int arches = 0;
+  for (const SpawnGen& special : generator().SpecialMaps) {
+    if (!special.specialTile || special.specialTile->name().rfind("Arch", 0) != 0) continue;
+    SCOPED_TRACE(special.specialTile->name());
+    ++arches;
+    const float z = bear().transform().position().z;
+    GameObject& arch = copyAt(special.specialTile, {0.0f, 0.0f, z + 60.0f});
+    const int before = services().audio.playCount("cheer");
+    frames(1);
+    placeBear(arch.find("Celebration")->transform().position().z - 10.0f);
+    frames(1);
+    EXPECT_EQ(services().audio.playCount("cheer"), before + 1);
+    placeBear(bear().transform().position().z + 5.0f);
+    frames(2);
+    EXPECT_EQ(services().audio.playCount("cheer"), before + 1) << "once";
+    world().destroy(arch);
+    frames(1);
+  }
+  EXPECT_EQ(arches, 6) << "1, 3, 5, 10, 21 and 42 km";
+}
+
 }  // namespace
 }  // namespace tb::testing

@@ -2,6 +2,7 @@
 // near tunnels), the penguin (appearance, catch, escape, its fast phase), the whale's report, the
 // point of interest and the wanderers.
 #include <cmath>
+#include <functional>
 
 #include "game/world/world_fixture.h"
 #include "platform/anim/animator.h"
@@ -54,6 +55,7 @@ TEST_F(WildlifeTest, AnimalTouchedAtTheBearsHeightOrNot) {
   };
   const Case cases[] = {
       {"jumped over", 2.0f, false, false, 0, 0, false, true, 0},
+      {"jumped over at the top of the hop", 3.85f, false, false, 0, 0, false, true, 0},
       {"run into", 1.25f, false, false, 0, 1, false, false, 0},
       {"run into, supersonic", 1.25f, true, false, 0, 0, false, false, 0},
       {"run into in the demonstration", 1.25f, false, true, 0, 0, false, false, 0},
@@ -87,6 +89,47 @@ TEST_F(WildlifeTest, AnimalTouchedAtTheBearsHeightOrNot) {
     }
     seconds(1.1f);
     EXPECT_EQ(!ref, c.removed);
+  }
+}
+
+// The scripted jump that follows pressed prompts clears a standing animal wherever along the hop it
+// stands: under the rise, the top or the drop, the bear touches it from above, so the animal goes
+// a second later and the bear runs on unharmed.
+TEST_F(WildlifeTest, AnimalJumpedOverByTheScriptedJumpVanishes) {
+  // A dry run finds the hop: where the bear leaves the ground and where it lands.
+  auto jump = [this](const std::function<void()>& each) {
+    begin();
+    bear().speedContainer = 60.0f;  // as after pressed prompts
+    bear().doJumps();
+    for (int frame = 0; frame < 160; ++frame) {
+      frames(1);
+      each();
+    }
+  };
+  float takeOff = 0.0f, landing = 0.0f, top = 0.0f;
+  jump([&] {
+    const Vec3 at = bear().transform().position();
+    if (at.y > TouchControl::kGroundHeight + 0.01f) {
+      if (takeOff == 0.0f) takeOff = at.z;
+      landing = at.z;
+      top = std::max(top, at.y);
+    }
+  });
+  ASSERT_GT(landing - takeOff, 5.0f);
+  ASSERT_GT(top, 3.0f) << "a hop high enough to clear the animal's body";
+  for (const float along : {0.2f, 0.5f, 0.8f}) {
+    SCOPED_TRACE(along);
+    Ref<GameObject> ref;
+    bool placed = false;
+    jump([&] {
+      if (placed) return;
+      placed = true;
+      GameObject& animal = copyAt(spawner().enemyTemplate, {0.0f, 1.25f, takeOff + along * (landing - takeOff)});
+      animal.getComponent<enemyCrossing>()->isObstacle = true;
+      ref = animal.ref();
+    });
+    EXPECT_FALSE(ref) << "gone a second after the bear passed over it";
+    EXPECT_EQ(bear().slipTime, 0);
   }
 }
 
@@ -248,6 +291,44 @@ TEST_F(PenguinChaseTest, PenguinAfterPenguinKeepsOneChaseHintOpen) {
   seconds(1.0f);
   EXPECT_EQ(panels(), 0);
   EXPECT_EQ(prefs().getInt(keys::firstChase), 1);
+}
+
+// On the generated track the penguin runs on at 16 m/s over one tile join after another: no join
+// may catch its body and stop it for the bear to pick up.
+TEST_F(WildlifeTest, PenguinRunsAcrossTileJoinsAtFullSpeed) {
+  startRun();
+  quiet<SpawnBonus, personalRecords, EnemyDetection>();
+  for (int seed = 0; seed < 4; ++seed) {
+    SCOPED_TRACE(seed);
+    // Walk up to the next penguin so the track is laid all the way as in a run.
+    GameObject* p = nullptr;
+    for (int frame = 0; frame < 4000 && !(p = world().findByName("Penguin", false)); ++frame) {
+      placeBear(bear().transform().position().z + 1.0f);
+      frames(1);
+    }
+    ASSERT_NE(p, nullptr);
+    const Ref<GameObject> ref = p->ref();
+    placeBear(p->transform().position().z - 12.0f);
+    for (int i = 0; i < 90 && !penguins().jumpToTrack; ++i) frames(1);
+    ASSERT_TRUE(penguins().jumpToTrack);
+    frames(1);
+    const float z0 = p->transform().position().z;
+    // Far enough for several 24 m joins; the bear keeps its distance so the chase goes on.
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+      frames(1);
+      ASSERT_TRUE(ref);
+      const float z = ref->transform().position().z;
+      EXPECT_NEAR(z - z0, 16.0f * (frame + 1) / 60.0f, 0.5f) << "frame " << frame;
+      if (std::abs(z - z0 - 16.0f * (frame + 1) / 60.0f) > 0.5f) break;
+      placeBear(z - 20.0f);
+      bear().speedContainer = 100.0f;  // a running bear: the chasing enemy stays behind
+      bear().Supersonic = true;        // and animals crossing in the way of the test's bear let it by
+    }
+    EXPECT_NEAR(ref->transform().position().y, 1.25f, 1e-3f) << "on the track, not lifted over it";
+    placeBear(ref->transform().position().z - 1.5f);  // caught, so the next one comes
+    frames(1);
+    ASSERT_FALSE(ref);
+  }
 }
 
 TEST_F(PenguinChaseTest, OnlyTheFirstPenguinRunsFast) {
