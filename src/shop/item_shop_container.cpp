@@ -56,8 +56,8 @@ void itemShopContainer::awake() {
     }
   }
   // The scene's CharacterCustom selects its first slot, which lists the hats; without one the
-  // list starts on the hats itself.
-  showitem(0, static_cast<int>(TypeItem::Hat));
+  // list starts on the kind the scene chose.
+  showitem(0, static_cast<int>(listedFirst));
   if (GameObject* bear = world().findWithTag("Player"))
     if (auto* custom = bear->getComponent<CharacterCustom>()) {
       cc = Ref<Component>(custom);

@@ -34,6 +34,8 @@ class itemShopContainer : public Behaviour<itemShopContainer> {
   // Scene data: the kinds whose entries try the item on at a tap (ItemShop::TryFirst); the
   // others open the detail panel.
   std::vector<TypeItem> tryFirstKinds;
+  // Scene data: the kind listed when the list is made (a CharacterCustom selects its own).
+  TypeItem listedFirst = TypeItem::Hat;
 
   void awake() override;
 

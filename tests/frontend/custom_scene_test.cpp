@@ -98,12 +98,9 @@ TEST_F(CustomSceneTest, EveryKindOfItemShowsItsIcon) {
     world().findWithTag("Player")->getComponent<CharacterCustom>()->ChangeEqSlotDirect(k.slot);
     const RgbaImage image = render(world(), 540, 960, 2);
     const Rect icon = rectOf(std::string("Canvas/ShopPanel/Viewport/Content/") + k.item + "/Image");
-    // Just below the middle: inside every shape (the shoe's toe, the hat's brim, the bag's body).
-    const Rgb middle =
-        pixel(image, static_cast<int>(icon.center().x), static_cast<int>(icon.center().y - icon.height * 0.1f));
-    EXPECT_GT(distance(middle, {255, 255, 255}), 120) << "the icon, not the bare card";
-    const Rgb corner = pixel(image, static_cast<int>(icon.x + 2), static_cast<int>(icon.max().y - 2));
-    EXPECT_LT(distance(corner, {255, 255, 255}), 60) << "a shape, not a filled square";
+    const float drawn = shareUnlike(image, icon.x, icon.y, icon.width, icon.height, {255, 255, 255}, 60);
+    EXPECT_GT(drawn, 0.2f) << "the icon, not the bare card";
+    EXPECT_LT(drawn, 0.9f) << "a shape, not a filled square";
   }
 }
 

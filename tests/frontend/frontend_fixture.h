@@ -26,6 +26,20 @@ inline Rgb pixel(const RgbaImage& image, int x, int yFromBottom) {
 
 inline int distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
+// The share of the pixels of a screen rectangle (origin bottom-left) farther than `tolerance`
+// from `colour`: how much of an icon is drawn over its background.
+inline float shareUnlike(const RgbaImage& image, float x, float y, float width, float height, Rgb colour,
+                         int tolerance) {
+  int unlike = 0, all = 0;
+  for (int py = static_cast<int>(y); py < static_cast<int>(y + height); ++py)
+    for (int px = static_cast<int>(x); px < static_cast<int>(x + width); ++px) {
+      if (px < 0 || py < 0 || px >= image.width || py >= image.height) continue;
+      ++all;
+      if (distance(pixel(image, px, py), colour) > tolerance) ++unlike;
+    }
+  return all == 0 ? 0.0f : static_cast<float>(unlike) / static_cast<float>(all);
+}
+
 class FrontendTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {

@@ -284,6 +284,45 @@ TEST_F(RunSceneTest, EveryStartPanelButtonIsInsideWindowsOfEveryShape) {
   EXPECT_TRUE(bear().getComponent<TouchControl>()->IsInGame);
 }
 
+// The shop opens over the whole run screen: title, coins, the three consumables and the close
+// button apart, inside the window, each card showing its icon.
+TEST_F(RunSceneTest, TheShopShowsTheConsumablesOverTheRunScreen) {
+  frames(2);
+  GameObject* shopButton = world().find("Canvas/StartPointPanel/ShopButton");
+  ASSERT_TRUE(shopButton);
+  click(shopButton->getComponent<RectTransform>()->screenRect().center());
+  frames(2);
+  ASSERT_TRUE(world().find("Canvas/ShopCanvas")->activeInHierarchy());
+  const RgbaImage image = frontend_->capture().captureFrame();
+  saveForInspection(image);
+  const std::string list = "Canvas/ShopCanvas/ShopPanel/Viewport/Content/";
+  const std::vector<std::string> parts = {"Canvas/ShopCanvas/Title",
+                                          "Canvas/ShopCanvas/CoinPlate",
+                                          "Canvas/ShopCanvas/ShopPanel",
+                                          "Canvas/ShopCanvas/CloseShopButton",
+                                          list + "Tape",
+                                          list + "Vitamin",
+                                          list + "Potion"};
+  auto rectOf = [&](const std::string& path) {
+    return world().find(path)->getComponent<RectTransform>()->screenRect();
+  };
+  for (const std::string& path : parts) {
+    const Rect r = rectOf(path);
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.max().x <= kWidth && r.max().y <= kHeight) << path;
+  }
+  for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t j = i + 1; j < 4; ++j) {
+      const Rect overlap = rectOf(parts[i]).intersection(rectOf(parts[j]));
+      EXPECT_EQ(overlap.width * overlap.height, 0.0f) << parts[i] << " and " << parts[j];
+    }
+  for (const char* item : {"Tape", "Vitamin", "Potion"}) {
+    const Rect icon = rectOf(list + item + "/Image");
+    const float drawn = shareUnlike(image, icon.x, icon.y, icon.width, icon.height, {255, 255, 255}, 60);
+    EXPECT_GT(drawn, 0.2f) << item << "'s icon on its card";
+    EXPECT_LT(drawn, 0.9f) << item << "'s icon is a shape, not a filled square";
+  }
+}
+
 TEST_F(RunSceneTest, AClickOnEachHalfStepsTheBearWithThatFoot) {
   pressStart();
   auto* control = bear().getComponent<TouchControl>();

@@ -20,9 +20,7 @@ AudioClipRef customClip(const std::string& name);
 // The bear on its pedestal ("CustomBear", tagged "Player") with its CharacterCustom, the skins
 // and the glass case that shows a locked skin.
 CharacterCustom& buildStage(World& world);
-// The shop's panel templates: the detail panel opened over the canvas, and the one shown in
-// place over the list.
-Ref<GameObject> detailPanelTemplate(World& world);
+// The detail panel shown in place over the list.
 GameObject& buildFixedDetailPanel(GameObject& canvas);
 // The list of the selected kind with its header (slot name and arrows, cart button) and dots.
 void buildList(World& world, GameObject& canvas, CharacterCustom& custom, const Ref<GameObject>& panelTemplate,

@@ -3,6 +3,7 @@
 #include "platform/core/world.h"
 #include "profile/level_loader.h"
 #include "scenes/common/scene_frame.h"
+#include "scenes/common/shop_kit.h"
 #include "scenes/custom/custom_parts.h"
 #include "scenes/rewards/reward_parts.h"
 #include "shop/character_custom.h"
@@ -29,7 +30,7 @@ void buildCustomScene(World& world) {
   // The bear's CharacterCustom starts before the first frame, once everything below is wired.
   GameObject& canvas = sceneCanvas(world);
   levelLoader& loader = sceneLoader(world, canvas);
-  custom.DetailPanel = custom::detailPanelTemplate(world);
+  custom.DetailPanel = ui::shopDetailPanelTemplate(world);
   GameObject& fixedPanel = custom::buildFixedDetailPanel(canvas);
   custom::buildList(world, canvas, custom, custom.DetailPanel, fixedPanel.ref());
   fixedPanel.setSiblingIndex(canvas.children().size() - 1);  // over the list

@@ -58,7 +58,8 @@ const ItemData kItems[] = {
     {"Sneakers", TypeItem::Shoes, 500, "Made for running.", "shoe", {0.78f, 0.8f, 0.86f, 1}, M::Sneakers},
     {"Boots", TypeItem::Shoes, 800, "Sturdy for rough ground.", "shoe", {0.45f, 0.3f, 0.18f, 1}, M::Boots},
     {"Skates", TypeItem::Shoes, 1500, "Roll with style.", "shoe", {0.6f, 0.3f, 0.75f, 1}, M::Skates},
-    {"Tape", TypeItem::Consumable, 100, "Saves you from one slip.", "tape", {0.92f, 0.9f, 0.84f, 1}, M::Tape},
+    // The tape roll drawn a shade darker than the tape, to show on the white card.
+    {"Tape", TypeItem::Consumable, 100, "Saves you from one slip.", "tape", {0.76f, 0.68f, 0.52f, 1}, M::Tape},
     {"Vitamin",
      TypeItem::Consumable,
      150,

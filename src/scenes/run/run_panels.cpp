@@ -189,17 +189,6 @@ void infoPanels(GameObject& canvas, TouchControl& c) {
   c.DurationPanel =
       hidden(ui::panel(canvas, {.name = "DurationPanel", .at = {360.0f, -460.0f}, .size = {520.0f, 90.0f}}));
   c.StartMenu = hidden(ui::panel(canvas, {.name = "StartMenu", .at = {360.0f, -640.0f}, .size = {600.0f, 600.0f}}));
-
-  // The in-run shop fills the screen when open; its contents come with the shop.
-  GameObject& shop = ui::stretched(canvas, {.name = "ShopCanvas"});
-  auto& background = shop.addComponent<Image>();
-  background.color = {0.08f, 0.1f, 0.16f, 0.96f};
-  ui::button(shop, {.name = "CloseShopButton",
-                    .caption = "CLOSE",
-                    .at = {360.0f, -1180.0f},
-                    .size = {260.0f, 90.0f},
-                    .onClick = callOnControl(c, &TouchControl::CloseShop)});
-  c.ShopCanvas = hidden(shop);
 }
 
 }  // namespace
@@ -215,6 +204,7 @@ GameObject& buildPanels(World& world, GameObject& canvas, TouchControl& c) {
   serviceButtons(world, canvas, c);
   pauseMenu(world, canvas, c);
   infoPanels(canvas, c);
+  buildShop(world, canvas, c);
   return start;
 }
 

@@ -22,6 +22,8 @@ GameObject& buildInterface(World& world, TouchControl& control);
 // Parts of it: what shows during the run, and the menus and panels over it.
 void buildHud(World& world, GameObject& canvas, TouchControl& control);
 GameObject& buildPanels(World& world, GameObject& canvas, TouchControl& control);
+// The shop of the run screen ("ShopCanvas"): the consumables with their counts and the coins.
+void buildShop(World& world, GameObject& canvas, TouchControl& control);
 // The end-of-run share buttons and the Screenshoot behind them, on the canvas.
 void buildShareButtons(GameObject& canvas, TouchControl& control);
 // The two pictures of a new player's first run scene, with the component that shows them once.

@@ -44,6 +44,8 @@ void buildRunScene(World& world) {
   rewards::buildDailyBonus(world, *canvas, control);
   RunSceneRefs worldRefs{&control.gameObject(), canvas, startButton, run::kPlainStartPoint};
   buildWorld(world, worldRefs);
+  // The shop covers the whole run screen, the daily bonus still on offer and the track's signs.
+  if (GameObject* shop = control.ShopCanvas.get()) shop->setSiblingIndex(canvas->children().size() - 1);
   run::raiseBattleScreens(control);
   run::wireBattleLobby(world);
 }

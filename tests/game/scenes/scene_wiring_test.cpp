@@ -18,9 +18,7 @@ class SceneWiring : public GameFixture {
 TEST_F(SceneWiring, RunScene) {
   load("Run");
   const std::string noAlert = "the crossing animals of the track run without a warning marker";
-  std::map<std::string, std::string> onPurpose = {
-      {"Bear TouchControl.cointextShop", "the in-run shop's coin text comes with the shop"},
-  };
+  std::map<std::string, std::string> onPurpose;
   for (const char* band : {"Coast", "DarkWoods", "Desert", "Dunes", "Farmland", "Forest", "Meadow", "Mist", "Snow"})
     onPurpose[std::string(band) + "_Crossing/CrossingAnimal enemyCrossing.Alert"] = noAlert;
   expectWired(world(), onPurpose);
