@@ -87,6 +87,9 @@ inline constexpr std::string_view plester = "_Plester";
 inline constexpr std::string_view jamu = "_Jamu";
 // Read as the record's bonus-timer field; nothing writes the per-user key.
 inline constexpr std::string_view userBonusTime = "_BonusTime";
+// 1 once the customisation tour paid its welcome gift: a player who replays the tutorial takes
+// the tour again, but the gift is for a new player and is paid once.
+inline constexpr std::string_view tourGift = "_tourGift";
 // Local date and time of the last record build or local/cloud choice.
 inline constexpr std::string_view datesave = "_datesave";
 // Ownership of a skin: "_skin_" + skin name; of an item: "_" + item name.

@@ -79,6 +79,11 @@ void tutorialScriptOnCustomize::changeSkin(int step) {
 }
 
 void tutorialScriptOnCustomize::giveWelcomeGift() {
+  const Profile p = Profile::current(world());
+  if (p.userInt(suffix::tourGift) == 1) {
+    log("tutorialScriptOnCustomize: the welcome gift was paid before");
+    return;
+  }
   GameObject* canvas = world().find("Canvas");
   if (GameObject* source = panelReward.get(); source && canvas) {
     GameObject& panel = world().instantiate(*source, canvas);
@@ -93,8 +98,8 @@ void tutorialScriptOnCustomize::giveWelcomeGift() {
     widgets::show(panel.find("Text Info2"), false);
     dailyRewardGo = panel.ref();
   }
-  const Profile p = Profile::current(world());
   p.addUserInt(suffix::coinAmount, kWelcomeGift);
+  p.setUserInt(suffix::tourGift, 1);
   p.flush();
   if (CloudSave* save = linkedService<CloudSave>(world())) save->SaveDataAll();
 }

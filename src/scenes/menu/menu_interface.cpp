@@ -150,11 +150,12 @@ void bottom(World& world, GameObject& canvas, MainMenuScript& menu) {
   fill.getComponent<Image>()->fillMethod = Image::FillMethod::Radial360;
   menu.WaitingLoginUI = ui::hidden(waiting);
 
+  // No wider than the menu's cards, so an open card hides it whole.
   GameObject& hint = ui::label(canvas, {.name = "SignInfo",
                                         .at = {0, kPlayY + 125},
-                                        .size = {660, 80},
+                                        .size = {kHintWidth, 90},
                                         .anchor = {0.5f, 0},
-                                        .fontSize = 26,
+                                        .fontSize = 25,
                                         .colour = kDark});
   menu.signInfo = ui::hidden(hint);
   // In the corner left of the bottom banner.

@@ -46,6 +46,7 @@ inline constexpr float kRewardsScale = 0.8f;
 // The version text keeps to the bottom-left corner, clear of the 480-wide bottom banner.
 inline constexpr float kVersionX = 65.0f;
 inline constexpr float kVersionWidth = 110.0f;
+inline constexpr float kHintWidth = 590.0f;
 inline constexpr float kHintY = 450.0f;  // the sign-in hint, from the bottom edge
 
 }  // namespace tb::scenes::menu

@@ -42,6 +42,10 @@ std::shared_ptr<const AnimatorController> glowController() {
   return controller;
 }
 
+// The reward panels open over the whole menu: solid, so nothing under them shows through
+// their text.
+const Colour kSolidPanel{ui::kPanel.x, ui::kPanel.y, ui::kPanel.z, 1.0f};
+
 }  // namespace
 
 Ref<GameObject> rewardPanelTemplate(World& world) {
@@ -52,7 +56,7 @@ Ref<GameObject> rewardPanelTemplate(World& world) {
   rect.sizeDelta = {600.0f, 460.0f};
   ui::image(
       t,
-      {.name = "Back", .at = {300.0f, -230.0f}, .size = {600.0f, 460.0f}, .colour = ui::kPanel, .catchesTaps = true});
+      {.name = "Back", .at = {300.0f, -230.0f}, .size = {600.0f, 460.0f}, .colour = kSolidPanel, .catchesTaps = true});
   ui::image(t, {.name = "Chest", .at = {300.0f, -110.0f}, .size = {140.0f, 140.0f}, .sprite = "chest"});
   ui::label(t, {.name = "Text Info", .text = "", .at = {300.0f, -230.0f}, .size = {540.0f, 70.0f}, .fontSize = 46});
   ui::label(t, {.name = "Text Info2",
@@ -73,14 +77,18 @@ Ref<GameObject> rewardPanelTemplate(World& world) {
 
 namespace {
 
+// Coins are gold wherever they show.
+const Colour kGold{0.98f, 0.78f, 0.2f, 1.0f};
+
 Ref<GameObject> moreCoinPanel(World& world) {
   GameObject& t = world.createTemplate("DetailPanel");
   t.addComponent<RectTransform>().stretchToParent();
   GameObject& p =
-      ui::panel(t, {.name = "Panel", .at = {360.0f, -640.0f}, .size = {600.0f, 560.0f}, .colour = ui::kPanel});
+      ui::panel(t, {.name = "Panel", .at = {360.0f, -640.0f}, .size = {600.0f, 560.0f}, .colour = kSolidPanel});
   ui::label(p, {.name = "UiTitle", .text = "", .at = {300.0f, -60.0f}, .size = {540.0f, 70.0f}, .fontSize = 46});
-  ui::image(p, {.name = "Image", .at = {300.0f, -180.0f}, .size = {140.0f, 140.0f}, .sprite = "coin"});
-  ui::image(p, {.name = "CoinIcon", .at = {220.0f, -300.0f}, .size = {60.0f, 60.0f}, .sprite = "coin"});
+  ui::image(p, {.name = "Image", .at = {300.0f, -180.0f}, .size = {140.0f, 140.0f}, .sprite = "coin", .colour = kGold});
+  ui::image(p,
+            {.name = "CoinIcon", .at = {220.0f, -300.0f}, .size = {60.0f, 60.0f}, .sprite = "coin", .colour = kGold});
   ui::label(p, {.name = "UiPrice", .text = "", .at = {320.0f, -300.0f}, .size = {200.0f, 60.0f}, .fontSize = 40});
   ui::label(p,
             {.name = "UiDescription", .text = "", .at = {300.0f, -380.0f}, .size = {540.0f, 100.0f}, .fontSize = 30});

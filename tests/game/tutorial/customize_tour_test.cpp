@@ -117,5 +117,26 @@ TEST_F(CustomizeTourTest, AVisitLeftEarlyStartsTheTourAgainOnlyBeforeItsLastWord
   EXPECT_EQ(coins(), 0);
 }
 
+// The menu's tutorial button plays the tutorial again, and with it the tour; its welcome gift
+// is for a new player and stays paid once.
+TEST_F(CustomizeTourTest, ATourTakenAgainAfterReplayingTheTutorialPaysNoSecondGift) {
+  prefs().setInt(keys::tutor, 1);
+  visit();
+  seconds(15.0f);
+  EXPECT_EQ(coins(), 1000);
+  ASSERT_NE(gift(), nullptr);
+  ASSERT_TRUE(gift()->find("Button Close")->getComponent<Button>()->invoke());
+  leave();
+
+  prefs().setInt(keys::tutor, 1);  // the replayed tutorial is done again
+  tutorialScriptOnCustomize& again = visit();
+  frames(1);
+  EXPECT_EQ(again.TutText->text, "You can see your coin here") << "the tour itself runs again";
+  seconds(15.0f);
+  EXPECT_EQ(prefs().getInt(keys::tutor), 2);
+  EXPECT_EQ(coins(), 1000);
+  EXPECT_EQ(gift(), nullptr);
+}
+
 }  // namespace
 }  // namespace tb::testing
