@@ -53,9 +53,10 @@ TEST_F(CustomSceneTest, TheBearStandsInViewAndNothingOverlaps) {
   const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
 
   const std::vector<std::string> elements = {
-      "Canvas/BackButton", "Canvas/CoinPlate", "Canvas/Rewards",          "Canvas/SlotHAT",       "Canvas/SlotCLOTH",
-      "Canvas/SlotBAG",    "Canvas/SlotSHOES", "Canvas/SkinLeft",         "Canvas/SkinRight",     "Canvas/BearName",
-      "Canvas/ShopPanel",  "Canvas/RunButton", "Canvas/RunButton/Battle", "Canvas/TrainingButton"};
+      "Canvas/BackButton",       "Canvas/CoinPlate",      "Canvas/Rewards",   "Canvas/SlotHAT",
+      "Canvas/SlotCLOTH",        "Canvas/SlotBAG",        "Canvas/SlotSHOES", "Canvas/SkinLeft",
+      "Canvas/SkinRight",        "Canvas/BearName",       "Canvas/ShopPanel", "Canvas/RunButton",
+      "Canvas/RunButton/Battle", "Canvas/TrainingButton", "HouseBanner/Strip"};  // the bottom ad banner
   for (const std::string& path : elements) {
     const Rect r = rectOf(path);
     EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.max().x <= screen.width + 0.5f && r.max().y <= screen.height + 0.5f)

@@ -33,12 +33,14 @@ GameObject& entryTemplate(World& world, Vec2 cell, const Ref<GameObject>& panelT
   t.addComponent<Button>();
   const Vec2 size = rect.sizeDelta;
   const float mid = size.x * 0.5f;
-  GameObject& icon = image(t, {.name = "Image", .at = {mid, -58}, .size = {88, 88}, .sprite = "panel"});
+  const float k = size.y / 168.0f;  // a shorter card keeps the same order, closer together
+  GameObject& icon = image(t, {.name = "Image", .at = {mid, -56 * k}, .size = Vec2(88 * k), .sprite = "panel"});
   GameObject& name =
-      label(t, {.name = "ItemName", .at = {mid, -118}, .size = {size.x - 12, 32}, .fontSize = 25, .colour = kDark});
+      label(t, {.name = "ItemName", .at = {mid, -114 * k}, .size = {size.x - 12, 32}, .fontSize = 25, .colour = kDark});
   // The price on its pill ("Price"), which turns grey once the item is owned.
-  GameObject& priceBack =
-      image(t, {.name = "Price", .at = {mid, -147}, .size = {150, 34}, .sprite = "bar", .colour = {1, 0.93f, 0.7f, 1}});
+  GameObject& priceBack = image(
+      t,
+      {.name = "Price", .at = {mid, -size.y + 20}, .size = {150, 34}, .sprite = "bar", .colour = {1, 0.93f, 0.7f, 1}});
   image(priceBack,
         {.name = "CoinIcon", .at = {18, -17}, .size = {24, 24}, .sprite = "coin", .colour = {1, 0.8f, 0.2f, 1}});
   GameObject& price =

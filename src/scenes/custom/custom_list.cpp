@@ -56,7 +56,7 @@ void buildList(World& world, GameObject& canvas, CharacterCustom& custom, const 
   itemShopContainer& container = ui::shopList(world, panel,
                                               {.at = {mid, -80 - kCell.y},
                                                .cell = kCell,
-                                               .dotsY = -kListPanel.y + 28,
+                                               .dotsY = -kListPanel.y + 20,
                                                .tryFirstKinds = kTryFirstKinds,
                                                .detailPanel = panelTemplate,
                                                .fixedPanel = fixedPanel});

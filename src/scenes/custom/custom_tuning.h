@@ -2,7 +2,7 @@
 // Every value of the customisation scene that the game leaves to its scene data, chosen once.
 // The interface is laid out on the 720x1280 reference: a 140-unit top bar, the bear's stage
 // between the slot column (left) and the reward column (right), the list of the selected kind
-// in the lower half, and the mode buttons in the bottom 160 units.
+// in the lower half, and the mode buttons over the bottom banner.
 #include <vector>
 
 #include "platform/core/math.h"
@@ -42,15 +42,14 @@ inline constexpr float kBearNameY = -570.0f;
 inline constexpr float kLockY = -385.0f;
 
 // The list: two rows of three entries per page under a header with the slot's name.
-inline const Vec2 kCell{210.0f, 182.0f};
-inline const Vec2 kListView{3 * 210.0f, 2 * 182.0f};
-inline const Vec2 kListPanel{680.0f, 500.0f};
-inline constexpr float kListY = 415.0f;  // centre of the list panel, from the bottom edge
+inline const Vec2 kCell{210.0f, 170.0f};
+inline const Vec2 kListPanel{680.0f, 460.0f};
+inline constexpr float kListY = 438.0f;  // centre of the list panel, from the bottom edge
 
-// The mode buttons along the bottom edge.
-inline constexpr float kModeY = 88.0f;  // from the bottom edge
-inline const Vec2 kRunButton{260.0f, 124.0f};
-inline const Vec2 kSideModeButton{200.0f, 104.0f};
+// The mode buttons along the bottom edge, above the ad banner (76 units high).
+inline constexpr float kModeY = 141.0f;  // from the bottom edge
+inline const Vec2 kRunButton{260.0f, 110.0f};
+inline const Vec2 kSideModeButton{200.0f, 96.0f};
 inline constexpr float kSideModeX = 235.0f;  // from the centre
 
 inline const Vec4 kRunColour{0.36f, 0.78f, 0.36f, 1.0f};
