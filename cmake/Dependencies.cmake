@@ -8,6 +8,7 @@ pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 # Desktop notifications (freedesktop notifications over D-Bus).
 pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
 find_package(OpenSSL REQUIRED)
+find_package(ZLIB REQUIRED)  # packs run recordings
 find_path(ENET_INCLUDE_DIR enet/enet.h REQUIRED)
 find_library(ENET_LIBRARY enet REQUIRED)
 add_library(tb_enet INTERFACE)

@@ -11,11 +11,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
-game="run profile world battle shop rewards tutorial sharing"
+game="run profile world battle shop rewards tutorial sharing replay"
 allowed_for() {
   case "$1" in
     platform) echo "platform" ;;
-    run | profile | world | battle | shop | rewards | tutorial | sharing) echo "platform $game" ;;
+    run | profile | world | battle | shop | rewards | tutorial | sharing | replay) echo "platform $game" ;;
     scenes) echo "platform $game scenes" ;;
     frontend) echo "platform frontend" ;;
     server) echo "platform server" ;;

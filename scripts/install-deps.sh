@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev
   libsqlite3-dev libnotify-dev libenet-dev libmsgpack-cxx-dev libcpp-httplib-dev libssl-dev libsodium-dev nlohmann-json3-dev
-  libboost-dev libicu-dev
+  libboost-dev libicu-dev zlib1g-dev
   libpqxx-dev libhiredis-dev postgresql redis-server
   libstb-dev fonts-dejavu-core
   dbus-daemon

@@ -8,8 +8,10 @@ std::string appUsage() {
   std::ostringstream out;
   out << "usage: tottlebear [options]\n"
          "  --help                 this text\n"
-         "  --headless             run without a window (needs --scenario)\n"
+         "  --headless             run without a window (needs --scenario or --replay)\n"
          "  --scenario FILE        drive the game with a scenario script (see docs/scenarios.md)\n"
+         "  --replay FILE          play back a run recording (best-run.tbr, last-run.tbr in the data\n"
+         "                         folder's replays/); with --headless --stats, print what it reached\n"
          "  --stats                print frames, wall time, frames per second and peaks at the end\n"
          "  --realtime             headless: pace the frames at their frame time, so game time\n"
          "                         follows the wall clock (games racing each other)\n"
@@ -60,6 +62,8 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       o.verbose = true;
     else if (a == "--scenario") {
       if (!value(o.scenario)) return false;
+    } else if (a == "--replay") {
+      if (!value(o.replay)) return false;
     } else if (a == "--data-dir") {
       if (!value(v)) return false;
       o.dataDir = v;
@@ -84,8 +88,12 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       return false;
     }
   }
-  if (o.headless && o.scenario.empty()) {
-    error = "--headless needs --scenario FILE";
+  if (o.headless && o.scenario.empty() && o.replay.empty()) {
+    error = "--headless needs --scenario FILE or --replay FILE";
+    return false;
+  }
+  if (!o.scenario.empty() && !o.replay.empty()) {
+    error = "--scenario and --replay cannot be combined";
     return false;
   }
   o.settings.loadFile(o.configFile);

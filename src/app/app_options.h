@@ -17,6 +17,7 @@ struct AppOptions {
   bool inspect = false;   // print every object with its components' fields at the end
   bool verbose = false;   // every log line on standard error, not only warnings and errors
   std::string scenario;
+  std::string replay;  // a run recording to play back
   std::optional<std::filesystem::path> dataDir;
   std::filesystem::path configFile;
   std::string screenshot;

@@ -3,6 +3,7 @@
 #include "app/headless_services.h"
 #include "app/live_services.h"
 #include "app/rooms_hosting.h"
+#include "backends/ads/desktop_ads_service.h"
 #include "backends/game_services/screens/game_services_screens.h"
 #include "platform/core/resources.h"
 #include "platform/fx/audio_output.h"
@@ -22,8 +23,10 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/immediate_gui.h"
 #include "profile/main_gui.h"
+#include "replay/run_recorder.h"
 #include "run/run_session.h"
 #include "scenes/demo/demo_scene.h"
+#include "scenes/run/run_scene.h"
 #include "scenes/scene_catalog.h"
 
 namespace tb {
@@ -46,6 +49,7 @@ GameRuntime::GameRuntime(RuntimeConfig config)
 GameRuntime::~GameRuntime() {
   world_.shutdown();
   screens_.reset();
+  houseAds_.reset();
   live_.reset();
   rooms_.reset();
 }
@@ -58,6 +62,9 @@ void GameRuntime::addEngineSystems() {
   world_.provide<CameraShake>(&world_.addSystem<CameraShaker>(world_));
   world_.provide<RunSession>(&world_.addSystem<RunSession>());  // the bears of the loaded run
   world_.provide<BattleRules>(&battleRules_);
+  if (config_.recordRuns)
+    world_.addSystem<replay::RunRecorder>(
+        replay::RecorderSettings{config_.dataDir / "replays", scenes::kRunSceneName, world_.appVersion});
 }
 
 void GameRuntime::provideServices() {
@@ -70,6 +77,10 @@ void GameRuntime::provideServices() {
     services_.rooms = rooms_->client.get();
     world_.provide<AudioOutput>(&headless_->audio);
     world_.clock().setManual(world_.clock().nowLocalSeconds());
+    if (config_.houseAds) {
+      houseAds_ = std::make_unique<DesktopAdsService>(world_);
+      services_.ads = houseAds_.get();
+    }
   } else {
     live_ = std::make_unique<LiveServices>(config_.settings, config_.dataDir, world_);
     services_.ads = live_->ads.get();

@@ -21,6 +21,7 @@ struct HeadlessServices;
 struct LiveServices;
 struct RoomsHosting;
 class GameServicesScreens;
+class DesktopAdsService;
 
 struct RuntimeConfig {
   bool headless = true;
@@ -29,6 +30,11 @@ struct RuntimeConfig {
   Settings settings;
   // Keeps the lines logged, for a scenario's `log` probe. Only scripted runs need it.
   bool keepLogBook = false;
+  // Single runs are recorded into dataDir/replays (best and last run).
+  bool recordRuns = true;
+  // Headless: the desktop's house ads instead of the scripted ones, so ads answer to the
+  // player's taps as in the window (replays need that).
+  bool houseAds = false;
 };
 
 class GameRuntime {
@@ -63,6 +69,7 @@ class GameRuntime {
   std::unique_ptr<LiveServices> live_;
   std::unique_ptr<RoomsHosting> rooms_;           // headless: the rooms client and its loopback server
   std::unique_ptr<GameServicesScreens> screens_;  // the sign-in, leaderboard and achievements screens
+  std::unique_ptr<DesktopAdsService> houseAds_;
   PlatformServices services_;
   AdUnitSettings adUnits_;
   SignInPanelSetting signInPanel_;

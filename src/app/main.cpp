@@ -5,6 +5,7 @@
 #include "app/app_options.h"
 #include "app/debug_listing.h"
 #include "app/game_runtime.h"
+#include "app/replay_run.h"
 #include "app/scenario/scenario_runner.h"
 #include "app/window_main.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     std::cout << tb::appUsage();
     return 0;
   }
+  if (!options.replay.empty()) return tb::runReplay(options, std::cout, std::cerr);
   if (options.headless) return runHeadless(options);
   return tb::runWindow(options);
 }

@@ -15,6 +15,7 @@
 #include "app/scenario/scenario_runner.h"
 #include "platform/core/log.h"
 #include "platform/services/screen_capture.h"
+#include "replay/run_replayer.h"
 
 #ifdef TB_HAS_FRONTEND
 #include "frontend/frontend.h"
@@ -25,6 +26,10 @@ namespace tb {
 #ifndef TB_HAS_FRONTEND
 int runWindow(AppOptions&) {
   std::cerr << "tottlebear: built without the front end; use --headless --scenario FILE\n";
+  return 2;
+}
+int runWindowReplay(const AppOptions&, const replay::RunRecording&) {
+  std::cerr << "tottlebear: built without the front end; use --headless --replay FILE\n";
   return 2;
 }
 #else
@@ -140,6 +145,56 @@ int runWindow(AppOptions& options) {
     std::filesystem::remove_all(config.dataDir, ec);
   }
   return status;
+}
+
+int runWindowReplay(const AppOptions& options, const replay::RunRecording& recording) {
+  const std::filesystem::path dir = freshTempDir("tottlebear-replay-");
+  RuntimeConfig config;
+  config.headless = true;  // recording services: a replay reports nothing and saves nothing
+  config.dataDir = dir;
+  config.cacheDir = defaultCacheDir();
+  config.settings = options.settings;
+  config.recordRuns = false;
+  config.houseAds = true;
+  auto logFile = std::make_unique<LogFile>(dir / "tottlebear.log");
+  if (!options.verbose) setStderrLevel(LogLevel::Warning);
+  Frontend frontend;
+  Frontend::Options fo;
+  // The window takes the recorded screen's shape, so the interface lies where it lay.
+  fo.width = recording.start.screenWidth;
+  fo.height = recording.start.screenHeight;
+  fo.cacheDir = config.cacheDir;
+  std::string error;
+  if (!frontend.open(fo, error)) {
+    std::cerr << "tottlebear: " << error << "\n";
+    return 1;
+  }
+  bool matches = false;
+  {
+    GameRuntime runtime(config);
+    frontend.attach(runtime.world());
+    auto& player = runtime.world().addSystem<replay::RunReplayer>(recording);
+    runtime.start();
+    player.begin(runtime.world());
+    while (frontend.pumpWindowEvents() && !player.done()) {
+      const auto now = Clock::now();
+      const float dt = recording.frames[player.frameIndex()].dt;
+      player.nextFrame(runtime.world());
+      const double spent = millisSince(now), due = 1000.0 * dt;
+      if (spent < due) SDL_Delay(static_cast<Uint32>(due - spent));
+    }
+    matches = player.done() && player.matches();
+    const replay::RunOutcome& o = player.outcome();
+    std::cout << "replay: distance " << o.distance << " m, coins " << o.coins << ", fall frame " << o.fallFrame
+              << (player.done() ? (matches ? " (matches the recording)" : " (differs from the recording)")
+                                : " (stopped early)")
+              << "\n";
+    frontend.detach(runtime.world());
+  }
+  logFile.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  return matches ? 0 : 1;
 }
 
 #endif

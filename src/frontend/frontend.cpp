@@ -93,6 +93,18 @@ bool Frontend::pumpEvents(World& world) {
   return open;
 }
 
+bool Frontend::pumpWindowEvents() {
+  ScreenGeometry g;
+  window_->windowSize(g.windowWidth, g.windowHeight);
+  window_->drawableSize(g.drawableWidth, g.drawableHeight);
+  Input ignored;
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e))
+    if (input_.handle(e, g, ignored)) open = false;
+  return open;
+}
+
 void Frontend::renderFrame(World& world) {
   const int width = world.input().screenWidth(), height = world.input().screenHeight();
   window_->makeCurrent();

@@ -53,6 +53,9 @@ class Frontend {
   // Applies window events to the world's input and sets its screen to the window's pixels.
   // False once the player closed the window.
   bool pumpEvents(World& world);
+  // Handles the window's own events and drops the player's input (a replay plays its own).
+  // False once the player closed the window.
+  bool pumpWindowEvents();
   // Draws the world at its input's screen size and shows it in the window.
   void renderFrame(World& world);
 

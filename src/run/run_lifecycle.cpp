@@ -81,7 +81,8 @@ void RunLifecycle::mainStart(RunController& tc) {
   tc.exeDie = 0;
   tc.spawnTips = static_cast<float>(tc.random().range(5, 15));
   tc.DieCount = p.addUserInt(suffix::dieCount, 1);
-  tc.random().seedFromClock(tc.world().clock().ticks() % 1000);
+  // The run draws from its scene's seed (never the clock again), so a recording replays it.
+  tc.random().reseedScene();
   tc.spawnEnemyRndm =
       tc.rules().enemyChases(tc) ? tc.random().range(tc.EnemySpawnMinMax.x, tc.EnemySpawnMinMax.y) : 1000000.0f;
   widgets::place(tc.StartPointPanel, {325.48f, -642.0f}, {697.05f, 1308.7f});

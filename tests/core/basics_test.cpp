@@ -35,6 +35,52 @@ TEST(Random, ForcedSeedWinsOverClockSeeding) {
   EXPECT_EQ(a.range(0, 1000000), b.range(0, 1000000));
 }
 
+// A scene keeps the seed it started from: the run goes back to it instead of reading the clock,
+// and the hash of what was drawn tells two sequences apart.
+TEST(Random, AScenesSeedStartsItsSequenceAgain) {
+  Random r;
+  r.seedScene(123456789);
+  const std::uint32_t kept = r.sceneSeed();
+  const int first = r.range(0, 1000000);
+  const std::uint64_t digest = r.drawDigest();
+  r.range(0, 10);
+  r.reseedScene();
+  EXPECT_EQ(r.sceneSeed(), kept);
+  EXPECT_EQ(r.range(0, 1000000), first);
+  EXPECT_EQ(r.drawDigest(), digest) << "seeding starts the hash again";
+  Random other;
+  other.seedScene(987654321);
+  other.range(0, 1000000);
+  EXPECT_NE(other.drawDigest(), digest);
+  Random forced;
+  forced.setForcedSeed(7);
+  forced.seedScene(111);
+  EXPECT_EQ(forced.sceneSeed(), 7u);
+}
+
+// What a recording takes from a frame: the events queued since the last one, not those a frame
+// held back; and the held state a replay restores gives the same next frame.
+TEST(Input, FrameEventsAreTheNewOnesAndTheHeldStateRestoresTheNextFrame) {
+  Input a;
+  a.queueTouchDown(1, {10.0f, 20.0f});
+  a.queueTouchUp(1, {12.0f, 20.0f});  // held back: the touch is seen down for one frame first
+  a.queueKeyDown(Key::Z);
+  a.beginFrame();
+  ASSERT_EQ(a.frameEvents().size(), 3u);
+  EXPECT_EQ(a.frameEvents()[1].kind, InputEvent::TouchUp);
+  Input b;
+  b.restore(a.heldState());
+  for (Input* in : {&a, &b}) {
+    in->queueKeyUp(Key::Z);
+    in->beginFrame();
+    ASSERT_EQ(in->frameEvents().size(), 1u) << "the held-back lift is no new event";
+    ASSERT_EQ(in->touchCount(), 1);
+    EXPECT_EQ(in->touch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(in->touch(0).position, Vec2(12.0f, 20.0f));
+    EXPECT_TRUE(in->getKeyUp(Key::Z));
+  }
+}
+
 TEST(WallClock, ParsesAndAdvancesManualTime) {
   LocalDateTime t;
   ASSERT_TRUE(WallClock::parse("2026-02-28 23:59:30", t));

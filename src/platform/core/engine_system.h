@@ -5,6 +5,7 @@
 namespace tb {
 
 class World;
+struct SceneInfo;
 
 class EngineSystem {
  public:
@@ -15,6 +16,13 @@ class EngineSystem {
   virtual void fixedStep(World&, float) {}
   // After late update, before rendering.
   virtual void lateFrame(World&) {}
+  // A scene change, before the old scene's objects go (they are all still there).
+  virtual void sceneEnding(World&) {}
+  // A scene change, after the old scene went and the generator took the new scene's seed,
+  // before the new scene is built.
+  virtual void sceneStarting(World&, const SceneInfo&) {}
+  // The world is shutting down, before its objects go.
+  virtual void worldEnding(World&) {}
 };
 
 }  // namespace tb

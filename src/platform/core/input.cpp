@@ -38,6 +38,8 @@ void Input::beginFrame() {
   std::fill(std::begin(down_), std::end(down_), false);
   std::fill(std::begin(up_), std::end(up_), false);
 
+  frameEvents_.assign(queued_.begin() + static_cast<std::ptrdiff_t>(std::min(heldBack_, queued_.size())),
+                      queued_.end());
   std::vector<Event> later;
   for (const Event& e : queued_) {
     Touch* t = (e.kind <= Event::TouchUp) ? findTouch(e.fingerId) : nullptr;
@@ -90,6 +92,29 @@ void Input::beginFrame() {
     }
   }
   queued_ = std::move(later);
+  heldBack_ = queued_.size();
+}
+
+Input::HeldState Input::heldState() const {
+  HeldState s;
+  s.touches = touches_;
+  for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+    if (held_[k]) s.keys.push_back(static_cast<Key>(k));
+  s.heldBack.assign(queued_.begin(),
+                    queued_.begin() + static_cast<std::ptrdiff_t>(std::min(heldBack_, queued_.size())));
+  return s;
+}
+
+void Input::restore(const HeldState& s) {
+  touches_ = s.touches;
+  std::fill(std::begin(held_), std::end(held_), false);
+  std::fill(std::begin(down_), std::end(down_), false);
+  std::fill(std::begin(up_), std::end(up_), false);
+  for (Key k : s.keys)
+    if (k != Key::Count) held_[index(k)] = true;
+  queued_ = s.heldBack;
+  heldBack_ = queued_.size();
+  frameEvents_.clear();
 }
 
 }  // namespace tb

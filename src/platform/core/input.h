@@ -21,6 +21,14 @@ enum class Key { Left, Right, Up, Down, Z, Escape, Space, Return, Count };
 // "Left", "Right", "Z", "Escape", "Space", "Return" (and "Up", "Down"); Key::Count when unknown.
 Key keyFromName(std::string_view name);
 
+// One raw event as the front end or the runner queues it.
+struct InputEvent {
+  enum Kind : unsigned char { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp } kind = TouchDown;
+  int fingerId = 0;
+  Vec2 position{0.0f};
+  Key key = Key::Count;
+};
+
 class Input {
  public:
   void queueTouchDown(int fingerId, Vec2 position);
@@ -28,6 +36,19 @@ class Input {
   void queueTouchUp(int fingerId, Vec2 position);
   void queueKeyDown(Key key);
   void queueKeyUp(Key key);
+  void queue(const InputEvent& event) { queued_.push_back(event); }
+
+  // The events queued since the frame before, as this frame's beginFrame took them (events
+  // held back by an earlier frame not included): what a recording needs to feed the same frame.
+  const std::vector<InputEvent>& frameEvents() const { return frameEvents_; }
+  // The state a recording starts from and a replay restores: touches down and keys held.
+  struct HeldState {
+    std::vector<Touch> touches;
+    std::vector<Key> keys;
+    std::vector<InputEvent> heldBack;  // queued events waiting for the next frame
+  };
+  HeldState heldState() const;
+  void restore(const HeldState& state);
 
   // Applies the queued events: a touch that went down shows phase Began for one frame, one that
   // went up shows Ended for one frame and is gone the frame after.
@@ -49,16 +70,13 @@ class Input {
   }
 
  private:
-  struct Event {
-    enum Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp } kind;
-    int fingerId = 0;
-    Vec2 position{0.0f};
-    Key key = Key::Count;
-  };
+  using Event = InputEvent;
   static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
   Touch* findTouch(int fingerId);
 
   std::vector<Event> queued_;
+  std::size_t heldBack_ = 0;  // the first entries of queued_ were held back by the last frame
+  std::vector<Event> frameEvents_;
   std::vector<Touch> touches_;
   bool held_[static_cast<int>(Key::Count)] = {};
   bool down_[static_cast<int>(Key::Count)] = {};

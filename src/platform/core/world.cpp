@@ -23,6 +23,8 @@ World::~World() {
 }
 
 void World::shutdown() {
+  if (!tearingDown_)
+    for (auto& s : systems_) s->worldEnding(*this);
   tearingDown_ = true;
   for (SceneSlot* slot : {active_.get(), persistent_.get()}) {
     auto roots = slot->roots;
@@ -485,6 +487,7 @@ std::shared_ptr<AsyncOperation> World::loadSceneAsync(const std::string& name) {
 }
 
 void World::changeScene(const SceneInfo& info) {
+  for (auto& s : systems_) s->sceneEnding(*this);
   auto roots = active_->roots;
   for (auto& r : roots) markDestroyed(*r);
   for (auto& r : roots) destroyNow(*r);
@@ -494,6 +497,8 @@ void World::changeScene(const SceneInfo& info) {
   active_ = std::make_unique<SceneSlot>();
   active_->name = info.name;
   active_->buildIndex = info.buildIndex;
+  random_.seedScene(clock_.ticks());
+  for (auto& s : systems_) s->sceneStarting(*this, info);
   beginBatch();
   if (info.build) info.build(*this);
   endBatch();

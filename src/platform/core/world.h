@@ -25,6 +25,9 @@
 
 namespace tb {
 
+// The version of the game this build is; recordings and the servers compare it.
+inline constexpr const char* kGameVersion = "1.0";
+
 class World {
  public:
   World();
@@ -39,7 +42,7 @@ class World {
   MainThreadQueue& mainThread() { return mainThread_; }
   RoutineScheduler& routines() { return routines_; }
   TransformLog& transformLog() { return transformLog_; }
-  std::string appVersion = "1.0";
+  std::string appVersion = kGameVersion;
 
   // Objects. New objects go to the active scene (or under `parent`).
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -110,6 +113,10 @@ class World {
 
   // One frame of `deltaSeconds` real time.
   void step(float deltaSeconds);
+  // The scaled time owed to the fixed steps (less than one step): part of the state a recorded
+  // scene starts from.
+  double fixedAccumulator() const { return fixedAccumulator_; }
+  void setFixedAccumulator(double seconds) { fixedAccumulator_ = seconds; }
   void setRenderCallback(std::function<void()> render) { render_ = std::move(render); }
 
   // Destroys every object and template, with their callbacks, leaving an empty world; the

@@ -79,6 +79,13 @@ void PreferencesStore::setString(std::string_view key, std::string_view value) {
 
 bool PreferencesStore::hasKey(std::string_view key) const { return impl_->entries.find(key) != impl_->entries.end(); }
 
+PreferencesStore::Kind PreferencesStore::kindOf(std::string_view key) const {
+  const auto it = impl_->entries.find(key);
+  if (it == impl_->entries.end()) return Kind::None;
+  if (std::holds_alternative<std::int32_t>(it->second)) return Kind::Int;
+  return std::holds_alternative<float>(it->second) ? Kind::Float : Kind::String;
+}
+
 void PreferencesStore::deleteKey(std::string_view key) {
   const auto it = impl_->entries.find(key);
   if (it == impl_->entries.end()) return;

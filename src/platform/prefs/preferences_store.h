@@ -38,6 +38,8 @@ class PreferencesStore {
   void setString(std::string_view key, std::string_view value);
 
   bool hasKey(std::string_view key) const;
+  enum class Kind { None, Int, Float, String };
+  Kind kindOf(std::string_view key) const;
   void deleteKey(std::string_view key);
   void deleteAll();
 
