@@ -279,6 +279,35 @@ TEST_F(CharacterCustomTest, ASkinTheCoinsDoNotCoverStaysLocked) {
   EXPECT_EQ(panels("Not Enough Coin").size(), 1u);
 }
 
+// Signed in, as the game starts: what the cart sells counts towards the shopaholic achievement
+// and uploads the record; a skin uploads it too but does not count.
+TEST_F(CharacterCustomTest, SignedInPurchasesUploadTheRecordAndOnlyEquipmentCounts) {
+  prefs().setInt(keys::tutor, 3);
+  prefs().setInt(keys::playGameLogged, 1);
+  services().gameServices.setPlayer("local-player", "Ann");
+  services().gameServices.setSignedIn(true);
+  runtime().start(scenes::kStartScene);
+  seconds(3.0f);
+  ASSERT_EQ(prefs().getString("username"), "Ann");
+  prefs().setInt("Ann_coinAmount", 2000);
+  world().loadScene(scenes::kCustomScene);
+  frames(3);
+  tapEntry("Cap");
+  frames(2);
+  const int before = services().gameServices.commits("tottleSave");
+  press("Canvas/ShopPanel/CartButton");
+  pressIn(panels("Cap")[0], "Panel/buyIcon");
+  custom().ChangeSkinDirect(skinIndex("Brown"));
+  frames(1);
+  press("Canvas/LockEffectUI");
+  pressIn(panels("Brown")[0], "Panel/buyIcon");
+  frames(2);
+  EXPECT_EQ(prefs().getInt("Ann_Cap"), 1);
+  EXPECT_EQ(prefs().getInt("Ann_skin_Brown"), 1);
+  EXPECT_EQ(services().gameServices.incrementSteps(GameServiceIds::achievement_shopaholic), 300);
+  EXPECT_GE(services().gameServices.commits("tottleSave"), before + 2) << "each purchase uploads the record";
+}
+
 // Each mode button writes its mode and, once the pressed button has fallen away, loads the run.
 TEST_F(CharacterCustomTest, EachModeButtonLeadsToTheRunSceneInItsMode) {
   const struct {
