@@ -95,6 +95,42 @@ class CloudSaveAcrossMachines : public ::testing::Test {
     return record.value_or("<no answer>");
   }
 
+  // Two machines that opened the save before either wrote it, then both wrote: the server keeps
+  // the first write and holds the second as unmerged, for the next open to resolve.
+  void raceTwoWrites(const std::string& first, const std::string& second) {
+    MainThreadQueue queue;
+    std::unique_ptr<HttpGameServices> clients[2];
+    SavedGame opened[2];
+    for (int i = 0; i < 2; ++i) {
+      GameServicesClientConfig config;
+      config.serverUrl = url_;
+      config.dataDir = machine(i == 0 ? "writer-a" : "writer-b");
+      clients[i] = std::make_unique<HttpGameServices>(config, queue);
+      std::optional<ServiceStatus> status;
+      clients[i]->signIn(kPlayer, kPassword, [&, i](const AccountResult& r) {
+        if (r.status != ServiceStatus::Success) {
+          status = r.status;
+          return;
+        }
+        clients[i]->openSavedGame(PlayGamesScript::SAVE_NAME, {}, [&, i](ServiceStatus s, const SavedGame& g) {
+          opened[i] = g;
+          status = s;
+        });
+      });
+      pump(queue, [&] { return status.has_value(); });
+      ASSERT_EQ(status, ServiceStatus::Success);
+    }
+    const std::string* texts[2] = {&first, &second};
+    const ServiceStatus expected[2] = {ServiceStatus::Success, ServiceStatus::Conflict};
+    for (int i = 0; i < 2; ++i) {
+      std::optional<ServiceStatus> status;
+      clients[i]->commitSavedGame(opened[i], Bytes(texts[i]->begin(), texts[i]->end()),
+                                  [&](ServiceStatus s, const SavedGame&) { status = s; });
+      pump(queue, [&] { return status.has_value(); });
+      ASSERT_EQ(status, expected[i]) << "write " << i;
+    }
+  }
+
   static void pump(MainThreadQueue& queue, const std::function<bool()>& done) {
     const auto until = std::chrono::steady_clock::now() + 30s;
     while (!done() && std::chrono::steady_clock::now() < until) {
@@ -104,7 +140,9 @@ class CloudSaveAcrossMachines : public ::testing::Test {
   }
 
   // A game as the window runs it, talking to the server through its own client.
-  std::unique_ptr<GameRuntime> game(const std::filesystem::path& dataDir) {
+  // `before` sets up the machine's profile before the game starts.
+  std::unique_ptr<GameRuntime> game(const std::filesystem::path& dataDir,
+                                    const std::function<void(PreferencesStore&)>& before = {}) {
     RuntimeConfig config;
     config.headless = false;
     config.dataDir = dataDir;
@@ -113,6 +151,7 @@ class CloudSaveAcrossMachines : public ::testing::Test {
     config.settings.set("rooms.port", "0");
     auto runtime = std::make_unique<GameRuntime>(config);
     runtime->prefs()->setInt("tutor", 1);  // past the guided tutorial: on to the main menu
+    if (before) before(*runtime->prefs());
     runtime->start();
     return runtime;
   }
@@ -201,6 +240,22 @@ TEST_F(CloudSaveAcrossMachines, ProgressFollowsThePlayerToAnotherMachineAndBack)
   EXPECT_EQ(prefs(*a).getInt(user("_coinAmount")), 300);
   runFor(*a, 1.5f);
   EXPECT_EQ(prefs(*a).getInt(user("_coinAmount")), 300) << "and it stays";
+}
+
+// The player saved on two machines at once; the next start on a third resolves the conflict
+// with the later record, which the game then plays with and the server keeps.
+TEST_F(CloudSaveAcrossMachines, AConflictBetweenTwoMachinesIsResolvedForTheLaterRecord) {
+  const auto third = machine("third");
+  signInOn(third, true);
+  const std::string older = "2024-01-01 10:00:00#" + std::string(kPlayer) + "#40#0#111#0#0#0#0#0#0#0#0#0#0#0#0#0#0#";
+  const std::string later = "2025-06-01 10:00:00#" + std::string(kPlayer) + "#40#0#222#0#0#0#0#0#0#0#0#0#0#0#0#0#0#";
+  raceTwoWrites(older, later);  // the later one lands second, held as unmerged
+
+  // This machine signed in before, so the game signs in as it starts.
+  auto c = game(third, [](PreferencesStore& p) { p.setInt("PlayGameLogged", 1); });
+  ASSERT_TRUE(runUntil(*c, [&] { return prefs(*c).getInt(user("_coinAmount")) == 222; })) << cloudRecord();
+  EXPECT_TRUE(glue(*c).useCloud);
+  EXPECT_EQ(cloudRecord(), later) << "the server now keeps the later record, with nothing unmerged";
 }
 
 }  // namespace
