@@ -46,8 +46,14 @@ class CustomSceneTest : public FrontendTest {
   std::unique_ptr<GameRuntime> runtime_;
 };
 
-TEST_F(CustomSceneTest, TheBearStandsInViewAndNothingOverlaps) {
-  const int width = 540, height = 960;
+struct Window {
+  int width, height;
+};
+
+class CustomSceneWindows : public CustomSceneTest, public ::testing::WithParamInterface<Window> {};
+
+TEST_P(CustomSceneWindows, TheBearStandsInViewAndNothingOverlaps) {
+  const int width = GetParam().width, height = GetParam().height;
   const RgbaImage image = render(world(), width, height, 30);
   ASSERT_EQ(world().activeScene().name, "Custom");
   const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
@@ -82,10 +88,17 @@ TEST_F(CustomSceneTest, TheBearStandsInViewAndNothingOverlaps) {
   EXPECT_LT(std::abs(fur.r - fur.b), 40) << "white, not the sky's blue";
 
   // The run button shows its green.
-  const Vec2 run = rectOf("Canvas/RunButton").center();
-  const Rgb green = pixel(image, static_cast<int>(run.x), static_cast<int>(run.y) + 30);
+  // Above its caption, clear of the letters.
+  const Rect run = rectOf("Canvas/RunButton");
+  const Rgb green =
+      pixel(image, static_cast<int>(run.center().x), static_cast<int>(run.center().y + run.height * 0.3f));
   EXPECT_GT(green.g, green.r + 60) << "green run button";
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, CustomSceneWindows, ::testing::Values(Window{540, 960}, Window{960, 540}),
+                         [](const auto& info) {
+                           return info.param.width < info.param.height ? "Upright" : "OnItsSide";
+                         });
 
 // Each kind's icons are drawn as their own shape in the item's colour on the white card.
 TEST_F(CustomSceneTest, EveryKindOfItemShowsItsIcon) {
