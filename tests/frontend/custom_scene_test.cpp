@@ -8,6 +8,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "scenes/scene_catalog.h"
 #include "shop/character_custom.h"
 
@@ -116,6 +117,28 @@ TEST_F(CustomSceneTest, EveryKindOfItemShowsItsIcon) {
     EXPECT_GT(drawn, 0.2f) << "the icon, not the bare card";
     EXPECT_LT(drawn, 0.9f) << "a shape, not a filled square";
   }
+}
+
+// A locked skin: the lock with its price lies over the bear, clear of the arrows and columns
+// either side, and the bear shows through its glass case in the new fur.
+TEST_F(CustomSceneTest, ALockedSkinShowsItsLockAndPriceOverTheBear) {
+  render(world(), 540, 960, 2);
+  auto* custom = world().findWithTag("Player")->getComponent<CharacterCustom>();
+  custom->ChangeSkin(1);
+  const RgbaImage image = render(world(), 540, 960, 3);
+  GameObject* lock = world().find("Canvas/LockEffectUI");
+  ASSERT_TRUE(lock && lock->activeInHierarchy());
+  EXPECT_EQ(lock->find("Price/Text")->getComponent<Text>()->text, std::to_string(custom->PriceBear[1]));
+  const Rect r = rectOf("Canvas/LockEffectUI");
+  for (const char* other : {"Canvas/SkinLeft", "Canvas/SkinRight", "Canvas/Rewards", "Canvas/SlotHAT",
+                            "Canvas/SlotCLOTH", "Canvas/BearName", "Canvas/ShopPanel"}) {
+    const Rect overlap = r.intersection(rectOf(other));
+    EXPECT_EQ(overlap.width * overlap.height, 0.0f) << other;
+  }
+  const Rect icon = rectOf("Canvas/LockEffectUI/Lock");
+  const Rgb gold =
+      pixel(image, static_cast<int>(icon.center().x), static_cast<int>(icon.center().y - icon.height * 0.2f));
+  EXPECT_GT(gold.r, gold.b + 80) << "the golden lock";
 }
 
 }  // namespace
