@@ -144,7 +144,11 @@ GameObject& playerRowTemplate(World& world) {
   GameObject& t = world.createTemplate("PlayerRowTemplate");
   auto& rect = t.addComponent<RectTransform>();
   rect.sizeDelta = {0.0f, kPlayerRowHeight};
-  t.addComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.3f};
+  // The list stays on the screen through the race: a row's backing lets taps through to the
+  // run's tap areas (only its kick button takes them).
+  auto& backing = t.addComponent<Image>();
+  backing.color = {0.0f, 0.0f, 0.0f, 0.3f};
+  backing.raycastTarget = false;
   playerRow(t);
   return t;
 }
@@ -431,10 +435,12 @@ void problemPanels(World& world, GameObject& canvas, RoomController& room, Touch
     room.*member = ui::hidden(help);
   }
 
-  // The in-run quests and items bar has no place in a race.
-  room.questNitemPanel = control.AntiSlipImage && control.AntiSlipImage->parent()
-                             ? control.AntiSlipImage->parent()->ref()
-                             : ui::hidden(ui::element(canvas, {.name = "questNitemPanel"}));
+  // The in-run quests and items bar has no place in a race. The run screen keeps its consumable
+  // icons straight on the canvas: their parent is then the whole screen, which must stay, so
+  // the panel is a holder of its own.
+  GameObject* items = control.AntiSlipImage ? control.AntiSlipImage->parent() : nullptr;
+  room.questNitemPanel =
+      items && items != &canvas ? items->ref() : ui::hidden(ui::element(canvas, {.name = "questNitemPanel"}));
   room.StartPointPanel = control.StartPointPanel;
   room.DetailPanel = noCoinTemplate(world).ref();
 }
