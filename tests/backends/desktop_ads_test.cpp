@@ -78,7 +78,7 @@ TEST_F(DesktopAdsFixture, TheBannerIsAStripOnTheBottomEdgeThatTheGameCanHideAndR
   const Rect r = strip->getComponent<RectTransform>()->screenRect();
   EXPECT_NEAR(r.y, 0.0f, 0.5f) << "on the bottom edge";
   EXPECT_NEAR(r.center().x, 270.0f, 0.5f) << "centred";
-  EXPECT_GT(r.width, 300.0f);
+  EXPECT_GT(r.width, 250.0f) << "wide enough to read at a glance";
   EXPECT_LT(r.height, 70.0f) << "a strip, not a panel";
   EXPECT_FALSE(strip->getComponent<Image>()->raycastTarget) << "taps reach the game under it";
 

@@ -14,9 +14,9 @@
 namespace tb {
 
 namespace {
-// A standard 320x50 banner on a phone 360 wide, on the 720-wide reference canvas; wide enough
-// to read, low enough to leave the menus' bottom row of buttons clear.
-constexpr Vec2 kBannerSize{480.0f, 76.0f};
+// A banner's 320x50 shape on the 720-wide reference canvas, a little narrower than a phone's so
+// it sits between the run's two jump buttons and under the menus' bottom row of buttons.
+constexpr Vec2 kBannerSize{370.0f, 76.0f};
 }  // namespace
 
 struct DesktopAdsService::AdState {

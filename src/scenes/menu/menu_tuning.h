@@ -43,7 +43,7 @@ inline constexpr float kSkinArrowX = 80.0f;
 inline constexpr float kSkinArrowY = 40.0f;  // above the middle, level with the bear's chest
 inline constexpr float kRewardsY = -330.0f;  // the reward column's centre, from the top edge
 inline constexpr float kRewardsScale = 0.8f;
-// The version text keeps to the bottom-left corner, clear of the 480-wide bottom banner.
+// The version text keeps to the bottom-left corner, clear of the bottom banner.
 inline constexpr float kVersionX = 65.0f;
 inline constexpr float kVersionWidth = 110.0f;
 inline constexpr float kHintWidth = 590.0f;
