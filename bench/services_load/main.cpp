@@ -1,8 +1,10 @@
-// Load on the game-services server over loopback: a SQLite store seeded with many players, then
-// score reports and leaderboard queries from several keep-alive clients at once. Prints the
+// Load on the game-services server over loopback: a store seeded with many players (a fresh
+// SQLite file, or a PostgreSQL database), then score reports and leaderboard queries from
+// several keep-alive clients at once, spread over one or more servers on that store. Prints the
 // rate and the latency percentiles of each. Every loop is bounded in count and time.
 //
 //   services_load [--players N] [--clients N] [--seconds S] [--sync full|normal]
+//                 [--database postgresql://...] [--servers N]
 #include <sodium.h>
 
 #include <algorithm>
@@ -14,12 +16,15 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <pqxx/pqxx>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "server/services/httplib_include.h"
+#include "server/services/postgres_pool.h"
+#include "server/services/postgres_storage.h"
 #include "server/services/services_server.h"
 #include "server/services/sqlite_storage.h"
 #include "server/services/tokens.h"
@@ -35,6 +40,8 @@ struct Options {
   double seconds = 5.0;
   bool syncFull = true;
   long maxRequestsPerClient = 200000;
+  std::string database;  // empty: a fresh SQLite file
+  int servers = 1;
 };
 
 const char* kUsage =
@@ -42,7 +49,11 @@ const char* kUsage =
     "  --players N   players seeded with a score (default 100000)\n"
     "  --clients N   keep-alive clients, each its own player (default 8, at most 64)\n"
     "  --seconds S   length of each phase (default 5)\n"
-    "  --sync MODE   full: every commit synced to disk (the server's default); normal: not\n";
+    "  --sync MODE   full: every commit synced to disk (the server's default); normal: not\n"
+    "  --database URL  an empty PostgreSQL database (postgresql://USER@HOST:PORT/DB) instead of a\n"
+    "                fresh SQLite file; it keeps the seeded players afterwards\n"
+    "  --servers N   services servers on the one database, clients spread over them (default 1;\n"
+    "                more than one needs PostgreSQL)\n";
 
 Options parse(int argc, char** argv) {
   Options o;
@@ -65,10 +76,22 @@ Options parse(int argc, char** argv) {
       o.seconds = std::clamp(std::atof(value.c_str()), 0.5, 120.0);
     else if (flag == "--sync")
       o.syncFull = value != "normal";
+    else if (flag == "--database")
+      o.database = value;
+    else if (flag == "--servers")
+      o.servers = std::clamp(std::atoi(value.c_str()), 1, 16);
     else {
       std::fprintf(stderr, "services_load: unknown option %s\n%s", flag.c_str(), kUsage);
       std::exit(2);
     }
+  }
+  if (!o.database.empty() && !tb::services::isPostgresUrl(o.database)) {
+    std::fprintf(stderr, "services_load: --database takes a postgresql:// URL\n");
+    std::exit(2);
+  }
+  if (o.servers > 1 && o.database.empty()) {
+    std::fprintf(stderr, "services_load: several servers share a PostgreSQL database (--database)\n");
+    std::exit(2);
   }
   return o;
 }
@@ -81,7 +104,7 @@ struct Result {
 };
 
 // Each client is one player with its own session and keep-alive connection.
-Result drive(int port, const std::vector<std::string>& tokens, const Options& o,
+Result drive(const std::vector<int>& ports, const std::vector<std::string>& tokens, const Options& o,
              const std::function<httplib::Result(httplib::Client&, std::mt19937&)>& request) {
   std::vector<Result> parts(tokens.size());
   std::vector<std::thread> threads;
@@ -89,7 +112,7 @@ Result drive(int port, const std::vector<std::string>& tokens, const Options& o,
   const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     threads.emplace_back([&, i] {
-      httplib::Client client("127.0.0.1", port);
+      httplib::Client client("127.0.0.1", ports[i % ports.size()]);
       client.set_keep_alive(true);
       client.set_tcp_nodelay(true);
       client.set_read_timeout(30, 0);
@@ -138,12 +161,29 @@ int main(int argc, char** argv) {
   if (sodium_init() < 0) return 1;
   const auto dir = std::filesystem::temp_directory_path() / ("tb-services-load-" + tb::services::randomHex(6));
   std::filesystem::create_directories(dir);
-  const std::string db = (dir / "services.db").string();
+  const bool postgres = !o.database.empty();
+  const std::string db = postgres ? o.database : (dir / "services.db").string();
   const char* board = "leaderboard_farthest_runner";
   std::vector<std::string> tokens;
 
-  {  // Seed without syncing every commit: only the measured part runs with the chosen setting.
-    tb::services::SqliteStorage seed(db, {1, false});
+  // Seed without syncing every commit: only the measured part runs with the chosen setting
+  // (PostgreSQL: for this database, until the seeding is done).
+  auto syncCommits = [&](bool on) {
+    if (!postgres) return;
+    pqxx::connection c(db);
+    pqxx::nontransaction t(c);
+    const std::string name = t.exec1("SELECT current_database()")[0].as<std::string>();
+    t.exec0("ALTER DATABASE " + t.quote_name(name) +
+            (on ? " RESET synchronous_commit" : " SET synchronous_commit = off"));
+  };
+  syncCommits(false);
+  {
+    std::unique_ptr<ServicesStorage> store;
+    if (postgres)
+      store = std::make_unique<tb::services::PostgresStorage>(db, tb::services::PostgresOptions{8});
+    else
+      store = std::make_unique<tb::services::SqliteStorage>(db, tb::services::SqliteOptions{1, false});
+    ServicesStorage& seed = *store;
     const std::string hash = "$argon2id$v=19$m=8,t=1,p=1$c2FsdHNhbHQ$aGFzaGhhc2hoYXNoaGFzaA";  // never verified
     const auto t0 = Clock::now();
     // Several seeding threads, so that their writes share commits.
@@ -174,6 +214,7 @@ int main(int argc, char** argv) {
     std::printf("seeded %d players with scores in %.1f s\n", o.players,
                 std::chrono::duration<double>(Clock::now() - t0).count());
   }
+  syncCommits(true);
 
   tb::services::ServicesConfig config;
   config.databasePath = db;
@@ -181,26 +222,32 @@ int main(int argc, char** argv) {
   config.limits.requestsPerSecond = 0;  // measuring the server, not its limiter
   config.workerThreads = std::max(8, o.clients);
   config.databaseConnections = 8;
-  tb::services::ServicesServer server(config);
-  if (!server.start()) return 1;
-  std::printf("clients %d, %d s per phase, synchronous=%s\n", o.clients, static_cast<int>(o.seconds),
-              o.syncFull ? "FULL" : "NORMAL");
+  std::vector<std::unique_ptr<tb::services::ServicesServer>> servers;
+  std::vector<int> ports;
+  for (int i = 0; i < o.servers; ++i) {
+    servers.push_back(std::make_unique<tb::services::ServicesServer>(config));
+    if (!servers.back()->start()) return 1;
+    ports.push_back(servers.back()->port());
+  }
+  std::printf("store %s, %d server(s), clients %d, %d s per phase%s\n", postgres ? "PostgreSQL" : "SQLite", o.servers,
+              o.clients, static_cast<int>(o.seconds),
+              postgres ? "" : (o.syncFull ? ", synchronous=FULL" : ", synchronous=NORMAL"));
 
   // Queries first, while the clients' own scores sit anywhere in the table (their own rank is
   // part of every answer and costs more the lower they stand).
   const std::string scorePath = std::string("/v1/leaderboards/") + board + "/scores";
-  const Result top = drive(server.port(), tokens, o,
-                           [&](httplib::Client& c, std::mt19937&) { return c.Get(scorePath + "?limit=25"); });
+  const Result top =
+      drive(ports, tokens, o, [&](httplib::Client& c, std::mt19937&) { return c.Get(scorePath + "?limit=25"); });
   report("leaderboard top 25", top);
 
-  const Result deep = drive(server.port(), tokens, o, [&](httplib::Client& c, std::mt19937& rng) {
+  const Result deep = drive(ports, tokens, o, [&](httplib::Client& c, std::mt19937& rng) {
     const int offset = std::uniform_int_distribution<int>(0, std::max(0, o.players - 25))(rng);
     return c.Get(scorePath + "?limit=25&offset=" + std::to_string(offset));
   });
   report("leaderboard any page", deep);
 
   // Most runs do not beat the player's best: the report then writes nothing.
-  const Result reports = drive(server.port(), tokens, o, [&](httplib::Client& c, std::mt19937& rng) {
+  const Result reports = drive(ports, tokens, o, [&](httplib::Client& c, std::mt19937& rng) {
     const int score = std::uniform_int_distribution<int>(0, 20000)(rng);
     return c.Post(scorePath, "{\"score\":" + std::to_string(score) + "}", "application/json");
   });
@@ -208,12 +255,12 @@ int main(int argc, char** argv) {
 
   // Every report a new best: each one is a committed write.
   std::atomic<int> next{100000};
-  const Result bests = drive(server.port(), tokens, o, [&](httplib::Client& c, std::mt19937&) {
+  const Result bests = drive(ports, tokens, o, [&](httplib::Client& c, std::mt19937&) {
     return c.Post(scorePath, "{\"score\":" + std::to_string(next++) + "}", "application/json");
   });
   report("score reports, new best", bests);
 
-  server.stop();
+  for (auto& server : servers) server->stop();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return reports.failures + bests.failures + top.failures + deep.failures == 0 ? 0 : 1;
