@@ -4,11 +4,15 @@
 #include <filesystem>
 
 #include "app/game_runtime.h"
+#include "frontend/render/text_layout.h"
 #include "frontend_fixture.h"
 #include "platform/prefs/preferences_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_draw_list.h"
+#include "tutorial/how_to_play.h"
 
 namespace tb::test {
 namespace {
@@ -97,6 +101,57 @@ TEST_P(MainMenuTest, TheBearSitsInViewAndTheInterfaceFitsTheWindow) {
   const Rgb fur = pixel(image, static_cast<int>(p.x), static_cast<int>(p.y));
   EXPECT_GT(fur.r + fur.g + fur.b, 300) << "the polar bear's pale fur";
   EXPECT_LT(std::abs(fur.r - fur.b), 40) << "white, not the meadow's green or the sky's blue";
+}
+
+// Every text the menu shows fits its box at the window's size, the menu itself and each card
+// it opens: nothing is cut off or runs into what lies below it.
+TEST_P(MainMenuTest, EveryTextFitsItsBoxOnTheMenuAndEachCard) {
+  const Window w = GetParam();
+  render(world(), w.width, w.height, 30);
+  ASSERT_EQ(world().activeScene().name, "MainMenu");
+  static const render::FontAtlas fonts = [] {
+    render::FontAtlas atlas;
+    std::string error;
+    EXPECT_TRUE(atlas.loadDefault(error)) << error;
+    return atlas;
+  }();
+  auto checkTexts = [&](const std::string& shown) {
+    world().input().setScreenSize(w.width, w.height);
+    world().step(1.0f / 60.0f);
+    int texts = 0;
+    forEachGraphic(world(), [&](const UiDrawItem& item) {
+      if (!item.text || item.text->text.empty() || item.color.w <= 0.002f) return;
+      ++texts;
+      render::TextStyle style;
+      style.pixelSize = item.fontPixels;
+      style.face = style.pixelSize >= 18.0f ? render::FontFace::Bold : render::FontFace::Regular;
+      style.wrap = item.text->wrap;
+      style.truncate = false;
+      const render::TextLayout laid =
+          render::layoutText(fonts, render::decodeUtf8(item.text->text), style, item.screenRect);
+      EXPECT_LE(laid.size.y, item.screenRect.height + 1.0f)
+          << shown << ": \"" << item.text->text << "\" (" << item.object->name() << ") is cut off at the bottom";
+      EXPECT_LE(laid.size.x, item.screenRect.width + 1.0f)
+          << shown << ": \"" << item.text->text << "\" (" << item.object->name() << ") runs out at the side";
+    });
+    EXPECT_GT(texts, 3) << shown;
+  };
+  checkTexts("the menu");
+  const char* cards[] = {"Canvas/SettingPanel",   "Canvas/PersonalRecord", "Canvas/WelcomeBonus",
+                         "Canvas/PanelSyncCloud", "Canvas/HowToPanel",     "Canvas/UpdateNotice"};
+  for (const char* path : cards) {
+    GameObject* card = world().find(path);
+    ASSERT_NE(card, nullptr) << path;
+    card->setActive(true);
+    checkTexts(path);
+    if (auto* help = card->getComponent<HowToPlay>()) {
+      for (int page = 1; page < static_cast<int>(help->TutImage.size()); ++page) {
+        help->showTut(page);
+        checkTexts(std::string(path) + " page " + std::to_string(page + 1));
+      }
+    }
+    card->setActive(false);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, MainMenuTest, ::testing::Values(Window{540, 960}, Window{960, 540}),

@@ -43,6 +43,8 @@ const Page kPages[] = {
 };
 
 constexpr Vec2 kCard{660.0f, 960.0f};
+// The longest title ("TAPE, VITAMIN, POTION") on one line across the card.
+constexpr int kTitleFont = 42;
 
 }  // namespace
 
@@ -59,7 +61,7 @@ Ref<GameObject> helpPanel(GameObject& canvas) {
                  .text = p.title,
                  .at = {330.0f, -80.0f},
                  .size = {600.0f, 80.0f},
-                 .fontSize = 50,
+                 .fontSize = kTitleFont,
                  .colour = kButton});
     image(page, {.name = "Icon", .at = {330.0f, -220.0f}, .size = {150.0f, 150.0f}, .sprite = p.icon});
     label(page, {.name = "Text", .text = p.text, .at = {330.0f, -530.0f}, .size = {590.0f, 440.0f}, .fontSize = 36});

@@ -24,9 +24,9 @@ GameObject& updateNotice(GameObject& canvas) {
   label(notice, {.name = "Text",
                  .text = "A new version is available",
                  .at = {0.0f, -34.0f},
-                 .size = {350.0f, 44.0f},
+                 .size = {360.0f, 44.0f},
                  .anchor = kTopCentre,
-                 .fontSize = 25});
+                 .fontSize = 22});
   GameObject& status = label(notice, {.name = "StatusText",
                                       .text = "",
                                       .at = {-75.0f, -94.0f},

@@ -94,7 +94,7 @@ GameObject& roundButton(GameObject& parent, const char* name, Vec2 at, const cha
     ui::label(b, {.name = "Text",
                   .text = caption,
                   .at = {kRoundButton * 0.5f, both ? mid - 26 : mid},
-                  .size = {kRoundButton - 10, both ? 28.0f : 40.0f},
+                  .size = {kRoundButton - 10, both ? 28.0f : (caption[1] ? 40.0f : kSingleMarkFont + 16.0f)},
                   .fontSize = both ? 20 : (caption[1] ? 24 : kSingleMarkFont),
                   .colour = kDark});
   return b;
