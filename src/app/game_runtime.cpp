@@ -5,6 +5,7 @@
 #include "app/rooms_hosting.h"
 #include "backends/ads/desktop_ads_service.h"
 #include "backends/game_services/screens/game_services_screens.h"
+#include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/fx/audio_output.h"
 #include "platform/fx/camera_shaker.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/immediate_gui.h"
 #include "profile/main_gui.h"
+#include "profile/profile_keys.h"
 #include "replay/run_recorder.h"
 #include "run/run_session.h"
 #include "scenes/demo/demo_scene.h"
@@ -36,6 +38,7 @@ GameRuntime::GameRuntime(RuntimeConfig config)
       logBook_(config_.keepLogBook ? std::make_unique<LogBook>() : nullptr),
       prefs_(std::make_unique<PreferencesStore>(PreferencesStore::open(config_.dataDir / "preferences.sqlite"))) {
   world_.provide<PreferencesStore>(prefs_.get());
+  applyRunControllerSetting();
   GameServiceIds::configure([this](const std::string& name) { return config_.settings.get("ids." + name); });
   addEngineSystems();
   provideServices();
@@ -52,6 +55,18 @@ GameRuntime::~GameRuntime() {
   houseAds_.reset();
   live_.reset();
   rooms_.reset();
+}
+
+// The settings panel keeps the player's choice in the profile; a setting given for this launch
+// replaces it. Only the two forms there are can be chosen.
+void GameRuntime::applyRunControllerSetting() {
+  if (!config_.settings.given("run.controller")) return;
+  const int form = config_.settings.getInt("run.controller", 0);
+  if (form != 1 && form != 2) {
+    logWarning("settings: run.controller is 1 or 2, not '" + config_.settings.get("run.controller") + "' (ignored)");
+    return;
+  }
+  prefs_->setInt(keys::runController, form);
 }
 
 void GameRuntime::addEngineSystems() {

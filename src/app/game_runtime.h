@@ -60,6 +60,7 @@ class GameRuntime {
 
  private:
   void addEngineSystems();
+  void applyRunControllerSetting();
   void provideServices();
 
   RuntimeConfig config_;

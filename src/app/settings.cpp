@@ -50,6 +50,9 @@ const std::vector<SettingInfo>& Settings::known() {
         {"window.width", "540", "window width in pixels"},
         {"window.height", "960", "window height in pixels"},
         {"debug.signin_panel", "0", "1 draws the diagnostic sign-in panel over the main menu"},
+        {"run.controller", "1",
+         "the run controller: 1 steps by the two tap areas, 2 reads the touches itself (also in the settings "
+         "panel; given here, it replaces the panel's choice at launch)"},
     };
     // The services project's identifiers; our own server issues them under these names.
     t.push_back({"ids." + std::string(GameServiceIds::Names::leaderboard_farthest_runner),

@@ -36,6 +36,10 @@ inline constexpr std::string_view bonusTime = "_BonusTime";
 inline constexpr std::string_view bonusClaim = "_BonusClaim";
 inline constexpr std::string_view moreCoin = "_MoreCoin";
 inline constexpr std::string_view adsLoaded = "_adsLoaded";
+// The run controller the run scene carries: 2 the one that reads the touches itself, anything
+// else (or absent) the one of the tap areas. The settings panel writes it; the setting
+// run.controller, when given, writes it at launch.
+inline constexpr std::string_view runController = "runController";
 
 }  // namespace tb::keys
 

@@ -11,11 +11,31 @@
 
 namespace tb {
 
+namespace {
+
+// The values of keys::runController.
+constexpr int kTapForm = 1;
+constexpr int kTouchForm = 2;
+
+}  // namespace
+
 void settingScript::awake() {
   bind(soundCoin, suffix::soundCoinSetting);
   bind(soundStep, suffix::soundStepSetting);
   bind(music, suffix::musicSetting);
   bind(vibration, suffix::vibrationSetting);
+  bindRunController();
+}
+
+void settingScript::bindRunController() {
+  Toggle* t = touchSteps.get();
+  if (!t) return;
+  t->setIsOnWithoutNotify(Profile::current(world()).getInt(keys::runController) == kTouchForm);
+  t->onValueChanged.addListener(boundTo(*this, [](settingScript& s, bool on) {
+    const Profile p = Profile::current(s.world());
+    p.setInt(keys::runController, on ? kTouchForm : kTapForm);
+    p.flush();
+  }));
 }
 
 void settingScript::bind(const Ref<Toggle>& toggle, std::string_view key) {

@@ -1,6 +1,7 @@
 #pragma once
-// settingScript: the settings panel's four toggles (coin sound, step sound, music, vibration),
-// each showing and writing its per-user key; switching vibration on gives one short buzz.
+// settingScript: the settings panel's toggles: coin sound, step sound, music and vibration, each
+// showing and writing its per-user key (switching vibration on gives one short buzz), and the
+// run controller that reads the touches itself instead of the two tap areas (a global choice).
 #include <string_view>
 
 #include "platform/core/component.h"
@@ -14,11 +15,13 @@ class settingScript : public Behaviour<settingScript> {
   static constexpr std::string_view kTypeName = "settingScript";
 
   Ref<Toggle> soundCoin, soundStep, music, vibration;
+  Ref<Toggle> touchSteps;  // on: the run scene's bear carries the second run controller
 
   void awake() override;
 
  private:
   void bind(const Ref<Toggle>& toggle, std::string_view suffix);
+  void bindRunController();
 };
 
 }  // namespace tb

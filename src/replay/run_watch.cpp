@@ -5,8 +5,8 @@
 #include "platform/core/world.h"
 #include "profile/profile.h"
 #include "profile/profile_keys.h"
+#include "run/run_controller.h"
 #include "run/run_session.h"
-#include "run/touch_control.h"
 
 namespace tb::replay {
 
@@ -30,7 +30,7 @@ void RunWatch::begin(World& world) {
 
 void RunWatch::afterFrame(World& world, std::int32_t frameIndex) {
   const RunSession* session = RunSession::of(world);
-  TouchControl* tc = session ? session->local() : nullptr;
+  RunController* tc = session ? session->localRunner() : nullptr;  // either form of the controller
   std::uint64_t& h = outcome_.digest;
   mix(h, frameIndex);
   mix(h, world.time().time);

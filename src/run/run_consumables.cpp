@@ -23,13 +23,13 @@ void Consumables::useTape(RunController& tc) {
   tc.AntiSlip = false;
   tc.slipTime = 0;
   widgets::show(tc.AntiSlipImage, false);
-  if (tc.profile().useOne(suffix::tape)) ProcessItem(tc);
+  if (useUp(tc, suffix::tape)) ProcessItem(tc);
   spawnAboveBear(tc, tc.AntiSlipEffect);
 }
 
 void Consumables::useVitaminAtSecondStep(RunController& tc) {
   if (!tc.Vitamin || tc.totalTouchCount != 1) return;
-  if (tc.profile().useOne(suffix::vitamin)) ProcessItem(tc);
+  if (useUp(tc, suffix::vitamin)) ProcessItem(tc);
   spawnAboveBear(tc, tc.VitaminEffect);
 }
 
@@ -44,10 +44,18 @@ void Consumables::ProcessItem(RunController& tc) {
 void Consumables::refreshItem(RunController& tc, std::string_view itemSuffix, const Ref<GameObject>& icon,
                               const Ref<GameObject>& count, bool& held) {
   const int n = tc.profile().userInt(itemSuffix);
-  held = n > 0;
+  held = tc.form().singleItems ? n == 1 : n > 0;
   widgets::show(icon, held);
   widgets::show(count, held);
   if (held) widgets::setText(count, std::to_string(n));
+}
+
+bool Consumables::useUp(RunController& tc, std::string_view itemSuffix) {
+  const Profile p = tc.profile();
+  if (!tc.form().singleItems) return p.useOne(itemSuffix);
+  if (p.userInt(itemSuffix) <= 0) return false;
+  p.setUserInt(itemSuffix, 0);
+  return true;
 }
 
 void Consumables::spawnAboveBear(RunController& tc, const Ref<GameObject>& effect) {

@@ -18,11 +18,14 @@ class Consumables {
   void ProcessItem(RunController& tc);
   void cannotDie(RunController& tc);
   void PreventDie(RunController& tc);
+  // An item's effect over the bear, carried with it for two seconds.
+  void spawnAboveBear(RunController& tc, const Ref<GameObject>& effect);
 
  private:
   void refreshItem(RunController& tc, std::string_view itemSuffix, const Ref<GameObject>& icon,
                    const Ref<GameObject>& count, bool& held);
-  void spawnAboveBear(RunController& tc, const Ref<GameObject>& effect);
+  // Uses one of the item when one is held (the second form uses them all); false when none was.
+  bool useUp(RunController& tc, std::string_view itemSuffix);
   Routine noFallWindow(RunController& tc);
 
   int noFallOpenings_ = 0;

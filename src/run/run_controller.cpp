@@ -5,6 +5,7 @@
 #include "platform/core/world.h"
 #include "platform/services/game_services.h"
 #include "platform/services/linked_service.h"
+#include "rewards/ads_scripts.h"
 #include "run/run_session.h"
 #include "run/single_run_rules.h"
 
@@ -32,7 +33,7 @@ RunPhase RunController::singleRunPhase() const {
   return lifecycle.countdownPending ? RunPhase::Countdown : RunPhase::Running;
 }
 
-const RunRules& RunController::rules() const {
+const RunRules& RunController::phaseRules() const {
   static const SingleRunRules kSingleRun;
   if (isBattlePhase(phase_))
     if (const BattleRules* battle = linkedService<BattleRules>(world())) return *battle;
@@ -63,7 +64,7 @@ void RunController::update() {
   }
   if (simulatedRun) {
     setBool("Run", true);
-    transform().translate({0.0f, 0.0f, 54.000004f * time().deltaTime});
+    transform().translate({0.0f, 0.0f, form().demonstrationSpeed * time().deltaTime});
     return;
   }
 
@@ -71,7 +72,7 @@ void RunController::update() {
   if (rules().enemyChases(*this)) fall.updateEnemy(*this);
   jumps.updateBoost(*this);
   if (slipTime >= 1) {
-    if (Supersonic && rules().slipFalls(*this)) {
+    if (Supersonic && form().boostForgivesSlip && rules().slipFalls(*this)) {
       slipTime = 0;
       return;
     }
@@ -115,6 +116,8 @@ void RunController::lateUpdate() {
   if (isWaiting) return;
   feedback.followCamera(*this);
 }
+
+AdsScripts* RunController::ads() const { return AdsScripts::Instance(world()); }
 
 bool RunController::onGround() const { return transform().position().y <= kGroundHeight; }
 

@@ -16,7 +16,9 @@
 //   run_room_settings            the battle panel's room settings (race length, seats, bet)
 // The battle's screens (lobby, waiting, countdown, race, knock-down, results) are the battle
 // rules' part of the frame (RunRules::updatePhase, RunRules::slippedWithoutFall).
-// The concrete forms: TouchControl (touch_control.h), whose tap areas call the steps.
+// The concrete forms: TouchControl (touch_control.h), whose tap areas call the steps, and
+// TouchControl2 (touch_control2.h), which reads the touches itself; controller_form.h lists how
+// the shared logic treats them differently.
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "profile/profile.h"
+#include "run/controller_form.h"
 #include "run/run_battle_hits.h"
 #include "run/run_consumables.h"
 #include "run/run_fall.h"
@@ -43,6 +46,7 @@
 
 namespace tb {
 
+class AdsScripts;
 class GameServices;
 
 class RunController : public Component {
@@ -266,7 +270,16 @@ class RunController : public Component {
   float forwardSpeed() const { return speedContainer * kMetresPerSpeed * MoveMultiplier; }
 
   // The rules in force: the single run's, or in a battle phase the battle's.
-  const RunRules& rules() const;
+  virtual const RunRules& rules() const { return phaseRules(); }
+  // The single run's rules, or in a battle phase the battle's, before a form's own.
+  const RunRules& phaseRules() const;
+  // What this form of the controller does differently where the forms share the logic.
+  virtual const ControllerForm& form() const = 0;
+  // Forgets the side of the last step, so the next one may be made with either foot (after
+  // standing, at a landing, during the countdown).
+  virtual void forgetLastStep() = 0;
+  // The ad placements the controller shows its banner and interstitial through (null: none).
+  virtual AdsScripts* ads() const;
 
   // Whether any battle state is on (lobby, waiting, race or knock-down).
   bool inBattleState() const { return isBattlePhase(phase_) || isBattleDie; }
@@ -308,6 +321,9 @@ class RunController : public Component {
  protected:
   // What the frame's input section does with the touches of the frame, after the jumps and keys.
   virtual FrameFlow touchSection() = 0;
+
+  template <class D>
+  friend void reflectRunController(Reflector<D>& r);
 
   // Writing a battle boolean by name: on enters its phase, off leaves it (a battle boolean
   // that is not on is left alone).

@@ -10,6 +10,7 @@
 #include "platform/services/game_services.h"
 #include "profile/profile_keys.h"
 #include "rewards/ads_scripts.h"
+#include "rewards/revive_button.h"
 #include "run/ad_initiator.h"
 #include "run/run_controller.h"
 #include "run/widgets.h"
@@ -23,7 +24,9 @@ constexpr float kFollowBehind = 30.0f;    // where it waits out of sight
 constexpr int kAnnounceFrames = 350;
 constexpr int kChaseBegun = 500;
 constexpr float kChaseGivesUp = 100.0f;
-constexpr int kInterstitialPace = 2;
+constexpr int kTooHardRestarts = 2;    // restarts before a fall that earn "is it too hard"
+constexpr float kReviveAfter = 50.0f;  // metres run since the last revive before another is offered
+constexpr float kMostRevives = 2.0f;
 constexpr int kFallFrames = 85;
 
 }  // namespace
@@ -102,7 +105,12 @@ void RunFall::updateFall(RunController& tc) {
 
 void RunFall::fallFirstFrame(RunController& tc) {
   if (tc.snowParticle) widgets::show(&tc.snowParticle->gameObject(), false);
-  if (AdsScripts* ads = AdsScripts::Instance(tc.world())) ads->destroyBanner();
+  if (AdsScripts* ads = tc.ads()) ads->destroyBanner();
+  if (tc.form().fallLosesVitamin) {
+    tc.Vitamin = false;
+    widgets::show(tc.VitaminImage, false);
+    tc.profile().setUserInt(suffix::vitamin, 0);
+  }
   const int metres = tc.lifecycle.wholeMetres(tc);
   const Profile p = tc.profile();
   p.raiseUserInt(suffix::newScore, metres);
@@ -132,7 +140,7 @@ void RunFall::fallFirstFrame(RunController& tc) {
 
 void RunFall::fallImpact(RunController& tc) {
   const Vec3 at = tc.transform().position();
-  tc.spawn(tc.HitEffectBlood, at, identityRotation(), nullptr, 1.0f);
+  if (tc.form().fallBleeds) tc.spawn(tc.HitEffectBlood, at, identityRotation(), nullptr, 1.0f);
   tc.shake(0.1f, 0.4f, 0.2f);
   tc.spawn(tc.ExplosionEffect, at, tc.transform().rotation(), &tc.gameObject(), 2.0f);
   tc.playOneShot(tc.ExplosionSound, 0.6f);
@@ -145,21 +153,36 @@ void RunFall::fallTwelfthFrame(RunController& tc) {
     shadow->transform().setLocalEulerAngles({95.0f, 125.0f, 20.0f});
   }
   widgets::show(tc.gameObject().find("Camerax"), false);
-  if (AdInitiator::sceneCounter(tc.world()) == kInterstitialPace) {
-    if (AdsScripts* ads = AdsScripts::Instance(tc.world())) ads->ShowInterstitialAd();
-    tc.reportAchievement(GameServiceIds::achievement_is_it_too_hard);
-    AdInitiator::sceneCounter(tc.world()) = 0;
+  int& restarts = AdInitiator::sceneCounter(tc.world());
+  const bool tooHard = restarts == kTooHardRestarts;
+  if (restarts == tc.form().interstitialPace) {
+    if (AdsScripts* ads = tc.ads()) ads->ShowInterstitialAd();
+    restarts = 0;
   }
+  if (tooHard) tc.reportAchievement(GameServiceIds::achievement_is_it_too_hard);
 }
 
 void RunFall::fallEnd(RunController& tc) {
   showBackScore(tc);
-  if (tc.distance - tc.lastReviveAt > 50.0f && tc.reviveCount < 2.0f && tc.reviveDIePrevab)
-    if (GameObject* holder = tc.BackScorePanel ? tc.BackScorePanel->find("panel") : nullptr)
-      tc.world().instantiate(*tc.reviveDIePrevab, holder).setActive(true);
+  if (tc.distance - tc.lastReviveAt > kReviveAfter && tc.reviveCount < kMostRevives) offerRevive(tc);
   widgets::setText(tc.scoreShare, widgets::textOf(tc.stepText));
   widgets::setText(tc.scoreShareLabel, tc.namePlayer + " reached");
   tc.menus.PauseGame(tc);
+}
+
+// The first form copies the offer into the back-score panel; the second shows the one the panel
+// carries, its countdown from the start.
+void RunFall::offerRevive(RunController& tc) {
+  GameObject* holder = tc.BackScorePanel ? tc.BackScorePanel->find("panel") : nullptr;
+  if (!holder) return;
+  if (!tc.form().reviveOfferIsChild) {
+    if (tc.reviveDIePrevab) tc.world().instantiate(*tc.reviveDIePrevab, holder).setActive(true);
+    return;
+  }
+  GameObject* offer = holder->find("revive");
+  if (!offer) return;
+  if (reviveButton* button = offer->getComponent<reviveButton>()) button->duration = button->initDur;
+  offer->setActive(true);
 }
 
 void RunFall::showBackScore(RunController& tc) {

@@ -22,6 +22,7 @@ class RunFall {
   void fallFirstFrame(RunController& tc);
   void fallTwelfthFrame(RunController& tc);
   void fallEnd(RunController& tc);
+  void offerRevive(RunController& tc);
 };
 
 }  // namespace tb

@@ -76,7 +76,7 @@ void RunFeedback::updateCameraOffsets(RunController& tc) {
       set(6.0f, -8.5f);
       slideCameraX(tc);
     } else {
-      set(6.0f, -7.0f);
+      set(tc.form().runningCameraHeight, tc.form().runningCameraBack);
     }
   }
   if (near) set(11.5f, -19.0f);
@@ -96,7 +96,7 @@ void RunFeedback::updateStreaks(RunController& tc) {
   if (!streaks) return;
   int burst = 0;
   if (tc.Supersonic)
-    burst = tc.isBattleStart() ? 4 : 10;
+    burst = tc.isBattleStart() && tc.form().boostBurstInBattle ? 4 : tc.form().boostStreakBurst;
   else
     burst = static_cast<int>(std::floor(lerp(0.0f, 4.0f, clamp01((tc.speedContainer - 25.0f) / 25.0f))));
   streaks->setBurstCount(0, burst);

@@ -21,6 +21,15 @@ constexpr float kBrakePause = 0.3f;
 constexpr float kRunThreshold = 40.0f;
 constexpr float kStepCap = 50.0f;
 
+// The second form's forward-speed factor: 0.7 up to 10, then 0.1 more for every band of 10.
+float bandedMultiplier(float c) {
+  if (c <= 10.0f) return 0.7f;
+  if (c <= 20.0f) return 0.8f;
+  if (c <= 30.0f) return 0.9f;
+  if (c <= 40.0f) return 1.0f;
+  return 1.1f;
+}
+
 }  // namespace
 
 void RunGait::step(RunController& tc, Side side) {
@@ -42,17 +51,8 @@ void RunGait::step(RunController& tc, Side side) {
   const float a = stepInterval(tc.touchTimer);
   const float r = 1.0f / a;
 
-  if (ParticleSystem* dust = (right ? tc.runRightParticle : tc.runLeftParticle).get()) dust->play();
-  tc.setTrigger(right ? "Right" : "Left");
-
   const float s = tc.Vitamin ? r * 1.2f : r;
-  float c = tc.speedContainer;
-  if (c < kRunThreshold) c = c + 0.75f * s - 0.1f * c;
-  if (c >= kRunThreshold && c <= kStepCap) c = c + 0.6f * s - 0.1f * c;
-  if (tc.Supersonic) c += s * tc.SupersonicBoost;
-  tc.speedContainer = c;
-
-  if (tc.vibration) tc.vibrate(static_cast<int>(c) / 10);
+  footStep(tc, side, s, {.walk = 0.75f, .run = 0.6f});
 
   const int thisSide = static_cast<int>(side);
   const bool repeated =
@@ -65,6 +65,20 @@ void RunGait::step(RunController& tc, Side side) {
     return;
   }
   slip(tc, side, s);
+}
+
+// A step's dust, animation, speed and buzz: below the run threshold the stored speed gains
+// `walk` per unit of rate, from there to the cap `run`, less a tenth of itself each time.
+void RunGait::footStep(RunController& tc, Side side, float rate, StepWeights weights) {
+  const bool right = side == Side::Right;
+  if (ParticleSystem* dust = (right ? tc.runRightParticle : tc.runLeftParticle).get()) dust->play();
+  tc.setTrigger(right ? "Right" : "Left");
+  float c = tc.speedContainer;
+  if (c < kRunThreshold) c = c + weights.walk * rate - 0.1f * c;
+  if (c >= kRunThreshold && c <= kStepCap) c = c + weights.run * rate - 0.1f * c;
+  if (tc.Supersonic) c += rate * tc.SupersonicBoost;
+  tc.speedContainer = c;
+  if (tc.vibration) tc.vibrate(static_cast<int>(c) / 10);
 }
 
 void RunGait::slip(RunController& tc, Side side, float s) {
@@ -129,7 +143,8 @@ void RunGait::updateSpeedBands(RunController& tc) {
   float& c = tc.speedContainer;
   GameObject* streaks = tc.snowParticle ? &tc.snowParticle->gameObject() : nullptr;
 
-  tc.MoveMultiplier = lerp(0.6f, 1.25f, clamp01(c / 50.0f));
+  const ControllerForm& form = tc.form();
+  tc.MoveMultiplier = form.bandedMultiplier ? bandedMultiplier(c) : lerp(0.6f, 1.25f, clamp01(c / 50.0f));
 
   if (c > 20.0f && c <= 40.0f) {
     setDustRate(tc, 50.0f, 20.0f);
@@ -149,10 +164,13 @@ void RunGait::updateSpeedBands(RunController& tc) {
     if (tc.touchTimer > kBrakePause) {
       c = 0.0f;
       stopped = true;
+      if (form.turtleCounterResets) tc.slowRun = 0.0f;
     }
   }
   if (!stopped && c > 5.0f && c <= 30.0f) {
     tc.slowRun += dt;
+  } else if (form.turtleCounterResets) {
+    tc.slowRun = 0.0f;
   } else if (tc.slowRun > 0.0f) {
     tc.slowRun -= 3.0f * dt;
   }
@@ -168,7 +186,10 @@ void RunGait::updateSpeedBands(RunController& tc) {
     if (tc.touchTimer > kBrakePause) c = 0.0f;
   }
   if (c <= kRunThreshold) {
-    if (tc.SupersonicCounter > 0.0f) tc.SupersonicCounter -= 2.5f * dt;
+    if (form.walkEmptiesCharge)
+      tc.SupersonicCounter = 0.0f;
+    else if (tc.SupersonicCounter > 0.0f)
+      tc.SupersonicCounter -= 2.5f * dt;
     tc.RunTriger = 0;
     if (tc.IsRunning) c -= 70.0f * dt;
     tc.IsRunning = false;
@@ -195,7 +216,7 @@ void RunGait::updateSpeedBands(RunController& tc) {
     if (tc.resetSpeedCountainer >= 0.35f) {
       widgets::show(tc.FingerLeftIcon, false);
       widgets::show(tc.FingerRightIcon, false);
-      tc.totalTouchCount = 0;
+      tc.forgetLastStep();
     }
   }
   tc.touchTimer += dt;
@@ -250,9 +271,11 @@ void RunGait::keyStep(RunController& tc, Side side) {
 }
 
 void RunGait::startTurtleRace(RunController& tc) {
-  if (!turtle_ && tc.TurtleTransform) {
+  std::erase_if(turtles_, [](const Ref<GameObject>& t) { return !t; });
+  // The first form races one turtle at a time; the second sends one at every full count.
+  if ((turtles_.empty() || tc.form().turtleCounterResets) && tc.TurtleTransform) {
     const Vec3 at = tc.transform().position() + Vec3(1.0f, 0.0f, -5.0f);
-    turtle_ = tc.world().instantiate(*tc.TurtleTransform, at, tc.transform().rotation()).ref();
+    turtles_.push_back(tc.world().instantiate(*tc.TurtleTransform, at, tc.transform().rotation()).ref());
   }
   tc.IsSlowRun = true;
   tc.reportAchievement(GameServiceIds::achievement_turtle_race);
@@ -261,16 +284,17 @@ void RunGait::startTurtleRace(RunController& tc) {
 void RunGait::updateTurtle(RunController& tc) {
   if (!tc.IsSlowRun) return;
   const float dt = tc.time().deltaTime;
-  if (GameObject* t = turtle_.get()) {
-    const float advance = tc.speedContainer > 0.0f ? tc.speedContainer * 0.46f * dt * tc.MoveMultiplier : 18.4f * dt;
-    t->transform().translate({0.0f, 0.0f, advance});
-  }
+  float advance = tc.speedContainer * 0.46f * dt;
+  if (!tc.form().turtleCounterResets) advance = tc.speedContainer > 0.0f ? advance * tc.MoveMultiplier : 18.4f * dt;
+  for (const Ref<GameObject>& turtle : turtles_)
+    if (GameObject* t = turtle.get()) t->transform().translate({0.0f, 0.0f, advance});
   tc.SlowRunTime -= dt;
   if (tc.SlowRunTime <= 0.0f) {
     tc.IsSlowRun = false;
     tc.SlowRunTime = 20.0f;
-    if (GameObject* t = turtle_.get()) tc.world().destroy(*t);
-    turtle_.reset();
+    for (const Ref<GameObject>& turtle : turtles_)
+      if (GameObject* t = turtle.get()) tc.world().destroy(*t);
+    turtles_.clear();
   }
 }
 

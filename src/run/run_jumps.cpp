@@ -59,7 +59,7 @@ FrameFlow JumpAndBoost::updateJump(RunController& tc) {
   if (!tc.onGround()) {
     tc.isJumping = true;
     tc.yDir -= tc.Gravity * dt;
-    if (tc.anim) tc.anim->setLayerWeight(kJumpLayer, 1.0f);
+    if (tc.anim && tc.form().jumpPoseLayer) tc.anim->setLayerWeight(kJumpLayer, 1.0f);
     return Flow::Continue;
   }
 
@@ -85,9 +85,9 @@ FrameFlow JumpAndBoost::updateJump(RunController& tc) {
   if (tc.JumpCount < kLandedPhase) {
     if (!tc.jumpDrop) {
       tc.jumpDrop = true;
-      tc.totalTouchCount = 0;
+      tc.forgetLastStep();
       tc.offsetCamPlayer = {tc.offsetCamPlayer.x, 0.0f, -3.0f};
-      if (tc.anim) tc.anim->setLayerWeight(kJumpLayer, 0.0f);
+      if (tc.anim && tc.form().jumpPoseLayer) tc.anim->setLayerWeight(kJumpLayer, 0.0f);
       tc.shake(0.05f, 0.12f, 0.0f);
       if (tc.profile().userInt(suffix::vibrationSetting) == 1)
         if (VibrationService* v = tc.world().service<VibrationService>()) v->pop();
@@ -99,7 +99,7 @@ FrameFlow JumpAndBoost::updateJump(RunController& tc) {
   }
   tc.JumpCount = 0.0f;
   tc.resetTrigger("AfterJump");
-  tc.totalTouchCount = 0;
+  tc.forgetLastStep();
   tc.afterJump = tc.jumpDrop = false;
   tc.speedContainer += kLandingBonus;
   return Flow::Continue;
@@ -151,7 +151,7 @@ void JumpAndBoost::updateBoost(RunController& tc) {
   if (!tc.Supersonic || tc.slipTime >= 1) return;
   for (ParticleSystem* fire : {tc.FireLeftParticle.get(), tc.FireRightParticle.get()}) {
     if (!fire) continue;
-    fire->rateOverTime = 150.0f;
+    fire->rateOverTime = tc.form().boostFireRate;
     fire->play();
   }
   tc.vibrateIfSetting();
@@ -167,6 +167,7 @@ void JumpAndBoost::endBoost(RunController& tc) {
   if (tc.FireRightParticle) tc.FireRightParticle->stop();
   tc.Supersonic = false;
   tc.SupersonicDuration = tc.SupersonicDurationOri;
+  if (!tc.form().boostEndTalks) return;
   if (!tc.isTurbo) tc.feedback.TalkComment(tc, "");
   tc.consumables.cannotDie(tc);
 }

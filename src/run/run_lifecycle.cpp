@@ -30,15 +30,18 @@ const char* const kFirstRunHint =
 int RunLifecycle::wholeMetres(const RunController& tc) const { return static_cast<int>(std::ceil(tc.distance)); }
 
 void RunLifecycle::mainStart(RunController& tc) {
-  const int mode = Profile::current(tc.world()).getInt(keys::exeBattle);
-  if ((mode == 1 || mode == 2) && tc.networkControl) {  // an online battle or the training race
-    widgets::show(tc.networkControl, true);
-  } else {
-    log("exeBattle " + std::to_string(mode));
+  // The second form starts the run screen directly: no mode, no battle, no banner.
+  const bool menuStart = tc.form().menuStart;
+  const int mode = menuStart ? Profile::current(tc.world()).getInt(keys::exeBattle) : 0;
+  if (menuStart) {
+    if ((mode == 1 || mode == 2) && tc.networkControl) {  // an online battle or the training race
+      widgets::show(tc.networkControl, true);
+    } else {
+      log("exeBattle " + std::to_string(mode));
+    }
+    if (AdsScripts* ads = tc.ads()) ads->RequestBanner();
   }
-
-  if (AdsScripts* ads = AdsScripts::Instance(tc.world())) ads->RequestBanner();
-  tc.IsInGame = true;
+  tc.IsInGame = menuStart;
   tc.namePlayer = Profile::current(tc.world()).userName();
   tc.consumables.ProcessItem(tc);
   tc.roomSettings.wire(tc);
@@ -53,7 +56,7 @@ void RunLifecycle::mainStart(RunController& tc) {
   p.setUserInt(suffix::soundCoinSetting, 1);
   p.setUserInt(suffix::soundStepSetting, 1);
   tc.vibration = p.userInt(suffix::vibrationSetting) == 1;
-  tc.StepSound = p.userInt(suffix::soundStepSetting) == 1;
+  if (menuStart) tc.StepSound = p.userInt(suffix::soundStepSetting) == 1;  // else off until the first touch
 
   if (GameObject* shadow = tc.ShadowTransform.get()) {
     shadowLocalPosition = shadow->transform().localPosition();
@@ -61,7 +64,11 @@ void RunLifecycle::mainStart(RunController& tc) {
     shadowParent = shadow->parent() ? shadow->parent()->ref() : Ref<GameObject>();
   }
   widgets::show(tc.settingsButton, true);
-  widgets::show(tc.StartPointPanel, mode == 0);
+  widgets::show(tc.StartPointPanel, menuStart && mode == 0);
+  if (!menuStart) {
+    widgets::show(tc.HowToPanel, true);
+    widgets::show(tc.playPanel, true);
+  }
   for (const Ref<GameObject>* hidden :
        {&tc.BackScorePanel,  &tc.leadTutPanel, &tc.logoPanel,           &tc.ShopCanvas,      &tc.AttentionBuble,
         &tc.EnemyBehindText, &tc.StartMenu,    &tc.SharePanel,          &tc.MainMenuPanel,   &tc.ReviveBar,
@@ -87,7 +94,8 @@ void RunLifecycle::mainStart(RunController& tc) {
       tc.rules().enemyChases(tc) ? tc.random().range(tc.EnemySpawnMinMax.x, tc.EnemySpawnMinMax.y) : 1000000.0f;
   widgets::place(tc.StartPointPanel, {325.48f, -642.0f}, {697.05f, 1308.7f});
   applySkin(tc, p.userInt(suffix::bearMaterial));
-  if (const CloudSave* save = linkedService<CloudSave>(tc.world()); save && save->isSignedIn()) {
+  const CloudSave* save = linkedService<CloudSave>(tc.world());
+  if (menuStart && save && save->isSignedIn()) {
     widgets::show(tc.AchPanel, false);
     widgets::show(tc.leaderPanel, false);
   }
@@ -119,7 +127,7 @@ void RunLifecycle::StartRunning(RunController& tc, float startPoint) {
     tc.startcount = 3.5f;
     widgets::show(tc.countStart, true);
     restartCountdownAnimation(tc);
-    if (Profile::current(tc.world()).getInt(keys::firstRun) == 0) showFirstRunHint(tc);
+    if (tc.form().firstRunTape && Profile::current(tc.world()).getInt(keys::firstRun) == 0) showFirstRunHint(tc);
   }
   tc.dovibrateOnce = true;
   countdownPending = true;
@@ -155,6 +163,13 @@ void RunLifecycle::showFirstRunHint(RunController& tc) {
 }
 
 void RunLifecycle::updateCountdown(RunController& tc) {
+  const bool plain = tc.form().plainCountdown;
+  if (tc.startcount > 0.0f && plain) {
+    tc.startcount -= tc.time().deltaTime;
+    if (tc.startcount < 0.0f) tc.startcount = 0.0f;
+    tc.forgetLastStep();
+    return;
+  }
   if (tc.startcount > 0.0f) {
     if (!HintBoard::of(tc.world()).holds(0)) {
       if (!widgets::isOpen(tc.countStart)) {
@@ -164,7 +179,7 @@ void RunLifecycle::updateCountdown(RunController& tc) {
       tc.startcount -= tc.time().deltaTime;
       if (tc.startcount < 0.0f) tc.startcount = 0.0f;
     }
-    tc.totalTouchCount = 0;
+    tc.forgetLastStep();
     if (tc.snowParticle) widgets::show(&tc.snowParticle->gameObject(), false);
     return;
   }
@@ -175,7 +190,7 @@ void RunLifecycle::updateCountdown(RunController& tc) {
   widgets::show(tc.countStart, false);
   if (tc.snowParticle) widgets::show(&tc.snowParticle->gameObject(), true);
   tc.vibrateIfSetting();
-  tc.TimeStart = static_cast<float>(tc.time().time);
+  if (!plain) tc.TimeStart = static_cast<float>(tc.time().time);
 }
 
 void RunLifecycle::updateDistanceFixed(RunController& tc) {
@@ -215,6 +230,7 @@ void RunLifecycle::reportDistanceAchievements(RunController& tc) {
 }
 
 void RunLifecycle::takeBackFreeTape(RunController& tc) {
+  if (!tc.form().firstRunTape) return;
   if (tc.distance <= 500.0f || tc.distance >= 510.0f) return;
   const Profile p = tc.profile();
   if (p.getInt(keys::firstTape) != 1 || p.userInt(suffix::tape) <= 0) return;
@@ -283,7 +299,7 @@ std::string RunLifecycle::pickTip(RunController& tc) {
 }
 
 void RunLifecycle::housekeeping(RunController& tc) {
-  widgets::show(tc.pausePanel, !widgets::isOpen(tc.StartPointPanel));
+  widgets::show(tc.pausePanel, tc.form().pauseButtonWhileInGame ? tc.IsInGame : !widgets::isOpen(tc.StartPointPanel));
   if (tc.inBattleState()) {
     widgets::show(tc.RestartPanel, false);
     widgets::copyPlacement(tc.RestartPanel, tc.ContinueButton);
@@ -295,6 +311,10 @@ void RunLifecycle::housekeepingFixed(RunController& tc) {
   widgets::show(tc.settingsButton, widgets::isOpen(tc.playPanel));
   widgets::show(tc.PlayerList, !startPointOpen);
   widgets::show(tc.backToCustomButton, startPointOpen || widgets::isOpen(tc.BattleUIPanel));
+  if (tc.form().servicesButtonsFollowStartPoint) {
+    widgets::show(tc.leaderPanel, !startPointOpen);
+    widgets::show(tc.AchPanel, true);
+  }
   if (tc.isBattleStart()) {
     widgets::show(tc.enemy, false);
     widgets::show(tc.leaderPanel, false);

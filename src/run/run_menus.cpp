@@ -33,6 +33,7 @@ void RunMenus::saveAll(RunController& tc) {
 void RunMenus::PauseGame(RunController& tc) {
   saveAll(tc);
   log("PAUSE CLICK");
+  if (tc.form().pauseNeedsRun && !tc.lifecycle.runStarted && !tc.IsInGame) return;
   showAll({&tc.BattleUIDiePanel, &tc.BattleUIPanel, &tc.ReviveBar}, false);
   widgets::show(tc.ContinueButton, true);
   tc.fall.showBackScore(tc);

@@ -15,6 +15,8 @@ class TouchControl : public Behaviour<TouchControl, RunController> {
   static void reflect(Reflector<TouchControl>& r);
 
   void start() override;
+  const ControllerForm& form() const override { return kTapForm; }
+  void forgetLastStep() override { totalTouchCount = 0; }
 
  protected:
   FrameFlow touchSection() override;

@@ -6,8 +6,8 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/services/share_service.h"
+#include "run/run_controller.h"
 #include "run/run_session.h"
-#include "run/touch_control.h"
 #include "sharing/challenge_text.h"
 #include "sharing/share_capture.h"
 #include "sharing/share_settings.h"
@@ -20,10 +20,10 @@ void Screenshoot::reflect(Reflector<Screenshoot>& r) {
       .property("isCapturing", [](const Screenshoot& s) { return s.isCapturing(); });
 }
 
-const TouchControl* Screenshoot::player() {
+const RunController* Screenshoot::player() {
   if (!plyr)
     if (const RunSession* session = RunSession::of(world()))
-      if (TouchControl* local = session->local()) plyr = Ref<TouchControl>(local);
+      if (RunController* local = session->localRunner()) plyr = Ref<RunController>(local);
   return plyr.get();
 }
 
@@ -39,7 +39,7 @@ void Screenshoot::shareFb() {
 
 Routine Screenshoot::capture(bool toFacebook) {
   capturing_ = true;
-  const TouchControl* control = player();
+  const RunController* control = player();
   const bool battle = control && control->isBattleStart();
   std::vector<Ref<GameObject>> hide;
   if (!battle) hide = {btnRestart, btnExit, btnShare, btnMainMenu};
@@ -57,7 +57,7 @@ Routine Screenshoot::capture(bool toFacebook) {
     if (share->hasTargetApp(kFacebookApp)) share->shareFile(picture.string(), "", kFacebookText, kFacebookApp);
     co_return;
   }
-  const TouchControl* now = player();
+  const RunController* now = player();
   share->shareFile(picture.string(), kChallengeSubject,
                    challengeText(now ? now->distance : 0.0f, shareSettingsOf(world()).storeLink));
   log("Share");

@@ -9,7 +9,7 @@
 
 namespace tb {
 
-class TouchControl;
+class RunController;
 
 class Screenshoot : public Behaviour<Screenshoot> {
  public:
@@ -21,7 +21,7 @@ class Screenshoot : public Behaviour<Screenshoot> {
 
   // Filled by the scene data; `plyr`, when left empty, is the run's local bear.
   Ref<GameObject> btnRestart, btnExit, btnShare, btnMainMenu;
-  Ref<TouchControl> plyr;
+  Ref<RunController> plyr;
 
   void shareScreen();
   void shareFb();
@@ -34,7 +34,7 @@ class Screenshoot : public Behaviour<Screenshoot> {
 
  private:
   Routine capture(bool toFacebook);
-  const TouchControl* player();
+  const RunController* player();
 
   bool capturing_ = false;
 };

@@ -80,12 +80,12 @@ Routine MapGenerator::waitReady() {
 }
 
 bool MapGenerator::inBattle() const {
-  const TouchControl* t = touch.get();
+  const RunController* t = touch.get();
   return t && (t->isBattleStart() || t->isBattleMode());
 }
 
 bool MapGenerator::battleOrWaiting() const {
-  const TouchControl* t = touch.get();
+  const RunController* t = touch.get();
   return t && (t->isBattleStart() || t->isBattleMode() || t->isBattleWaiting());
 }
 
@@ -93,10 +93,10 @@ void MapGenerator::loadMap() {
   battleScaleFirstMap = 0;
   SpawnReady.reset();
   loadmap = true;
-  TouchControl* control = ws::findBear(world());
+  RunController* control = ws::findRunner(world());  // either form: the track follows any bear
   GameObject* bear = control ? &control->gameObject() : nullptr;
   player = bear ? bear->ref() : Ref<GameObject>();
-  touch = Ref<TouchControl>(control);
+  touch = Ref<RunController>(control);
   alreadySpwan = false;
 
   while (!go.empty()) {
@@ -151,7 +151,7 @@ void MapGenerator::applyStartRanges(int startKm) {
 void MapGenerator::update() {
   GameObject* bear = player.live();
   if (!bear) return;
-  TouchControl* t = touch.get();
+  RunController* t = touch.get();
   const bool waiting = t && t->isWaiting;
   if (waiting != waitingLogged_) {
     waitingLogged_ = waiting;

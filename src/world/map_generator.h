@@ -16,7 +16,7 @@
 
 namespace tb {
 
-class TouchControl;
+class RunController;
 class MeshRenderer;
 
 // A tile model of a band.
@@ -92,7 +92,7 @@ class MapGenerator : public Behaviour<MapGenerator> {
   bool spn = false;
   bool loadmap = false;
   bool alreadySpwan = false;
-  Ref<TouchControl> touch;
+  Ref<RunController> touch;
   Ref<GameObject> player;
 
   void loadMap();

@@ -26,6 +26,11 @@ TouchControl* findBear(const World& world) {
   return session ? session->local() : nullptr;
 }
 
+RunController* findRunner(const World& world) {
+  const RunSession* session = RunSession::of(world);
+  return session ? session->localRunner() : nullptr;
+}
+
 GameObject* playerOf(Collider& collider) {
   const RunSession* session = RunSession::of(collider.world());
   return session ? session->localBearOf(collider) : nullptr;

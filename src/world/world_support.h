@@ -14,6 +14,7 @@ namespace tb {
 class World;
 class GameObject;
 class GameServices;
+class RunController;
 class TouchControl;
 class Profile;
 class Collider;
@@ -22,6 +23,8 @@ namespace world_support {
 
 // The local bear's run controller (from the world's RunSession), or null.
 TouchControl* findBear(const World& world);
+// The local bear's run controller of either form.
+RunController* findRunner(const World& world);
 // The local bear when it owns the collider (the collider's object or an ancestor), or null.
 GameObject* playerOf(Collider& collider);
 // The local bear's object, or null.

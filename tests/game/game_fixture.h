@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/game_runtime.h"
 #include "app/headless_services.h"
@@ -42,6 +43,9 @@ class GameFixture : public ::testing::Test {
     std::filesystem::remove_all(dir_, ignored);
   }
 
+  // Settings lines ("key = value") the next launch is given.
+  std::vector<std::string> launchSettings;
+
   GameRuntime& runtime() { return *runtime_; }
   World& world() { return runtime_->world(); }
   PreferencesStore& prefs() { return *runtime_->prefs(); }
@@ -65,6 +69,10 @@ class GameFixture : public ::testing::Test {
 
   void launch() {
     RuntimeConfig config;
+    for (const std::string& line : launchSettings) {
+      std::string error;
+      EXPECT_TRUE(config.settings.apply(line, error)) << line << ": " << error;
+    }
     config.headless = true;
     config.dataDir = dir_;
     config.cacheDir = dir_ / "cache";

@@ -134,6 +134,28 @@ TEST(ReplayRuns, TwentyRandomRunsReplayToTheFrame) {
   EXPECT_GT(revives, 0);
 }
 
+// A run with the controller that reads the touches itself records its choice with the profile
+// and replays on the same controller.
+TEST(ReplayRuns, ARunOfTheSecondControllerReplaysToTheFrame) {
+  std::ostringstream s;
+  s << "seed 5\nprefs.int 1stJump 1\nprefs.int 1stHitCross 1\nprefs.int 1stChase 1\nprefs.int 1stRun 1\n"
+    << "prefs.int runController 2\nscene 4\nframes 2\nclick Canvas/HowToPanel/CloseButton\nframes 3\n"
+    << "click Canvas/playPanel/PlayButton\nframes 3\n"
+    << "click Canvas/StartPointPanel/StartButton\nwait 3.6\n";
+  for (int k = 0; k < 60; ++k) s << "tap " << (k % 2 ? 540 : 180) << " 640\nwait 0.1\n";
+  s << "tap 540 640\nwait 0.1\ntap 540 640\nwait 3\nscene 2\nframes 2\n";
+  const Played p = play(s.str(), testDir("second-controller"));
+  const RunOutcome& o = p.recording.outcome;
+  ASSERT_GE(o.runStartTime, 0.0f) << "the run never started";
+  EXPECT_GT(o.distance, 10.0f);
+  EXPECT_GE(o.fallFrame, 0);
+  const ReplayResult r = replayHeadless(p.recording, Settings{});
+  EXPECT_TRUE(r.matches);
+  EXPECT_EQ(r.outcome.distance, o.distance);
+  EXPECT_EQ(r.outcome.fallFrame, o.fallFrame);
+  EXPECT_EQ(r.outcome.digest, o.digest);
+}
+
 TEST(ReplayRuns, AChangedStepOrSeedReplaysToAnotherRun) {
   const Played p = play(randomRun(5), testDir("tamper"));
   RunRecording step = p.recording;

@@ -56,15 +56,16 @@ Ref<Toggle> settingRow(GameObject& panel, const char* name, const char* text, fl
 }
 
 void settings(World& world, GameObject& canvas, MainMenuScript& menu) {
-  GameObject& panel = card(canvas, "SettingPanel", "SETTINGS", {600, 720});
+  GameObject& panel = card(canvas, "SettingPanel", "SETTINGS", {600, 810});
   auto& s = panel.addComponent<settingScript>();
   s.soundCoin = settingRow(panel, "SoundCoin", "Coin sound", -170);
   s.soundStep = settingRow(panel, "SoundStep", "Step sound", -260);
   s.music = settingRow(panel, "Music", "Music", -350);
   s.vibration = settingRow(panel, "Vibration", "Vibration", -440);
+  s.touchSteps = settingRow(panel, "TouchSteps", "Steps by touch", -530);
   GameObject& exit = ui::button(panel, {.name = "ExitButton",
                                         .caption = "EXIT GAME",
-                                        .at = {300, -550},
+                                        .at = {300, -640},
                                         .size = {320, 90},
                                         .colour = {0.92f, 0.42f, 0.36f, 1}});
   exit.getComponent<Button>()->onClick.addListener(boundTo(menu, [e = exit.ref()](MainMenuScript& m) {
@@ -73,7 +74,7 @@ void settings(World& world, GameObject& canvas, MainMenuScript& menu) {
   exit.getComponent<Button>()->onClick.addListener(rewards::adsOnExit(world));
   ui::button(panel, {.name = "CloseButton",
                      .caption = "CLOSE",
-                     .at = {300, -655},
+                     .at = {300, -745},
                      .size = {260, 80},
                      .onClick = boundTo(menu, &MainMenuScript::ShowSettingPanel)});
   menu.settingPanel = ui::hidden(panel);

@@ -10,6 +10,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/text_label_3d.h"
 #include "run/touch_control.h"
+#include "run/touch_control2.h"
 #include "scenes/art/art.h"
 #include "scenes/run/bear_animator.h"
 #include "scenes/run/run_parts.h"
@@ -44,11 +45,11 @@ GameObject& buildBalloon(World& world, GameObject& bear) {
 
 }  // namespace
 
-TouchControl& buildBear(World& world) {
+RunController& buildBear(World& world, RunControllerForm form) {
   GameObject& bear = world.createObject("Bear");
   bear.setTag("Player");
   bear.setLayer(layerFromName("Player"));
-  bear.transform().setPosition({0.0f, TouchControl::kGroundHeight, kPlainStartPoint});
+  bear.transform().setPosition({0.0f, RunController::kGroundHeight, kPlainStartPoint});
 
   auto& animator = bear.addComponent<Animator>(bearController());
   auto& audio = bear.addComponent<AudioSource>();
@@ -65,9 +66,10 @@ TouchControl& buildBear(World& world) {
   camerax.transform().setLocalPosition({0.0f, 1.0f, 4.0f});
   camerax.setActive(false);
   buildShockWave(world, bear);
-  GameObject& balloon = buildBalloon(world, bear);
-
-  auto& c = bear.addComponent<TouchControl>();
+  RunController& c = form == RunControllerForm::Touches
+                         ? static_cast<RunController&>(bear.addComponent<TouchControl2>())
+                         : static_cast<RunController&>(bear.addComponent<TouchControl>());
+  if (form == RunControllerForm::Taps) c.chatBaloon = buildBalloon(world, bear).ref();  // for the stumble
   c.anim = Ref<Animator>(&animator);
   c.audioSource = Ref<AudioSource>(&audio);
   c.runLeftParticle = model.dustL;
@@ -75,7 +77,6 @@ TouchControl& buildBear(World& world) {
   c.FireLeftParticle = model.fireL;
   c.FireRightParticle = model.fireR;
   c.ShadowTransform = model.shadow1;
-  c.chatBaloon = balloon.ref();
   c.JumpSpeed = kJumpSpeed;
   c.Gravity = kGravity;
   c.EnemySpawnMinMax = {kEnemySpawnMin, kEnemySpawnMax};

@@ -1,6 +1,6 @@
 // The bear's sounds, by the names the front end synthesises.
 #include "platform/fx/audio_clip.h"
-#include "run/touch_control.h"
+#include "run/run_controller.h"
 #include "scenes/run/run_parts.h"
 #include "scenes/run/run_tuning.h"
 
@@ -30,7 +30,7 @@ const AudioLibrary& clips() {
 
 }  // namespace
 
-void assignClips(TouchControl& c) {
+void assignClips(RunController& c) {
   const AudioLibrary& l = clips();
   c.impact = l.find("footstep");
   c.tiredSound = l.find("tired step");

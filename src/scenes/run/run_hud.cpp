@@ -1,4 +1,5 @@
-// What the run screen shows while running: the two tap areas under everything, the distance,
+// What the run screen shows while running: the two tap areas under everything (for the form that
+// has them), the distance,
 // the speed bar and boost gauge, coins and consumables, finger markers, tips, the countdown and
 // the two jump buttons.
 #include "platform/anim/animator.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/image.h"
 #include "run/tap_area.h"
 #include "run/touch_control.h"
+#include "run/touch_control2.h"
 #include "scenes/common/state_label.h"
 #include "scenes/common/ui_kit.h"
 #include "scenes/run/bear_animator.h"
@@ -30,7 +32,7 @@ void tapArea(GameObject& canvas, const char* name, bool right, TouchControl& con
   tap.control = Ref<TouchControl>(&control);
 }
 
-void speedBar(GameObject& canvas, TouchControl& c) {
+void speedBar(GameObject& canvas, RunController& c) {
   GameObject& bar = ui::element(canvas, {.name = "SpeedBar", .at = {360.0f, -200.0f}, .size = {360.0f, 26.0f}});
   // Segments first: the bar shows the first `level` children, and keeps "sp" and "sp2".
   for (int i = 0; i < 8; ++i) {
@@ -69,10 +71,12 @@ void speedBar(GameObject& canvas, TouchControl& c) {
   c.SupersonicBar = fill.ref();
 }
 
+// An item's icon, and with the tap areas' form its count beside it (the touch form has none).
 void consumable(GameObject& canvas, const char* icon, const char* count, float y, Colour colour,
-                Ref<GameObject>& iconRef, Ref<GameObject>& countRef) {
+                Ref<GameObject>& iconRef, Ref<GameObject>& countRef, bool withCount) {
   iconRef = hidden(ui::image(
       canvas, {.name = icon, .at = {630.0f, y}, .size = {56.0f, 56.0f}, .sprite = "circle", .colour = colour}));
+  if (!withCount) return;
   countRef = hidden(ui::label(canvas, {.name = count,
                                        .text = "0",
                                        .at = {686.0f, y},
@@ -81,7 +85,7 @@ void consumable(GameObject& canvas, const char* icon, const char* count, float y
                                        .alignment = TextAnchor::MiddleLeft}));
 }
 
-void countdown(GameObject& canvas, TouchControl& c) {
+void countdown(GameObject& canvas, RunController& c) {
   GameObject& display = ui::element(canvas, {.name = "CountStart", .at = {360.0f, -520.0f}, .size = {320.0f, 240.0f}});
   display.addComponent<Animator>(countdownController());
   display.addComponent<StateLabel>().texts = {{"countStartAnim", "3"}, {"Two", "2"}, {"One", "1"}, {"Go", "GO!"}};
@@ -101,9 +105,13 @@ Ref<GameObject> sceneLabel(World& world, GameObject& parent, const char* name, c
 
 }  // namespace
 
-void buildHud(World& world, GameObject& canvas, TouchControl& c) {
-  tapArea(canvas, "TouchLeft", false, c);
-  tapArea(canvas, "TouchRight", true, c);
+void buildHud(World& world, GameObject& canvas, RunController& c) {
+  // The second form reads the touches itself: its screen has no tap areas to catch them.
+  auto* taps = dynamic_cast<TouchControl*>(&c);
+  if (taps) {
+    tapArea(canvas, "TouchLeft", false, *taps);
+    tapArea(canvas, "TouchRight", true, *taps);
+  }
 
   c.stepText =
       ui::label(canvas,
@@ -123,10 +131,11 @@ void buildHud(World& world, GameObject& canvas, TouchControl& c) {
                                   .alignment = TextAnchor::MiddleLeft})
                    .ref();
   consumable(canvas, "AntiSlipImage", "AntislipCount", -150.0f, {0.92f, 0.92f, 0.86f, 1.0f}, c.AntiSlipImage,
-             c.AntislipCount);
-  consumable(canvas, "VitaminImage", "VitaminCount", -220.0f, {1.0f, 0.6f, 0.15f, 1.0f}, c.VitaminImage,
-             c.VitaminCount);
-  consumable(canvas, "EnergyDImage", "EnergyCount", -290.0f, {0.45f, 0.5f, 1.0f, 1.0f}, c.EnergyDImage, c.EnergyCount);
+             c.AntislipCount, taps);
+  consumable(canvas, "VitaminImage", "VitaminCount", -220.0f, {1.0f, 0.6f, 0.15f, 1.0f}, c.VitaminImage, c.VitaminCount,
+             taps);
+  consumable(canvas, "EnergyDImage", "EnergyCount", -290.0f, {0.45f, 0.5f, 1.0f, 1.0f}, c.EnergyDImage, c.EnergyCount,
+             taps);
 
   const Colour fingerColour{1.0f, 1.0f, 1.0f, 0.8f};
   c.FingerLeftIcon = hidden(ui::image(canvas, {.name = "FingerLeftIcon",
@@ -141,6 +150,9 @@ void buildHud(World& world, GameObject& canvas, TouchControl& c) {
                                                 .colour = fingerColour}));
   c.LogText =
       ui::label(canvas, {.name = "LogText", .at = {120.0f, -1250.0f}, .size = {220.0f, 40.0f}, .fontSize = 24}).ref();
+  if (auto* touches = dynamic_cast<TouchControl2*>(&c))
+    touches->uiText =
+        ui::label(canvas, {.name = "uiText", .at = {600.0f, -1250.0f}, .size = {220.0f, 40.0f}, .fontSize = 24}).ref();
   c.TipsText = hidden(
       ui::label(canvas, {.name = "TipsText", .at = {360.0f, -1040.0f}, .size = {660.0f, 90.0f}, .fontSize = 28}));
   c.Score =
@@ -154,14 +166,14 @@ void buildHud(World& world, GameObject& canvas, TouchControl& c) {
                       .caption = "JUMP",
                       .at = {110.0f, -1150.0f},
                       .size = {170.0f, 170.0f},
-                      .onClick = callOnControl(c, &TouchControl::doJump),
+                      .onClick = callOnControl(c, &RunController::doJump),
                       .colour = jumpColour,
                       .sprite = "circle"});
   ui::button(canvas, {.name = "JumpButton2",
                       .caption = "JUMP",
                       .at = {610.0f, -1150.0f},
                       .size = {170.0f, 170.0f},
-                      .onClick = callOnControl(c, &TouchControl::doJump2),
+                      .onClick = callOnControl(c, &RunController::doJump2),
                       .colour = jumpColour,
                       .sprite = "circle"});
 
@@ -173,7 +185,7 @@ void buildHud(World& world, GameObject& canvas, TouchControl& c) {
   }
 }
 
-GameObject& buildInterface(World& world, TouchControl& control) {
+GameObject& buildInterface(World& world, RunController& control) {
   GameObject& canvas = ui::canvas(world, "Canvas");
   buildHud(world, canvas, control);
   GameObject& start = buildPanels(world, canvas, control);

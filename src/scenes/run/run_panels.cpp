@@ -5,7 +5,7 @@
 
 #include "platform/core/world.h"
 #include "platform/ui/image.h"
-#include "run/touch_control.h"
+#include "run/run_controller.h"
 #include "run/widgets.h"
 #include "scenes/common/help_pages.h"
 #include "scenes/common/ui_kit.h"
@@ -24,7 +24,7 @@ std::function<void()> loadScene(World& world, int buildIndex) {
   return [&world, buildIndex] { world.loadScene(buildIndex); };
 }
 
-GameObject& startPointPanel(GameObject& canvas, TouchControl& c) {
+GameObject& startPointPanel(GameObject& canvas, RunController& c) {
   const Vec2 size{697.05f, 1308.7f};
   GameObject& p = ui::panel(
       canvas,
@@ -35,25 +35,25 @@ GameObject& startPointPanel(GameObject& canvas, TouchControl& c) {
                                      .caption = "START",
                                      .at = {mid, -900.0f},
                                      .size = {340.0f, 130.0f},
-                                     .onClick = [t = Ref<TouchControl>(&c)] {
+                                     .onClick = [t = Ref<RunController>(&c)] {
                                        if (t) t->StartRunning(kPlainStartPoint);
                                      }});
   ui::button(p, {.name = "ShopButton",
                  .caption = "SHOP",
                  .at = {mid - 180.0f, -1060.0f},
                  .size = {300.0f, 100.0f},
-                 .onClick = callOnControl(c, &TouchControl::OpenShop)});
+                 .onClick = callOnControl(c, &RunController::OpenShop)});
   ui::button(p, {.name = "RecordsButton",
                  .caption = "RECORDS",
                  .at = {mid + 180.0f, -1060.0f},
                  .size = {300.0f, 100.0f},
-                 .onClick = callOnControl(c, &TouchControl::ShowPersonalRecords)});
+                 .onClick = callOnControl(c, &RunController::ShowPersonalRecords)});
   ui::button(p, {.name = "HowToButton",
                  .caption = "?",
                  .at = {mid, -1180.0f},
                  .size = {100.0f, 100.0f},
                  .onClick =
-                     [t = Ref<TouchControl>(&c)] {
+                     [t = Ref<RunController>(&c)] {
                        if (t) ui::openHelp(t->HowToPanel);
                      },
                  .sprite = "circle"});
@@ -61,20 +61,20 @@ GameObject& startPointPanel(GameObject& canvas, TouchControl& c) {
   ui::button(p, {.name = "SecretLeft",
                  .at = {60.0f, -60.0f},
                  .size = {110.0f, 110.0f},
-                 .onClick = callOnControl(c, &TouchControl::addCoinyoo),
+                 .onClick = callOnControl(c, &RunController::addCoinyoo),
                  .colour = ui::kClear,
                  .sprite = ""});
   ui::button(p, {.name = "SecretRight",
                  .at = {size.x - 60.0f, -60.0f},
                  .size = {110.0f, 110.0f},
-                 .onClick = callOnControl(c, &TouchControl::addCoinyoo2),
+                 .onClick = callOnControl(c, &RunController::addCoinyoo2),
                  .colour = ui::kClear,
                  .sprite = ""});
   c.StartPointPanel = p.ref();
   return start;
 }
 
-void pauseMenu(World& world, GameObject& canvas, TouchControl& c) {
+void pauseMenu(World& world, GameObject& canvas, RunController& c) {
   // The logo panel dims the whole screen behind the pause menu, so no tap reaches the run while
   // it is open (the game clock goes on during a pause).
   GameObject& logo = ui::stretched(canvas, {.name = "logoPanel"});
@@ -100,12 +100,12 @@ void pauseMenu(World& world, GameObject& canvas, TouchControl& c) {
                                               .caption = "CONTINUE",
                                               .at = {size.x * 0.5f, -size.y - 70.0f},
                                               .size = {300.0f, 100.0f},
-                                              .onClick = callOnControl(c, &TouchControl::UnPaused)}));
+                                              .onClick = callOnControl(c, &RunController::UnPaused)}));
   c.RestartPanel = hidden(ui::buttonPanel(canvas, {.name = "RestartPanel",
                                                    .buttonName = "RestartButton",
                                                    .caption = "RESTART",
                                                    .at = {360.0f, -950.0f},
-                                                   .onClick = callOnControl(c, &TouchControl::RestartGame)}));
+                                                   .onClick = callOnControl(c, &RunController::RestartGame)}));
   c.MainMenuPanel = hidden(
       ui::buttonPanel(canvas, {.name = "MainMenuPanel",
                                .buttonName = "MainMenuButton",
@@ -120,7 +120,7 @@ void pauseMenu(World& world, GameObject& canvas, TouchControl& c) {
                .buttonName = "ExitButton",
                .caption = "EXIT",
                .at = {360.0f, -1070.0f},
-               .onClick = [ads = rewards::adsOnExit(world), exit = callOnControl(c, &TouchControl::ExitGame)] {
+               .onClick = [ads = rewards::adsOnExit(world), exit = callOnControl(c, &RunController::ExitGame)] {
                  ads();
                  exit();
                }}));
@@ -133,7 +133,7 @@ void pauseMenu(World& world, GameObject& canvas, TouchControl& c) {
                                                 .buttonName = "PlayButton",
                                                 .caption = "PLAY",
                                                 .at = {360.0f, -640.0f},
-                                                .onClick = callOnControl(c, &TouchControl::ContinueGame)}));
+                                                .onClick = callOnControl(c, &RunController::ContinueGame)}));
 }
 
 // The round icon buttons down the left edge, and the two in the bottom corners.
@@ -147,13 +147,13 @@ Ref<GameObject> iconButton(GameObject& canvas, const char* panel, const char* bu
                                          .sprite = sprite}));
 }
 
-void serviceButtons(World& world, GameObject& canvas, TouchControl& c) {
+void serviceButtons(World& world, GameObject& canvas, RunController& c) {
   c.pausePanel = iconButton(canvas, "pausePanel", "PauseButton", {60.0f, -60.0f}, "pause",
-                            callOnControl(c, &TouchControl::PauseGame));
+                            callOnControl(c, &RunController::PauseGame));
   c.leaderPanel = iconButton(canvas, "leaderPanel", "LeaderboardButton", {60.0f, -170.0f}, "trophy",
-                             callOnControl(c, &TouchControl::ShowLeaderboards));
+                             callOnControl(c, &RunController::ShowLeaderboards));
   c.AchPanel = iconButton(canvas, "AchPanel", "AchievementsButton", {60.0f, -280.0f}, "star",
-                          callOnControl(c, &TouchControl::ShowAchievements));
+                          callOnControl(c, &RunController::ShowAchievements));
   c.AchPanel->setActive(true);  // shown unless the leaderboard already loaded
   c.settingsButton = iconButton(canvas, "SettingsButton", "Button", {660.0f, -1210.0f}, "gear", {});
   c.backToCustomButton = iconButton(canvas, "BackToCustomButton", "Button", {60.0f, -1210.0f}, "arrowLeft",
@@ -169,11 +169,11 @@ void serviceButtons(World& world, GameObject& canvas, TouchControl& c) {
                     .caption = "OK",
                     .at = {300.0f, -250.0f},
                     .size = {240.0f, 90.0f},
-                    .onClick = callOnControl(c, &TouchControl::DontShowTutLead)});
+                    .onClick = callOnControl(c, &RunController::DontShowTutLead)});
   c.leadTutPanel = hidden(hint);
 }
 
-void infoPanels(GameObject& canvas, TouchControl& c) {
+void infoPanels(GameObject& canvas, RunController& c) {
   c.HowToPanel = ui::helpPanel(canvas);
 
   c.NameInputPanel =
@@ -184,22 +184,31 @@ void infoPanels(GameObject& canvas, TouchControl& c) {
                        .caption = "CLOSE",
                        .at = {320.0f, -830.0f},
                        .size = {260.0f, 90.0f},
-                       .onClick = callOnControl(c, &TouchControl::HidePersonalRecords)});
+                       .onClick = callOnControl(c, &RunController::HidePersonalRecords)});
   c.personalRecordPanel = hidden(records);
   c.DurationPanel =
       hidden(ui::panel(canvas, {.name = "DurationPanel", .at = {360.0f, -460.0f}, .size = {520.0f, 90.0f}}));
-  c.StartMenu = hidden(ui::panel(canvas, {.name = "StartMenu", .at = {360.0f, -640.0f}, .size = {600.0f, 600.0f}}));
+  // The start menu: a hint over the first touches of a walk, which lets them through to the run.
+  GameObject& startMenu = ui::image(
+      canvas,
+      {.name = "StartMenu", .at = {360.0f, -640.0f}, .size = {600.0f, 200.0f}, .colour = {0.1f, 0.14f, 0.22f, 0.45f}});
+  ui::label(startMenu, {.name = "Text",
+                        .text = "LEFT, RIGHT, LEFT, RIGHT...",
+                        .at = {300.0f, -100.0f},
+                        .size = {560.0f, 160.0f},
+                        .fontSize = 40});
+  c.StartMenu = hidden(startMenu);
 }
 
 }  // namespace
 
-std::function<void()> callOnControl(TouchControl& control, void (TouchControl::*operation)()) {
-  return [t = Ref<TouchControl>(&control), operation] {
-    if (TouchControl* c = t.get()) (c->*operation)();
+std::function<void()> callOnControl(RunController& control, void (RunController::*operation)()) {
+  return [t = Ref<RunController>(&control), operation] {
+    if (RunController* c = t.get()) (c->*operation)();
   };
 }
 
-GameObject& buildPanels(World& world, GameObject& canvas, TouchControl& c) {
+GameObject& buildPanels(World& world, GameObject& canvas, RunController& c) {
   GameObject& start = startPointPanel(canvas, c);
   serviceButtons(world, canvas, c);
   pauseMenu(world, canvas, c);

@@ -4,20 +4,20 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
-#include "run/touch_control.h"
+#include "run/run_controller.h"
 #include "scenes/common/ui_kit.h"
 #include "scenes/run/run_parts.h"
 #include "sharing/screenshoot.h"
 
 namespace tb::scenes::run {
 
-void buildShareButtons(GameObject& canvas, TouchControl& c) {
+void buildShareButtons(GameObject& canvas, RunController& c) {
   auto& shot = canvas.addComponent<Screenshoot>();
   shot.btnRestart = c.RestartPanel;
   shot.btnExit = c.ExitPanel;
   shot.btnShare = c.SharePanel;
   shot.btnMainMenu = c.MainMenuPanel;
-  shot.plyr = Ref<TouchControl>(&c);
+  shot.plyr = Ref<RunController>(&c);
 
   GameObject* panel = c.SharePanel.get();
   if (!panel) return;

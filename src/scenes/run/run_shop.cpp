@@ -2,7 +2,7 @@
 // how many the player holds, bought in the shop's detail panel, and the coins to spend.
 #include "platform/core/world.h"
 #include "platform/ui/image.h"
-#include "run/touch_control.h"
+#include "run/run_controller.h"
 #include "scenes/common/coin_plate.h"
 #include "scenes/common/shop_kit.h"
 #include "scenes/common/ui_kit.h"
@@ -15,7 +15,7 @@ const Vec2 kListPanel{680.0f, 300.0f};
 const Vec2 kCell{210.0f, 182.0f};
 }  // namespace
 
-void buildShop(World& world, GameObject& canvas, TouchControl& c) {
+void buildShop(World& world, GameObject& canvas, RunController& c) {
   GameObject& shop = ui::stretched(canvas, {.name = "ShopCanvas"});
   auto& background = shop.addComponent<Image>();
   background.color = {0.08f, 0.1f, 0.16f, 0.96f};
@@ -51,7 +51,7 @@ void buildShop(World& world, GameObject& canvas, TouchControl& c) {
                     .at = {0, -1000.0f},
                     .size = {260.0f, 90.0f},
                     .anchor = {0.5f, 1},
-                    .onClick = callOnControl(c, &TouchControl::CloseShop)});
+                    .onClick = callOnControl(c, &RunController::CloseShop)});
   c.ShopCanvas = ui::hidden(shop);
 }
 

@@ -10,8 +10,8 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "run/ad_initiator.h"
+#include "run/run_controller.h"
 #include "run/speed_fog.h"
-#include "run/touch_control.h"
 #include "scenes/art/art.h"
 #include "scenes/run/run_parts.h"
 #include "scenes/run/run_tuning.h"
@@ -39,7 +39,7 @@ ParticleSystem& buildStreaks(World& world, GameObject& camera) {
 
 }  // namespace
 
-void buildCamera(World& world, TouchControl& control) {
+void buildCamera(World& world, RunController& control) {
   GameObject& rig = world.createObject("CameraRig");
   const Vec3 bear = control.transform().position();
   rig.transform().setPosition(bear + kCameraOffset + kCameraPlayerOffset);
@@ -67,7 +67,7 @@ void buildCamera(World& world, TouchControl& control) {
   control.snowParticle = Ref<ParticleSystem>(&buildStreaks(world, camera));
 }
 
-void buildSurroundings(World& world, TouchControl& control) {
+void buildSurroundings(World& world, RunController& control) {
   GameObject& ground = world.createObject("Ground");
   ground.setLayer(layers::Ground);
   ground.transform().setPosition({0.0f, -0.5f, kGroundLength * 0.5f - 200.0f});
@@ -85,7 +85,7 @@ void buildSurroundings(World& world, TouchControl& control) {
   GameObject& enemy = world.createObject("Enemy");
   enemy.transform().setPosition(control.transform().position() - Vec3(0.0f, 0.0f, 30.0f));
   // The enemy moves at the bear's height; its model stands on the ground below.
-  art::buildEnemy(world, enemy).transform().setLocalPosition({0.0f, -TouchControl::kGroundHeight, 0.0f});
+  art::buildEnemy(world, enemy).transform().setLocalPosition({0.0f, -RunController::kGroundHeight, 0.0f});
   control.enemy = enemy.ref();
 
   world.createObject("AdInitiator").addComponent<AdInitiator>();

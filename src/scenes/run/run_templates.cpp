@@ -32,7 +32,7 @@ Ref<GameObject> talkBubble(World& world) {
 Ref<GameObject> turtle(World& world) {
   GameObject& t = world.createTemplate("Turtle");
   GameObject& model = art::buildTurtle(world, t);
-  model.transform().setLocalPosition({0.0f, -TouchControl::kGroundHeight, 0.0f});
+  model.transform().setLocalPosition({0.0f, -RunController::kGroundHeight, 0.0f});
   return t.ref();
 }
 
@@ -58,7 +58,7 @@ Ref<GameObject> hintPanel(World& world) {
 
 }  // namespace
 
-void buildTemplates(World& world, TouchControl& c) {
+void buildTemplates(World& world, RunController& c) {
   const Vec4 dust{0.86f, 0.78f, 0.64f, 0.8f};
   c.jumDust = burstTemplate(world, "JumpDust", {kJumpDustCount, kDustLifetime, 2.0f, 0.45f, dust, -0.05f});
   c.jumDustAfter = burstTemplate(world, "JumpDustAfter", {kJumpDustCount * 2, kDustLifetime, 3.0f, 0.5f, dust, -0.05f});
@@ -72,8 +72,9 @@ void buildTemplates(World& world, TouchControl& c) {
       burstTemplate(world, "HitEffectBlood", {kItemEffectCount, 0.8f, 3.0f, 0.2f, {0.8f, 0.1f, 0.1f, 1.0f}, 1.0f});
   c.ExplosionEffect =
       burstTemplate(world, "ExplosionEffect", {kExplosionCount, 1.0f, 6.0f, 0.5f, {1.0f, 0.55f, 0.15f, 1.0f}, 0.3f});
-  c.talkBubble = talkBubble(world);
   c.TurtleTransform = turtle(world);
+  if (!dynamic_cast<TouchControl*>(&c)) return;  // the talk bubbles and the first-run hint are its alone
+  c.talkBubble = talkBubble(world);
   c.inGameTutorialPanel = hintPanel(world);
   c.InGameTutorialIcon = "star";
 }

@@ -99,8 +99,8 @@ void coinBonuses(World& world, GameObject& canvas) {
 
 void buildWorld(World& world, RunSceneRefs& refs) {
   GameObject* bear = refs.bear;
-  TouchControl* control = bear ? bear->getComponent<TouchControl>() : nullptr;
-  if (!control || !refs.canvas) {
+  RunController* runner = bear ? bear->getComponent<RunController>() : nullptr;
+  if (!runner || !refs.canvas) {
     logWarning("world: the run scene has no bear or no canvas; no track");
     return;
   }
@@ -110,8 +110,21 @@ void buildWorld(World& world, RunSceneRefs& refs) {
   const Ref<GameObject> hit = world::buildHitEffect(world);
   GameObject& generatorObject = world.createObject("MapGenerator");
   auto& generator = generatorObject.addComponent<MapGenerator>();
-  generator.Score = control->Score;
+  generator.Score = runner->Score;
   world::buildTrack(world, generator, hit);
+  refs.generator = &generatorObject;
+
+  // What lives on the track works with the tap areas' controller only; the second form's run
+  // has the track and its scenery, and its start button lays the track afresh.
+  TouchControl* control = dynamic_cast<TouchControl*>(runner);
+  if (!control) {
+    if (GameObject* start = refs.startButton)
+      if (Button* button = start->getComponent<Button>())
+        button->onClick.addListener([g = Ref<MapGenerator>(&generator)] {
+          if (MapGenerator* m = g.get()) m->loadMap();
+        });
+    return;
+  }
   auto& records = generatorObject.addComponent<personalRecords>();
   records.newrecordClip = world::worldClip("new record");
   world::buildRecordsInterface(world, *refs.canvas, *control, generatorObject);
@@ -129,7 +142,6 @@ void buildWorld(World& world, RunSceneRefs& refs) {
   obstacleSpawner(world, *bear, prompts, life, *control);
   penguinChase(world, prompts, life, *control);
   coinBonuses(world, *refs.canvas);
-  refs.generator = &generatorObject;
 }
 
 }  // namespace tb::scenes

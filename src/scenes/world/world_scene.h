@@ -2,7 +2,8 @@
 // The world of the run scene: the generated track with its scenery bands, the obstacle spawner
 // and jump prompts, the wildlife, the coin bonus, tunnels and splashes, and the records panel
 // with its start points. The run scene builder calls buildWorld once, after the bear (with its
-// TouchControl) and the interface root "Canvas" exist.
+// run controller) and the interface root "Canvas" exist. With the second form of the
+// controller only the track is laid (its start button lays it afresh).
 namespace tb {
 class World;
 class GameObject;
