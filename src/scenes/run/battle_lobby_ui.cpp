@@ -368,12 +368,13 @@ void roomPanels(World& world, GameObject& canvas, RoomController& room, TouchCon
   actionButton(code, room, "ShareCodeButton", "SHARE", {350.0f, -35.0f}, {120.0f, 56.0f}, &RoomController::shareCode);
   ui::hidden(code);
 
-  GameObject& list =
-      ui::element(canvas, {.name = "panelInMultiGame", .at = {200.0f, -560.0f}, .size = {520.0f, 360.0f}});
-  GameObject& rows = scrollList(list, "PlayerList", {260.0f, -150.0f}, {520.0f, 300.0f}, 4.0f);
+  // A holder over the whole screen: the run controller places it by anchored position and size
+  // (0 and 0: the screen) and scales it about the screen's centre (see kPlayerListAt).
+  GameObject& list = ui::stretched(canvas, {.name = "panelInMultiGame"});
+  GameObject& rows = scrollList(list, "PlayerList", kPlayerListAt, {520.0f, 300.0f}, 4.0f);
   (void)rows;
   GameObject& own = ui::image(list, {.name = "notTopFive",
-                                     .at = {260.0f, -330.0f},
+                                     .at = kPlayerListAt + Vec2(0.0f, -180.0f),
                                      .size = {520.0f, kPlayerRowHeight},
                                      .colour = {0.2f, 0.35f, 0.6f, 0.8f}});
   own.getComponent<RectTransform>()->pivot = {0.5f, 0.5f};

@@ -114,7 +114,7 @@ void roomSettings(GameObject& battle) {
 void battlePanel(GameObject& canvas, TouchControl& c) {
   GameObject& battle = ui::stretched(canvas, {.name = "BattleUIPanel"});
 
-  GameObject& win = prizeCard(battle, {360.0f, -430.0f});  // below the run's bars and messages
+  GameObject& win = prizeCard(battle, {360.0f, -250.0f});  // above the player list
   cheers(win, cheerController("PrizeCheer", "winner", false, "Cheer", 0.8f), "Cheer");
 
   GameObject& waiting = ui::image(
@@ -153,7 +153,7 @@ void battlePanel(GameObject& canvas, TouchControl& c) {
                     .colour = ui::kDark});
   cheers(ready, cheerController("ReadyPress", "click", false, "Pressed", 0.3f), "Pressed");
 
-  GameObject& count = ui::element(battle, {.name = "StartCount", .at = {360.0f, -680.0f}, .size = {520.0f, 260.0f}});
+  GameObject& count = ui::element(battle, {.name = "StartCount", .at = {360.0f, -800.0f}, .size = {520.0f, 260.0f}});
   count.addComponent<AudioSource>().playOnAwake = false;
   ui::label(count, {.name = "count",
                     .text = "3",
@@ -177,22 +177,22 @@ void diePanel(GameObject& canvas, TouchControl& c) {
   ui::image(die,
             {.name = "Image", .at = {360.0f, -140.0f}, .size = {130.0f, 130.0f}, .sprite = "star", .colour = kGold});
   ui::label(die,
-            {.name = "TextWinLose", .text = "", .at = {360.0f, -400.0f}, .size = {640.0f, 130.0f}, .fontSize = 110});
-  GameObject& win = prizeCard(die, {360.0f, -540.0f});
+            {.name = "TextWinLose", .text = "", .at = {360.0f, -320.0f}, .size = {640.0f, 130.0f}, .fontSize = 110});
+  GameObject& win = prizeCard(die, {360.0f, -470.0f});
   cheers(win, cheerController("PrizeFly", "winfly", true, "Fly", 0.7f), "Fly");
   win.setActive(false);  // the winner's results show it
   ui::button(die, {.name = "ReadyAgain",
                    .caption = "READY AGAIN",
-                   .at = {360.0f, -930.0f},
+                   .at = {360.0f, -620.0f},
                    .size = {420.0f, 110.0f},
                    .colour = {0.35f, 0.8f, 0.4f, 1.0f}});
   ui::button(die, {.name = "BtnGiveUp",
                    .caption = "Give Up",
-                   .at = {270.0f, -1070.0f},
+                   .at = {270.0f, -750.0f},
                    .size = {300.0f, 100.0f},
                    .colour = {0.9f, 0.4f, 0.35f, 1.0f}});
   GameObject& share = ui::button(die, {.name = "ShareButton",
-                                       .at = {520.0f, -1070.0f},
+                                       .at = {520.0f, -750.0f},
                                        .size = {100.0f, 100.0f},
                                        .colour = ui::kWhite,
                                        .sprite = "share"});

@@ -1,5 +1,6 @@
 #pragma once
 // Every value of the battle's scene data that the game leaves open, chosen once.
+#include "platform/core/math.h"
 
 namespace tb::scenes::run {
 
@@ -71,6 +72,10 @@ inline constexpr SliderRange kBotSlider{0.0f, 4.0f};
 // The room list and the player list: row heights on the reference canvas.
 inline constexpr float kRoomRowHeight = 120.0f;
 inline constexpr float kPlayerRowHeight = 56.0f;
+// The player list's centre on the screen-wide holder the run controller moves and scales: at
+// 1.1 (lobby and race) it lies in the upper left, over the far track and clear of the bear and
+// the ready button; at 1.3 moved to (110, -554) (the results) under the result's buttons.
+inline constexpr Vec2 kPlayerListAt{292.7f, -508.2f};
 
 // Where every avatar is made: on the start line, in the middle of the track.
 inline constexpr float kSpawnZ = -25.0f;

@@ -16,6 +16,7 @@ TEST_F(BattleTapsTest, ThePlayerListLetsTheTapsThroughToTheBear) {
   runtime().start(4);
   frames(3);
   ASSERT_TRUE(bear().isBattleMode());
+  if (GameObject* bonus = world().find("Canvas/DailyBonus")) bonus->setActive(false);  // a dialog of its own
   world().input().setScreenSize(720, 1280);
   GameObject* content = world().find("Canvas/panelInMultiGame/PlayerList/Viewport/Content");
   ASSERT_NE(content, nullptr);
