@@ -1,6 +1,5 @@
 // The customisation screen in the window: the bear stands in view between the slot and reward
 // columns, and no part of the interface runs off the screen or into another.
-#include <filesystem>
 
 #include "app/game_runtime.h"
 #include "frontend_fixture.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/text.h"
 #include "scenes/scene_catalog.h"
 #include "shop/character_custom.h"
+#include "window_game.h"
 
 namespace tb::test {
 namespace {
@@ -20,31 +20,21 @@ class CustomSceneTest : public FrontendTest {
   void SetUp() override {
     FrontendTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    dir_ = std::filesystem::temp_directory_path() / ("tb_custom_scene_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    RuntimeConfig config;
-    config.headless = false;
-    config.dataDir = dir_;
-    config.cacheDir = dir_ / "cache";
-    runtime_ = std::make_unique<GameRuntime>(config);
-    runtime_->prefs()->setString("username", "Ann");
-    runtime_->prefs()->setInt("tutor", 3);
-    runtime_->start(scenes::kCustomScene);
+    game_ = std::make_unique<WindowGame>("custom_scene");
+    GameRuntime& runtime = game_->runtime();
+    runtime.prefs()->setString("username", "Ann");
+    runtime.prefs()->setInt("tutor", 3);
+    runtime.start(scenes::kCustomScene);
   }
-  void TearDown() override {
-    runtime_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  World& world() { return runtime_->world(); }
+  void TearDown() override { game_.reset(); }
+  World& world() { return game_->runtime().world(); }
   Rect rectOf(const std::string& path) {
     GameObject* o = world().find(path);
     EXPECT_TRUE(o) << path;
     return o ? o->getComponent<RectTransform>()->screenRect() : Rect{};
   }
 
-  std::filesystem::path dir_;
-  std::unique_ptr<GameRuntime> runtime_;
+  std::unique_ptr<WindowGame> game_;
 };
 
 struct Window {

@@ -15,6 +15,7 @@
 #include "run/widgets.h"
 #include "scenes/scene_catalog.h"
 #include "sharing/screenshoot.h"
+#include "window_game.h"
 #include "world/catchme.h"
 
 #define STB_IMAGE_STATIC
@@ -29,13 +30,8 @@ class RunSceneTest : public FrontendTest {
   void SetUp() override {
     FrontendTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    dir_ = std::filesystem::temp_directory_path() / ("tb_run_scene_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    RuntimeConfig config;
-    config.headless = false;
-    config.dataDir = dir_;
-    config.cacheDir = dir_ / "cache";
-    runtime_ = std::make_unique<GameRuntime>(config);
+    game_ = std::make_unique<WindowGame>("run_scene");
+    runtime_ = &game_->runtime();
     // A returning player: the one-time hint cards stay closed.
     for (const char* seen : {"1stRun", "1stJump", "1stHitCross", "1stChase"}) runtime_->prefs()->setInt(seen, 1);
     frontend_->attach(runtime_->world());
@@ -43,9 +39,8 @@ class RunSceneTest : public FrontendTest {
   }
   void TearDown() override {
     if (runtime_) frontend_->detach(runtime_->world());
-    runtime_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    runtime_ = nullptr;
+    game_.reset();
   }
 
   World& world() { return runtime_->world(); }
@@ -124,8 +119,8 @@ class RunSceneTest : public FrontendTest {
 
   static constexpr int kWidth = 540, kHeight = 960;
   int width_ = kWidth, height_ = kHeight;  // the window's pixels
-  std::filesystem::path dir_;
-  std::unique_ptr<GameRuntime> runtime_;
+  std::unique_ptr<WindowGame> game_;
+  GameRuntime* runtime_ = nullptr;  // the game's, while it lives
 };
 
 TEST_F(RunSceneTest, BearAndTrackShowInTheirColours) {
@@ -363,7 +358,7 @@ TEST_F(RunSceneTest, TheSharedPictureLeavesTheEndButtonsOutUnlessABattleStarted)
     shot->shareScreen();
     frames(1);
     int w = 0, h = 0, n = 0;
-    unsigned char* png = stbi_load((dir_ / "cache" / "shared img.png").c_str(), &w, &h, &n, 4);
+    unsigned char* png = stbi_load((game_->dataDir() / "cache" / "shared img.png").c_str(), &w, &h, &n, 4);
     ASSERT_NE(png, nullptr);
     RgbaImage picture;
     picture.width = w;
