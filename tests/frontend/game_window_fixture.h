@@ -1,18 +1,15 @@
 #pragma once
-// A whole game in the shared test window, one window shape per test parameter: its own data
-// folder, the scene to look at, and checks that elements lie inside the window and apart.
-#include <unistd.h>
-
-#include <filesystem>
+// A game of the window (window_game.h) in the shared test window, one window shape per test
+// parameter, with checks that elements lie inside the window and apart.
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "app/game_runtime.h"
 #include "frontend_fixture.h"
 #include "platform/prefs/preferences_store.h"
 #include "platform/ui/rect_transform.h"
+#include "window_game.h"
 
 namespace tb::test {
 
@@ -26,26 +23,15 @@ inline std::string windowShapeName(const ::testing::TestParamInfo<Window>& info)
 
 class GameWindowTest : public FrontendTest, public ::testing::WithParamInterface<Window> {
  protected:
-  // Starts the game (as in a window unless `headless`) on `scene` (-1: the first scene), after
-  // `before` set up its profile.
-  void startGame(const std::string& name, int scene, bool headless,
-                 const std::function<void(PreferencesStore&)>& before = {}) {
-    dir_ = std::filesystem::temp_directory_path() / ("tb_" + name + "_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    RuntimeConfig config;
-    config.headless = headless;
-    config.dataDir = dir_;
-    config.cacheDir = dir_ / "cache";
-    runtime_ = std::make_unique<GameRuntime>(config);
-    if (before) before(*runtime_->prefs());
-    runtime_->start(scene);
+  // Starts a game of the window (its folder named after `name`) on `scene` (-1: the first
+  // scene), after `before` set up its profile.
+  void startGame(const std::string& name, int scene, const std::function<void(PreferencesStore&)>& before = {}) {
+    game_ = std::make_unique<WindowGame>(name);
+    if (before) before(*game_->runtime().prefs());
+    game_->runtime().start(scene);
   }
-  void TearDown() override {
-    runtime_.reset();
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-  }
-  World& world() { return runtime_->world(); }
+  void TearDown() override { game_.reset(); }
+  World& world() { return game_->runtime().world(); }
   Rect rectOf(const char* path) {
     GameObject* o = world().find(path);
     EXPECT_TRUE(o) << path;
@@ -68,8 +54,7 @@ class GameWindowTest : public FrontendTest, public ::testing::WithParamInterface
     }
   }
 
-  std::filesystem::path dir_;
-  std::unique_ptr<GameRuntime> runtime_;
+  std::unique_ptr<WindowGame> game_;
 };
 
 }  // namespace tb::test

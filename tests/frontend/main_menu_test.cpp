@@ -16,7 +16,7 @@ class MainMenuTest : public GameWindowTest {
     FrontendTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     // A player past the guided tutorial: the start scene goes on to the main menu.
-    startGame("main_menu", -1, false, [](PreferencesStore& p) { p.setInt("tutor", 1); });
+    startGame("main_menu", -1, [](PreferencesStore& p) { p.setInt("tutor", 1); });
   }
 };
 

@@ -16,7 +16,7 @@ class TutorialSceneTest : public GameWindowTest {
   void SetUp() override {
     FrontendTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    startGame("tutorial_scene", scenes::kTutorialScene, true);
+    startGame("tutorial_scene", scenes::kTutorialScene);
   }
 };
 
