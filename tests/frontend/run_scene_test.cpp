@@ -501,5 +501,22 @@ TEST_F(BattleScreensShots, LobbySettingsCountdownRaceKnockDownAndResults) {
   }
 }
 
+// On its side too: the lobby's parts and the results' buttons lie inside a landscape window.
+TEST_F(BattleScreensShots, TheLobbyAndTheResultsFitALandscapeWindow) {
+  width_ = 1280;
+  height_ = 720;
+  enterLobby();
+  shot("LobbyLandscape");
+  for (const char* part : {"Ready", "WIN", "Button"})
+    EXPECT_TRUE(inside(std::string("Canvas/BattleUIPanel/") + part)) << part;
+  startRace();
+  frames(5 * 60);
+  control().BattleWinnerName = "Ann";
+  control().setPhase(RunPhase::BattleOver);
+  shot("ResultsLandscape");
+  for (const char* part : {"TextWinLose", "WIN", "ReadyAgain", "BtnGiveUp", "ShareButton"})
+    EXPECT_TRUE(inside(std::string("Canvas/BattleUIDiePanel/") + part)) << part;
+}
+
 }  // namespace
 }  // namespace tb::test

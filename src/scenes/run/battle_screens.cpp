@@ -26,6 +26,9 @@ namespace {
 
 const Colour kGold{1.0f, 0.84f, 0.25f, 1.0f};
 const Colour kCard{0.12f, 0.15f, 0.24f, 0.88f};
+// The panels' parts hang from the top centre, so they stay in the middle of a wide window; x is
+// from the centre line.
+const Vec2 kTopCentre{0.5f, 1.0f};
 
 // A one-parameter animator: `parameter` (a trigger, or a bool when `isBool`) puts it in the
 // state `state`, which the element's pulse shows.
@@ -53,7 +56,8 @@ void cheers(GameObject& element, std::shared_ptr<const AnimatorController> contr
 
 // The pot: a trophy, the word and the coins.
 GameObject& prizeCard(GameObject& parent, Vec2 at) {
-  GameObject& win = ui::image(parent, {.name = "WIN", .at = at, .size = {380.0f, 120.0f}, .colour = kCard});
+  GameObject& win =
+      ui::image(parent, {.name = "WIN", .at = at, .size = {380.0f, 120.0f}, .anchor = kTopCentre, .colour = kCard});
   ui::image(win,
             {.name = "Trophy", .at = {60.0f, -60.0f}, .size = {80.0f, 80.0f}, .sprite = "trophy", .colour = kGold});
   ui::label(win, {.name = "Caption", .text = "PRIZE", .at = {160.0f, -34.0f}, .size = {140.0f, 40.0f}, .fontSize = 26});
@@ -114,12 +118,15 @@ void roomSettings(GameObject& battle) {
 void battlePanel(GameObject& canvas, TouchControl& c) {
   GameObject& battle = ui::stretched(canvas, {.name = "BattleUIPanel"});
 
-  GameObject& win = prizeCard(battle, {360.0f, -250.0f});  // above the player list
+  GameObject& win = prizeCard(battle, {0.0f, -250.0f});  // above the player list
   cheers(win, cheerController("PrizeCheer", "winner", false, "Cheer", 0.8f), "Cheer");
 
-  GameObject& waiting = ui::image(
-      battle,
-      {.name = "Waiting", .at = {360.0f, -820.0f}, .size = {560.0f, 260.0f}, .colour = kCard, .catchesTaps = true});
+  GameObject& waiting = ui::image(battle, {.name = "Waiting",
+                                           .at = {0.0f, -820.0f},
+                                           .size = {560.0f, 260.0f},
+                                           .anchor = kTopCentre,
+                                           .colour = kCard,
+                                           .catchesTaps = true});
   ui::label(waiting, {.name = "Text",
                       .text = "Waiting for other players...",
                       .at = {280.0f, -70.0f},
@@ -133,8 +140,9 @@ void battlePanel(GameObject& canvas, TouchControl& c) {
 
   GameObject& ready = ui::button(battle, {.name = "Ready",
                                           .caption = "",
-                                          .at = {360.0f, -820.0f},
+                                          .at = {0.0f, -820.0f},
                                           .size = {440.0f, 180.0f},
+                                          .anchor = kTopCentre,
                                           .colour = {0.35f, 0.8f, 0.4f, 1.0f}});
   ui::label(ready, {.name = "Caption",
                     .text = "READY",
@@ -153,7 +161,8 @@ void battlePanel(GameObject& canvas, TouchControl& c) {
                     .colour = ui::kDark});
   cheers(ready, cheerController("ReadyPress", "click", false, "Pressed", 0.3f), "Pressed");
 
-  GameObject& count = ui::element(battle, {.name = "StartCount", .at = {360.0f, -800.0f}, .size = {520.0f, 260.0f}});
+  GameObject& count = ui::element(
+      battle, {.name = "StartCount", .at = {0.0f, -800.0f}, .size = {520.0f, 260.0f}, .anchor = kTopCentre});
   count.addComponent<AudioSource>().playOnAwake = false;
   ui::label(count, {.name = "count",
                     .text = "3",
@@ -174,26 +183,37 @@ void diePanel(GameObject& canvas, TouchControl& c) {
   dim.raycastTarget = true;
   dim.setEnabled(false);  // on with the results only
 
-  ui::image(die,
-            {.name = "Image", .at = {360.0f, -140.0f}, .size = {130.0f, 130.0f}, .sprite = "star", .colour = kGold});
-  ui::label(die,
-            {.name = "TextWinLose", .text = "", .at = {360.0f, -320.0f}, .size = {640.0f, 130.0f}, .fontSize = 110});
-  GameObject& win = prizeCard(die, {360.0f, -470.0f});
+  ui::image(die, {.name = "Image",
+                  .at = {0.0f, -140.0f},
+                  .size = {130.0f, 130.0f},
+                  .anchor = kTopCentre,
+                  .sprite = "star",
+                  .colour = kGold});
+  ui::label(die, {.name = "TextWinLose",
+                  .text = "",
+                  .at = {0.0f, -320.0f},
+                  .size = {640.0f, 130.0f},
+                  .anchor = kTopCentre,
+                  .fontSize = 110});
+  GameObject& win = prizeCard(die, {0.0f, -470.0f});
   cheers(win, cheerController("PrizeFly", "winfly", true, "Fly", 0.7f), "Fly");
   win.setActive(false);  // the winner's results show it
   ui::button(die, {.name = "ReadyAgain",
                    .caption = "READY AGAIN",
-                   .at = {360.0f, -620.0f},
+                   .at = {0.0f, -620.0f},
                    .size = {420.0f, 110.0f},
+                   .anchor = kTopCentre,
                    .colour = {0.35f, 0.8f, 0.4f, 1.0f}});
   ui::button(die, {.name = "BtnGiveUp",
                    .caption = "Give Up",
-                   .at = {270.0f, -750.0f},
+                   .at = {-90.0f, -750.0f},
                    .size = {300.0f, 100.0f},
+                   .anchor = kTopCentre,
                    .colour = {0.9f, 0.4f, 0.35f, 1.0f}});
   GameObject& share = ui::button(die, {.name = "ShareButton",
-                                       .at = {520.0f, -750.0f},
+                                       .at = {160.0f, -750.0f},
                                        .size = {100.0f, 100.0f},
+                                       .anchor = kTopCentre,
                                        .colour = ui::kWhite,
                                        .sprite = "share"});
   if (auto* shot = canvas.getComponent<Screenshoot>())
