@@ -199,6 +199,12 @@ void CharacterCustom::unequip(int slot) {
       widgets::show(s->find("back"), true);
     }
   worn::wear(plyrEq.get(), kindOfSlot(slot), "");
+  // Bag and cloth share the chest: taking one off must not leave the other off too.
+  if (slot == 1 || slot == kBagSlot) {
+    const TypeItem other = slot == 1 ? TypeItem::Bag : TypeItem::Cloth;
+    if (const std::string name = p.userString(worn::useKey(other)); !name.empty())
+      worn::wear(plyrEq.get(), other, name);
+  }
 }
 
 }  // namespace tb

@@ -91,6 +91,7 @@ void CharacterCustom::applySkin() {
 }
 
 void CharacterCustom::setPlayButtons(bool interactable) {
+  if (leaving_) return;  // a pressed button stays pressed while the run scene loads
   for (const Ref<GameObject>* button : {&RunButton, &BattleButton, &TrainingButton})
     widgets::setInteractable(*button, interactable);
   GameObject* run = RunButton.get();

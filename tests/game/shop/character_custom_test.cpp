@@ -202,6 +202,28 @@ TEST_F(CharacterCustomTest, TheBearWearsItsClothUnlessABagHoldsTheChest) {
   }
 }
 
+// Taking the cloth off with its slot leaves the worn bag on the chest they share, and the reverse.
+TEST_F(CharacterCustomTest, TakingOffOneChestItemKeepsTheOther) {
+  const struct {
+    int slot;
+    const char* off;
+    const char* kept;
+  } cases[] = {{1, "Scarf", "Satchel"}, {2, "Satchel", "Scarf"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.off);
+    prefs().setString("Ann_clothUse", "Scarf");
+    prefs().setString("Ann_bagUse", "Satchel");
+    openCustom();
+    custom().ChangeEqSlotDirect(c.slot);
+    custom().unequip(c.slot);
+    frames(1);
+    const std::string chest = std::string(PlayerEquipment::kChestBone) + "/";
+    GameObject& bear = *world().findWithTag("Player");
+    EXPECT_FALSE(bear.find(chest + c.off));
+    EXPECT_TRUE(bear.find(chest + c.kept));
+  }
+}
+
 TEST_F(CharacterCustomTest, ANewPlayerOwnsPolarOnlyAndLockedSkinsBlockThePlayButtons) {
   openCustom();
   CharacterCustom& c = custom();
