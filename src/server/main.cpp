@@ -33,6 +33,8 @@ const char* kUsage =
     "                          (letters, digits, '-', '_', '.'; unique in the fleet)\n"
     "  --rooms-public-address HOST[:PORT]  where players of the other servers reach this one\n"
     "                          (needed with --rooms-shard; the port defaults to the rooms port)\n"
+    "  --rooms-spread N        a new room goes to the least loaded server of the fleet when that one\n"
+    "                          has N players fewer than this one (default 16; 0 = always here)\n"
     "  --latest-version TEXT   application version the update notice compares with (default 1.0)\n"
     "  --latest-version-code N its version code (default 1)\n"
     "  --no-rooms | --no-services   run only one of the two\n"
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
   services.databasePath = "tottlebear-services.sqlite";
   bool runRooms = true, runServices = true;
   std::string shardId, publicAddress;
+  int spreadMargin = tb::rooms::ShardConfig{}.spreadMargin;
 
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -110,6 +113,8 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--rooms-public-address") {
       publicAddress = next();
+    } else if (a == "--rooms-spread") {
+      spreadMargin = number(next());
     } else if (a == "--latest-version") {
       services.latestAppVersion = next();
     } else if (a == "--latest-version-code") {
@@ -154,6 +159,7 @@ int main(int argc, char** argv) {
     tb::rooms::ShardConfig shard;
     shard.id = shardId;
     shard.redisAddress = services.redisAddress;
+    shard.spreadMargin = spreadMargin;
     const auto colon = publicAddress.rfind(':');
     shard.publicHost = publicAddress.substr(0, colon);
     if (colon != std::string::npos) {

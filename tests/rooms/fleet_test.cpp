@@ -22,15 +22,17 @@ using tb::test::PrivateRedis;
 
 class ShardProcess {
  public:
-  ShardProcess(const std::string& id, const std::string& redis, const std::filesystem::path& dir) {
+  ShardProcess(const std::string& id, const std::string& redis, const std::filesystem::path& dir,
+               const std::string& spread = "16") {
     port_ = static_cast<std::uint16_t>(test::freeLoopbackPort());
     log_ = (dir / (id + ".log")).string();
     test::SpawnOptions options;
     options.logFile = log_;
     options.deathSignal = SIGKILL;
-    pid_ = test::spawn({TB_SERVER_BINARY, "--no-services", "--bind", "127.0.0.1", "--rooms-port", std::to_string(port_),
-                        "--redis", redis, "--rooms-shard", id, "--rooms-public-address", "127.0.0.1"},
-                       options);
+    pid_ = test::spawn(
+        {TB_SERVER_BINARY, "--no-services", "--bind", "127.0.0.1", "--rooms-port", std::to_string(port_), "--redis",
+         redis, "--rooms-shard", id, "--rooms-public-address", "127.0.0.1", "--rooms-spread", spread},
+        options);
     for (int i = 0; i < 300 && !logHas("in the fleet as"); ++i) std::this_thread::sleep_for(20ms);
   }
   ~ShardProcess() {
@@ -180,6 +182,38 @@ TEST_F(FleetTest, APlayerSeesAnotherServersRoomAndIsSentThereToJoinIt) {
   EXPECT_EQ(dave.events.created, 0);
 }
 
+TEST_F(FleetTest, ANewRoomGoesToTheLeastLoadedServerOnceItIsLighterByTheMargin) {
+  a_.reset();
+  b_.reset();
+  a_ = std::make_unique<ShardProcess>("a", redis_->address(), dir_, "3");
+  b_ = std::make_unique<ShardProcess>("b", redis_->address(), dir_, "3");
+  ASSERT_TRUE(a_->up() && b_->up());
+  for (int i = 0; i < 4; ++i) client("Idle" + std::to_string(i), *a_);
+
+  // Loads travel with the heartbeats: asked again until A has heard of B's.
+  TestClient& maker = client("Maker", *a_);
+  bool moved = false;
+  int made = 0;
+  for (int attempt = 0; attempt < 30 && !moved; ++attempt) {
+    const std::string room = "spread" + std::to_string(attempt);
+    ++made;
+    ASSERT_TRUE(maker.client.createRoom(room, battleOptions()));
+    ASSERT_TRUE(until([&] { return maker.client.inRoom(); }));
+    moved = maker.client.serverAddress() == b_->address();
+    if (moved) break;
+    ASSERT_TRUE(maker.client.leaveRoom());
+    ASSERT_TRUE(until([&] { return maker.client.state() == ClientState::ConnectedToMaster; }));
+    pumpFor(queue_, 300ms);
+  }
+  EXPECT_TRUE(moved) << "A has five players, B none: the room is made on B";
+  EXPECT_EQ(maker.events.created, made) << "the move is not seen: one creation per room";
+  EXPECT_TRUE(maker.events.disconnects.empty());
+
+  // B is the lighter one now only by less than the margin: its rooms stay on it.
+  TestClient& keeper = inRoom("Keeper", *b_, "stays");
+  EXPECT_EQ(keeper.client.serverAddress(), b_->address());
+}
+
 TEST_F(FleetTest, TheLastSeatGoesToOnePlayerWhicheverServerEachCameThrough) {
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
@@ -211,6 +245,16 @@ TEST_F(FleetTest, AServerThatDiesLeavesTheDirectoryAndBattlesElsewhereGoOn) {
   ASSERT_TRUE(until([&] { return lists(watcher, "beta") && lists(watcher, "alpha"); }));
 
   b_->kill();
+  // Until the directory notices, a join is still sent to B: the client finds B gone, goes back
+  // to A and hears that the join failed, without losing its connection.
+  TestClient& hasty = client("Hasty", *a_);
+  ASSERT_TRUE(hasty.client.joinRoom("beta"));
+  ASSERT_TRUE(until([&] { return !hasty.events.joinFailures.empty(); }, 30s));
+  EXPECT_EQ(hasty.events.joinFailures.front(), RoomsError::RoomNotFound);
+  EXPECT_TRUE(hasty.client.isConnected());
+  EXPECT_TRUE(hasty.events.disconnects.empty());
+  EXPECT_EQ(hasty.client.serverAddress(), a_->address());
+
   EXPECT_TRUE(until([&] { return !lists(watcher, "beta"); }, 20s)) << "swept once its heartbeat lapsed";
   EXPECT_TRUE(lists(watcher, "alpha"));
   EXPECT_TRUE(a_->logHas("server b is gone"));

@@ -96,6 +96,7 @@ class RoomsClient : public RoomsService {
   void onStreams(const msg::StreamRelay& m);
   void onSceneLoaded(const msg::SceneLoaded& m);
   void onRedirect(const msg::Redirect& m);
+  void failPendingEnter(RoomsError code, const std::string& message);
   void onLinkDown(DisconnectCause cause);
 
   // What leaving a room leaves behind for the listeners to hear about.
@@ -125,6 +126,7 @@ class RoomsClient : public RoomsService {
   std::optional<ClientMessage> pendingEnter_;
   bool redirecting_ = false;
   bool redirected_ = false;
+  bool returningHome_ = false;  // the server we were sent to could not be reached
   int playersOnline_ = 0;
   bool syncScene_ = false;
   std::uint32_t nextRequest_ = 0;

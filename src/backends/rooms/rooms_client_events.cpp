@@ -51,6 +51,15 @@ void RoomsClient::apply(ServerMessage& message) {
 }
 
 void RoomsClient::onWelcome(const msg::Welcome& m) {
+  if (returningHome_ && state_ == ClientState::Joining && pendingEnter_) {
+    // Back where we started; the request failed, the connection did not.
+    returningHome_ = false;
+    playersOnline_ = m.playersOnline;
+    if (nickName_ != helloNickName_) send(msg::SetNickName{nickName_});
+    if (inLobby_) send(msg::JoinLobby{});
+    failPendingEnter(RoomsError::RoomNotFound, "the room's server cannot be reached");
+    return;
+  }
   if (redirecting_ && state_ == ClientState::Joining && pendingEnter_) {
     // Arrived where the room lives: back into the lobby when we were in one (leaving the room
     // returns there), then the same request again. The game saw none of the move.
@@ -182,6 +191,18 @@ void RoomsClient::onLeftRoom(const msg::LeftRoom& m) {
 }
 
 void RoomsClient::onLinkDown(DisconnectCause cause) {
+  if (redirecting_ && state_ == ClientState::Joining) {
+    // The server holding the room is gone (the directory had not noticed yet): go home.
+    log("rooms: " + serverAddress() + " cannot be reached, back to " + homeHost_ + ":" + std::to_string(homePort_));
+    redirecting_ = false;
+    returningHome_ = true;
+    config_.host = homeHost_;
+    config_.port = homePort_;
+    ++epoch_;
+    link_.open(epoch_, hello_);
+    return;
+  }
+  returningHome_ = false;
   log(std::string("rooms: disconnected: ") + disconnectCauseName(cause));
   Departure gone = takeRoom();
   state_ = ClientState::Disconnected;
@@ -306,13 +327,7 @@ void RoomsClient::onRedirect(const msg::Redirect& m) {
   if (state_ != ClientState::Joining || !pendingEnter_ || redirecting_) return;
   if (redirected_) {
     // Sent on twice for one request: the servers disagree about the room; give up on it.
-    msg::RoomJoinFailed failed;
-    failed.request = std::holds_alternative<msg::CreateRoom>(*pendingEnter_) ? MessageType::CreateRoom
-                     : std::holds_alternative<msg::JoinRoom>(*pendingEnter_) ? MessageType::JoinRoom
-                                                                             : MessageType::JoinOrCreateRoom;
-    failed.code = RoomsError::RoomNotFound;
-    failed.message = "the room moved while joining";
-    onJoinFailed(failed);
+    failPendingEnter(RoomsError::RoomNotFound, "the room moved while joining");
     return;
   }
   log("rooms: the room is on " + m.host + ":" + std::to_string(m.port) + ", moving there");
@@ -323,6 +338,16 @@ void RoomsClient::onRedirect(const msg::Redirect& m) {
   link_.close();
   ++epoch_;
   link_.open(epoch_, hello_);
+}
+
+void RoomsClient::failPendingEnter(RoomsError code, const std::string& message) {
+  msg::RoomJoinFailed failed;
+  failed.request = std::holds_alternative<msg::CreateRoom>(*pendingEnter_) ? MessageType::CreateRoom
+                   : std::holds_alternative<msg::JoinRoom>(*pendingEnter_) ? MessageType::JoinRoom
+                                                                           : MessageType::JoinOrCreateRoom;
+  failed.code = code;
+  failed.message = message;
+  onJoinFailed(failed);
 }
 
 }  // namespace tb::rooms

@@ -14,6 +14,25 @@ void ServerLogic::claimName(Session& s, MessageType request, const std::string& 
   directory_->claim(token, s.app->version, name);
 }
 
+bool ServerLogic::sendToLighterServer(Session& s) {
+  const int margin = directory_->config().spreadMargin;
+  if (margin <= 0 || s.protocol < wire::kFirstRedirectingVersion) return false;
+  int load = 0;
+  for (const auto& [version, app] : apps_) load += app.players;
+  const std::shared_ptr<const RemoteView> view = directory_->remote();
+  const ShardLoad* lightest = nullptr;
+  for (const ShardLoad& shard : view->shards)
+    if (!lightest || shard.players < lightest->players) lightest = &shard;
+  // Counts are up to a second old on either side: the margin keeps rooms from hopping back and
+  // forth between servers of about the same load.
+  if (!lightest || lightest->players + margin > load) return false;
+  msg::Redirect r;
+  r.host = lightest->address.host;
+  r.port = lightest->address.port;
+  sendTo(s.peer, r);
+  return true;
+}
+
 void ServerLogic::findElsewhere(Session& s, MessageType request, const std::string& name) {
   const std::uint64_t token = ++nextToken_;
   pending_[token] = PendingEnter{s.peer, request, s.app->version, name, {}};

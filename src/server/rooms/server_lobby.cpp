@@ -73,6 +73,11 @@ void ServerLogic::sendListParts(const std::vector<PeerId>& to, bool reset, int p
 
 void ServerLogic::flushLobbies() {
   bool anyCountChanged = false;
+  if (directory_) {
+    int load = 0;
+    for (const auto& [version, app] : apps_) load += app.players;
+    directory_->setLoad(load);
+  }
   for (auto it = apps_.begin(); it != apps_.end();) {
     AppSpace& app = it->second;
     std::vector<Bytes> entries;
@@ -124,8 +129,8 @@ void ServerLogic::flushLobbies() {
 void ServerLogic::collectRemote(AppSpace& app, std::vector<Bytes>& entries) {
   const std::shared_ptr<const RemoteView> view = directory_->remote();
   static const RemoteRooms none;
-  auto found = view->find(app.version);
-  const RemoteRooms& remote = found == view->end() ? none : found->second;
+  auto found = view->apps.find(app.version);
+  const RemoteRooms& remote = found == view->apps.end() ? none : found->second;
   app.remotePlayers = remote.players;
   std::map<std::string, Bytes> listed;
   for (const auto& [name, listing] : remote.listings) {

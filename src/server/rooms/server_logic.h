@@ -144,6 +144,7 @@ class ServerLogic : public TransportHandler {
 
   // The fleet's shared directory (server_fleet.cpp).
   void claimName(Session& s, MessageType request, const std::string& name, const RoomOptions& options);
+  bool sendToLighterServer(Session& s);
   void findElsewhere(Session& s, MessageType request, const std::string& name);
   bool waitForClaim(Session& s, MessageType request, const std::string& name);
   void onDirectoryAnswers();

@@ -32,6 +32,7 @@ void ServerLogic::createRoom(Session& s, MessageType request, const std::string&
   if (Room::countAfter({}, options.customProperties) > static_cast<std::size_t>(config_.maxRoomProperties))
     return joinFailed(s, request, RoomsError::TooManyProperties, "too many room properties");
   // In a fleet the name must be free on every server first; the room opens once it is ours.
+  if (directory_ && request == MessageType::CreateRoom && sendToLighterServer(s)) return;
   if (directory_) return claimName(s, request, name, options);
   openRoom(s, name, options, app.nextOrder++);
 }

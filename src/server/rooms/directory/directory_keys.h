@@ -11,6 +11,7 @@
 //   tb:listing:<app>           hash room name -> "<id>\n<encoded listing>" of listed rooms
 //   tb:presence:<app>          hash server id -> players on it
 //   tb:apps                    set of app versions with presence
+//   tb:load                    hash server id -> players on it, of every version
 #include <string>
 
 namespace tb::rooms::directory {
@@ -26,6 +27,7 @@ inline std::string listingKey(const std::string& app) { return "tb:listing:" + a
 inline std::string presenceKey(const std::string& app) { return "tb:presence:" + app; }
 inline constexpr const char* kShards = "tb:shards";
 inline constexpr const char* kApps = "tb:apps";
+inline constexpr const char* kLoad = "tb:load";
 
 // KEYS room, shard-rooms, order; ARGV id, member. {1, order} when the name is ours now,
 // {0, holder, "host:port" or ""} when another server holds it.
@@ -76,6 +78,7 @@ for _, m in ipairs(members) do
 end
 redis.call('DEL', 'tb:shard-rooms:' .. id)
 for _, app in ipairs(redis.call('SMEMBERS', 'tb:apps')) do redis.call('HDEL', 'tb:presence:' .. app, id) end
+redis.call('HDEL', 'tb:load', id)
 redis.call('SREM', 'tb:shards', id)
 return #members
 )";

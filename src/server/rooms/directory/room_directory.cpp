@@ -97,6 +97,11 @@ void RoomDirectory::setPlayers(const std::string& app, int players) {
   players_[app] = players;
 }
 
+void RoomDirectory::setLoad(int players) {
+  std::lock_guard lock(mutex_);
+  load_ = players;
+}
+
 std::vector<DirectoryAnswer> RoomDirectory::takeAnswers() {
   std::lock_guard lock(mutex_);
   std::vector<DirectoryAnswer> out;
@@ -230,8 +235,10 @@ void RoomDirectory::serve(Request& r) {
 void RoomDirectory::heartbeat() {
   std::map<std::pair<std::string, std::string>, std::optional<Bytes>> changes;
   std::map<std::string, int> players;
+  int load = 0;
   {
     std::lock_guard lock(mutex_);
+    load = load_;
     changes.swap(toPublish_);
     players = players_;
     std::erase_if(players_, [](const auto& p) { return p.second == 0; });
@@ -248,6 +255,7 @@ void RoomDirectory::heartbeat() {
   std::vector<std::vector<std::string>> batch;
   batch.push_back({"SET", directory::shardKey(config_.id), address(), "PX", std::to_string(config_.expiryMs)});
   batch.push_back({"SADD", directory::kShards, config_.id});
+  batch.push_back({"HSET", directory::kLoad, config_.id, std::to_string(load)});
   for (const auto& [key, listing] : changes) {
     if (!claimed_.count(key)) continue;
     auto it = published_.find(key);
@@ -302,25 +310,31 @@ void RoomDirectory::readView(std::vector<std::string> apps) {
   auto shards = redis_.command({"SMEMBERS", directory::kShards}, &why);
   if (!shards || shards->isError()) return setAvailable(false, shards ? shards->text : why);
   std::vector<std::string> others;
-  std::vector<std::vector<std::string>> batch;
+  std::vector<std::vector<std::string>> batch{{"HGETALL", directory::kLoad}};
   for (const RedisReply& s : shards->elements) {
     if (s.text == config_.id) continue;
     others.push_back(s.text);
-    batch.push_back({"EXISTS", directory::shardKey(s.text)});
+    batch.push_back({"GET", directory::shardKey(s.text)});
   }
+  auto view = std::make_shared<RemoteView>();
   std::set<std::string> live;
-  if (!batch.empty()) {
-    auto alive = redis_.pipeline(batch, &why);
-    if (!alive) return setAvailable(false, why);
-    for (std::size_t i = 0; i < others.size(); ++i) {
-      if ((*alive)[i].asInt() == 1)
-        live.insert(others[i]);
-      else
-        sweep(others[i]);
+  auto alive = redis_.pipeline(batch, &why);
+  if (!alive) return setAvailable(false, why);
+  std::map<std::string, int> loads;
+  const auto& loadPairs = (*alive)[0].elements;
+  for (std::size_t k = 0; k + 1 < loadPairs.size(); k += 2)
+    loads[loadPairs[k].text] = static_cast<int>(loadPairs[k + 1].asInt());
+  for (std::size_t i = 0; i < others.size(); ++i) {
+    const RedisReply& heartbeat = (*alive)[i + 1];
+    if (heartbeat.isNil()) {
+      sweep(others[i]);
+      continue;
     }
+    live.insert(others[i]);
+    if (auto address = parseShardAddress(heartbeat.text))
+      view->shards.push_back({others[i], *address, loads.count(others[i]) ? loads[others[i]] : 0});
   }
 
-  auto view = std::make_shared<RemoteView>();
   batch.clear();
   for (const std::string& app : apps) {
     batch.push_back({"HGETALL", directory::listingKey(app)});
@@ -330,7 +344,7 @@ void RoomDirectory::readView(std::vector<std::string> apps) {
     auto replies = redis_.pipeline(batch, &why);
     if (!replies) return setAvailable(false, why);
     for (std::size_t i = 0; i < apps.size(); ++i) {
-      RemoteRooms& rooms = (*view)[apps[i]];
+      RemoteRooms& rooms = view->apps[apps[i]];
       const auto& listing = (*replies)[2 * i].elements;
       for (std::size_t k = 0; k + 1 < listing.size(); k += 2) {
         const std::string& value = listing[k + 1].text;

@@ -51,7 +51,16 @@ struct RemoteRooms {
   std::map<std::string, Bytes> listings;  // room name -> encoded listing
   int players = 0;                        // on the other live servers
 };
-using RemoteView = std::map<std::string, RemoteRooms>;
+// Another live server and how many players it has in all.
+struct ShardLoad {
+  std::string id;
+  ShardAddress address;
+  int players = 0;
+};
+struct RemoteView {
+  std::map<std::string, RemoteRooms> apps;  // by application version
+  std::vector<ShardLoad> shards;
+};
 
 class RoomDirectory {
  public:
@@ -72,6 +81,7 @@ class RoomDirectory {
   // The room as the lobby lists it, or nullopt when it is not listed (hidden).
   void publish(const std::string& app, const std::string& name, std::optional<Bytes> listing);
   void setPlayers(const std::string& app, int players);
+  void setLoad(int players);  // every player on this server, of any version
   std::vector<DirectoryAnswer> takeAnswers();
   bool waiting() const;  // requests not answered yet
   // Empty while Redis is away: rooms of other servers cannot be reached then.
@@ -111,6 +121,7 @@ class RoomDirectory {
   // Listings to write: latest value per room, applied at the next heartbeat.
   std::map<std::pair<std::string, std::string>, std::optional<Bytes>> toPublish_;
   std::map<std::string, int> players_;
+  int load_ = 0;
   std::shared_ptr<const RemoteView> remote_ = std::make_shared<RemoteView>();
   bool available_ = false;
 

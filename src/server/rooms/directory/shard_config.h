@@ -13,6 +13,9 @@ struct ShardConfig {
   std::uint16_t publicPort = 0;  // 0: the port the server is bound to
   int heartbeatMs = 1000;        // presence, listings and the others' rooms are refreshed this often
   int expiryMs = 5000;           // a server silent this long is gone: its rooms leave the directory
+  // A new room is made on the least loaded live server instead when that one has at least this
+  // many players fewer than this one; 0 keeps every new room here.
+  int spreadMargin = 16;
 };
 
 // Empty when `id` is a valid shard id, else why not.
