@@ -242,6 +242,27 @@ TEST_F(ObstacleTest, LookAheadPutsOnePromptObjectBeforeAnObstacle) {
   EXPECT_EQ(book.countContaining("Close to enemy"), 2);
 }
 
+// A boosted bear cannot jump and passes animals unharmed: no prompt object comes up in front of it
+// while the boost lasts, and the look-ahead is back once it is over.
+TEST_F(ObstacleTest, NoJumpPromptWhileBoosting) {
+  begin();
+  quiet<obstacleTrigger>();
+  LogBook book;
+  GameObject& log = world().createObject("Log");
+  log.setTag("Obstacle");
+  log.addComponent<BoxCollider>().size = {4.0f, 2.0f, 1.0f};
+  bear().Supersonic = true;
+  for (int frame = 0; frame < 30; ++frame) {
+    log.transform().setPosition(bear().transform().position() + Vec3(0.0f, 0.0f, 12.0f));
+    frames(1);
+  }
+  EXPECT_FALSE(spawner().doOnce);
+  EXPECT_EQ(book.countContaining("Close to enemy"), 0);
+  bear().Supersonic = false;
+  frames(3);
+  EXPECT_TRUE(spawner().doOnce);
+}
+
 TEST_F(ObstacleTest, StandingAnimalsComeOnlyPastFourHundredMetresAndOutsideTheBoost) {
   struct Case {
     const char* what;

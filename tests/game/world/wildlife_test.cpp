@@ -133,6 +133,34 @@ TEST_F(WildlifeTest, AnimalJumpedOverByTheScriptedJumpVanishes) {
   }
 }
 
+// A crossing animal's tile is laid long before the bear gets there: the animal sleeps beside the
+// lane until the bear is within 50 m, then sets off across it.
+TEST_F(WildlifeTest, CrossingAnimalSetsOffOnlyWhenTheBearIsNear) {
+  begin();
+  GameObject* crossingTile = nullptr;
+  for (const SpawnEnv& band : generator().SceneManager)
+    for (const MapModel& model : band.ModelMap)
+      if (model.prefObject && model.prefObject->name().find("_Crossing") != std::string::npos)
+        crossingTile = model.prefObject.get();
+  ASSERT_NE(crossingTile, nullptr);
+  const float z = bear().transform().position().z + 120.0f;
+  GameObject& tile = copyAt(crossingTile->ref(), {0.0f, 0.0f, z});
+  GameObject* animal = tile.find("CrossingAnimal");
+  ASSERT_NE(animal, nullptr);
+  const float x0 = animal->transform().position().x;
+  struct Step {
+    float bearBefore;  // metres before the animal
+    bool awake;
+  };
+  for (const Step& step : {Step{70.0f, false}, Step{55.0f, false}, Step{48.0f, true}}) {
+    SCOPED_TRACE(step.bearBefore);
+    placeBear(animal->transform().position().z - step.bearBefore);
+    seconds(0.5f);
+    EXPECT_EQ(animal->activeSelf(), step.awake);
+    EXPECT_EQ(std::abs(animal->transform().position().x - x0) > 0.5f, step.awake) << "walking across";
+  }
+}
+
 TEST_F(WildlifeTest, StandingAnimalMakesWayForATunnel) {
   for (bool tunnel : {false, true}) {
     SCOPED_TRACE(tunnel);
