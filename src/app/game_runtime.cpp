@@ -117,6 +117,8 @@ void GameRuntime::provideServices() {
   world_.provide<AdUnitSettings>(&adUnits_);
   signInPanel_.enabled = s.get("debug.signin_panel") == "1";
   world_.provide<SignInPanelSetting>(&signInPanel_);
+  runDebugText_.shown = s.get("debug.log_text") == "1";
+  world_.provide<RunDebugText>(&runDebugText_);
   shareSettings_.cacheFolder = config_.cacheDir;
   shareSettings_.storeLink = config_.settings.get("store.link");
   world_.provide<ShareSettings>(&shareSettings_);

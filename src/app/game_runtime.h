@@ -12,6 +12,7 @@
 #include "platform/services/platform_services.h"
 #include "profile/main_gui.h"
 #include "rewards/ad_units.h"
+#include "run/debug_text.h"
 #include "sharing/share_settings.h"
 
 namespace tb {
@@ -74,6 +75,7 @@ class GameRuntime {
   PlatformServices services_;
   AdUnitSettings adUnits_;
   SignInPanelSetting signInPanel_;
+  RunDebugText runDebugText_;
   BattleRunRules battleRules_;
   ShareSettings shareSettings_;
   World world_;  // last: its teardown still calls components that use the services above

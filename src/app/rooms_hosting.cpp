@@ -1,27 +1,47 @@
 #include "app/rooms_hosting.h"
 
+#include <cstdlib>
+
 #include "platform/core/log.h"
 
 namespace tb {
 
-namespace {
-
-// "host:port" or "host" (the default port).
-rooms::RoomsClientConfig configFrom(const std::string& address) {
+rooms::RoomsClientConfig roomsAddress(const std::string& address, std::string& error) {
   rooms::RoomsClientConfig config;
-  const auto colon = address.rfind(':');
-  config.host = address.substr(0, colon);
-  if (colon != std::string::npos) {
-    const int port = std::atoi(address.c_str() + colon + 1);
-    if (port > 0 && port < 65536)
-      config.port = static_cast<std::uint16_t>(port);
+  error.clear();
+  std::string host = address, port;
+  if (!address.empty() && address.front() == '[') {
+    const auto close = address.find(']');
+    host = address.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+    if (close != std::string::npos && close + 1 < address.size()) {
+      if (address[close + 1] == ':')
+        port = address.substr(close + 2);
+      else
+        error = "has text after the address";
+    }
+  } else if (const auto colon = address.find(':'); colon != std::string::npos) {
+    // More than one colon and no brackets: an IPv6 address without a port.
+    if (address.find(':', colon + 1) == std::string::npos) {
+      host = address.substr(0, colon);
+      port = address.substr(colon + 1);
+      if (port.empty()) error = "has no port after ':'";
+    }
+  }
+  if (host.empty()) {
+    error = "has no host";
+    host = "127.0.0.1";
+  }
+  config.host = host;
+  if (!port.empty()) {
+    char* end = nullptr;
+    const long n = std::strtol(port.c_str(), &end, 10);
+    if (*end || n < 1 || n > 65535)
+      error = "has no valid port ('" + port + "')";
     else
-      log("settings: rooms.server has no valid port, using " + std::to_string(config.port));
+      config.port = static_cast<std::uint16_t>(n);
   }
   return config;
 }
-
-}  // namespace
 
 RoomsHosting::RoomsHosting(const Settings& settings, MainThreadQueue& queue, bool headless) {
   rooms::RoomsClientConfig config;
@@ -33,7 +53,10 @@ RoomsHosting::RoomsHosting(const Settings& settings, MainThreadQueue& queue, boo
     if (!server->start()) log("rooms: port " + std::to_string(port) + " taken, joining the game hosting it");
     config = server->clientConfig();
   } else {
-    config = configFrom(settings.get("rooms.server"));
+    std::string error;
+    config = roomsAddress(settings.get("rooms.server"), error);
+    // A mistyped setting is the player's to see, with the port used instead.
+    if (!error.empty()) logWarning("settings: rooms.server " + error + "; using port " + std::to_string(config.port));
   }
   config.sendRateHz = settings.getInt("rooms.send_rate", config.sendRateHz);
   client = std::make_unique<rooms::RoomsClient>(config, queue);

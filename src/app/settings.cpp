@@ -53,6 +53,7 @@ const std::vector<SettingInfo>& Settings::known() {
         {"run.controller", "1",
          "the run controller: 1 steps by the two tap areas, 2 reads the touches itself (also in the settings "
          "panel; given here, it replaces the panel's choice at launch)"},
+        {"debug.log_text", "0", "1 shows the run's debug line (the bear's state) at the bottom of the run screen"},
     };
     // The services project's identifiers; our own server issues them under these names.
     t.push_back({"ids." + std::string(GameServiceIds::Names::leaderboard_farthest_runner),

@@ -1,5 +1,7 @@
 // The interface on top of the scene: image colours, fill amounts, sibling order as drawing
 // order, and text that is legible (its pixels differ from the panel behind it).
+#include <algorithm>
+
 #include "frontend_fixture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -95,6 +97,61 @@ TEST_F(UiRenderTest, TextIsLegibleOnItsPanel) {
   // The centre alignment keeps the left and right edges of the panel clear.
   EXPECT_LE(distance(pixel(shot, px(70), px(600)), panel), 8);
   EXPECT_LE(distance(pixel(shot, px(650), px(600)), panel), 8);
+}
+
+// White text on a pale sky reads: light letters get a thin dark rim, dark letters none.
+TEST_F(UiRenderTest, LightTextOnAPaleBackgroundGetsADarkRim) {
+  for (const bool light : {true, false}) {
+    SCOPED_TRACE(light ? "white letters" : "dark letters");
+    World world;
+    GameObject& c = canvas(world);
+    const Vec4 sky{0.7f, 0.85f, 0.95f, 1.0f};
+    image(world, c, "Sky", {0, 300}, {720, 400}, sky);
+    GameObject& label = element(world, c, "Label", {60, 400}, {600, 200});
+    auto& text = label.addComponent<Text>();
+    text.text = "153 m";
+    text.fontSize = 80;
+    text.alignment = TextAnchor::MiddleCenter;
+    text.color = light ? Vec4(1.0f) : Vec4(0.3f, 0.2f, 0.1f, 1.0f);
+    const RgbaImage shot = render(world, 360, 640);
+    int dark = 0;
+    for (int x = px(60); x < px(660); ++x)
+      for (int y = px(400); y < px(600); ++y) {
+        const Rgb q = pixel(shot, x, y);
+        dark += q.r + q.g + q.b < 200 && q.b > q.r - 10;  // the rim's blue-black, not the brown letters
+      }
+    if (light)
+      EXPECT_GT(dark, 60) << "a rim around the letters";
+    else
+      EXPECT_EQ(dark, 0) << "dark text is drawn as it is";
+  }
+}
+
+// A coin, star or heart left untinted shows in its own colour; a tint given by the scene wins.
+TEST_F(UiRenderTest, UntintedCoinsStarsAndHeartsShowInTheirOwnColour) {
+  struct Case {
+    const char* sprite;
+    Vec4 tint;
+    Rgb expected;
+  };
+  const Case cases[] = {
+      {"coin", Vec4(1.0f), {255, 204, 51}},   {"star", Vec4(1.0f), {255, 217, 77}},
+      {"heart", Vec4(1.0f), {242, 77, 89}},   {"coin", {0.2f, 0.9f, 0.3f, 1.0f}, {51, 230, 77}},
+      {"panel", Vec4(1.0f), {255, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sprite);
+    World world;
+    GameObject& root = canvas(world);
+    image(world, root, "Icon", {200, 400}, {320, 320}, c.tint, c.sprite);
+    const RgbaImage shot = render(world, 360, 640);
+    // Near the middle, where every one of the shapes is filled.
+    const Rgb seen = pixel(shot, px(360), px(545));
+    const float scale =
+        float(std::max({seen.r, seen.g, seen.b})) / float(std::max({c.expected.r, c.expected.g, c.expected.b}));
+    const Rgb level{int(c.expected.r * scale), int(c.expected.g * scale), int(c.expected.b * scale)};
+    EXPECT_LE(distance(seen, level), 60) << "the shape's hue (shading aside)";
+  }
 }
 
 TEST_F(UiRenderTest, CaptureMatchesTheScreenAndWritesAPng) {

@@ -1,5 +1,6 @@
 // The interface: every graphic of every canvas in draw order, images as shapes with their fill,
 // texts laid out in their rectangles, clipped where a scroll view or mask asks.
+#include <algorithm>
 #include <optional>
 
 #include "frontend/gl/shaders.h"
@@ -12,6 +13,26 @@
 
 namespace tb::render {
 namespace {
+
+// Text lighter than this (perceived lightness, 0 to 1) is drawn with a dark rim of this opacity.
+constexpr float kRimmedLightness = 0.72f;
+constexpr float kRimAlpha = 0.55f;
+
+// A coin, star or heart left untinted (white) is drawn in its own colour: a coin is gold wherever
+// it stands, as the coins on the track are. Any other tint is the scene's choice and is kept.
+Vec4 ownColour(int shape, const Vec4& tint) {
+  if (tint.r < 0.98f || tint.g < 0.98f || tint.b < 0.98f) return tint;
+  switch (shape) {
+    case gl::shaders::kShapeCoin:
+      return {1.0f, 0.8f, 0.2f, tint.a};
+    case gl::shaders::kShapeStar:
+      return {1.0f, 0.85f, 0.3f, tint.a};
+    case gl::shaders::kShapeHeart:
+      return {0.95f, 0.3f, 0.35f, tint.a};
+    default:
+      return tint;
+  }
+}
 
 struct UiVertex {
   float v[18];
@@ -98,7 +119,7 @@ void Renderer::drawInterface(World& world, int width, int height) {
       if (image.fillMethod != Image::FillMethod::None && image.fillAmount() <= 0.0f) return;
       const int shape = shapeForSprite(image.sprite);
       beginItem(item.screenClip, shape);
-      uiQuad(*ui_quads_, r.min(), r.max(), item.color, static_cast<float>(shape), fillOf(image));
+      uiQuad(*ui_quads_, r.min(), r.max(), ownColour(shape, item.color), static_cast<float>(shape), fillOf(image));
     } else if (item.text && !item.text->text.empty()) {
       beginItem(item.screenClip, kShapeGlyph);
       const Text& text = *item.text;
@@ -115,7 +136,17 @@ void Renderer::drawInterface(World& world, int width, int height) {
         style.pixelSize = bestFitSize(fonts_, chars, style, r, static_cast<float>(text.minSize) * scale,
                                       static_cast<float>(text.maxSize) * scale);
       }
-      for (const LaidGlyph& g : layoutText(fonts_, chars, style, r).glyphs)
+      const TextLayout laid = layoutText(fonts_, chars, style, r);
+      // Light text gets a thin dark rim, so white on pale sky or snow still reads.
+      const Vec4 c = item.color;
+      if (0.299f * c.r + 0.587f * c.g + 0.114f * c.b > kRimmedLightness) {
+        const float o = std::clamp(style.pixelSize / 18.0f, 1.0f, 3.0f);
+        const Vec4 rim{0.05f, 0.07f, 0.12f, c.a * kRimAlpha};
+        for (const Vec2 d : {Vec2(o, 0.0f), Vec2(-o, 0.0f), Vec2(0.0f, o), Vec2(0.0f, -o), Vec2(o, -o)})
+          for (const LaidGlyph& g : laid.glyphs)
+            uiQuad(*ui_quads_, g.min + d, g.max + d, rim, kShapeGlyph, Vec4(0.0f), g.uvMin, g.uvMax);
+      }
+      for (const LaidGlyph& g : laid.glyphs)
         uiQuad(*ui_quads_, g.min, g.max, item.color, kShapeGlyph, Vec4(0.0f), g.uvMin, g.uvMax);
     }
     endItem();

@@ -6,6 +6,7 @@
 #include "platform/core/world.h"
 #include "platform/render/text_label_3d.h"
 #include "platform/ui/image.h"
+#include "run/debug_text.h"
 #include "run/tap_area.h"
 #include "run/touch_control.h"
 #include "run/touch_control2.h"
@@ -71,11 +72,12 @@ void speedBar(GameObject& canvas, RunController& c) {
   c.SupersonicBar = fill.ref();
 }
 
-// An item's icon, and with the tap areas' form its count beside it (the touch form has none).
-void consumable(GameObject& canvas, const char* icon, const char* count, float y, Colour colour,
+// An item's icon, in the shape the shop shows it in, and with the tap areas' form its count beside
+// it (the touch form has none).
+void consumable(GameObject& canvas, const char* icon, const char* count, float y, const char* sprite, Colour colour,
                 Ref<GameObject>& iconRef, Ref<GameObject>& countRef, bool withCount) {
-  iconRef = hidden(ui::image(
-      canvas, {.name = icon, .at = {630.0f, y}, .size = {56.0f, 56.0f}, .sprite = "circle", .colour = colour}));
+  iconRef = hidden(
+      ui::image(canvas, {.name = icon, .at = {630.0f, y}, .size = {56.0f, 56.0f}, .sprite = sprite, .colour = colour}));
   if (!withCount) return;
   countRef = hidden(ui::label(canvas, {.name = count,
                                        .text = "0",
@@ -130,12 +132,13 @@ void buildHud(World& world, GameObject& canvas, RunController& c) {
                                   .size = {140.0f, 50.0f},
                                   .alignment = TextAnchor::MiddleLeft})
                    .ref();
-  consumable(canvas, "AntiSlipImage", "AntislipCount", -150.0f, {0.92f, 0.92f, 0.86f, 1.0f}, c.AntiSlipImage,
+  // A tape roll, a vitamin pill, an energy potion.
+  consumable(canvas, "AntiSlipImage", "AntislipCount", -150.0f, "tape", {0.92f, 0.92f, 0.86f, 1.0f}, c.AntiSlipImage,
              c.AntislipCount, taps);
-  consumable(canvas, "VitaminImage", "VitaminCount", -220.0f, {1.0f, 0.6f, 0.15f, 1.0f}, c.VitaminImage, c.VitaminCount,
-             taps);
-  consumable(canvas, "EnergyDImage", "EnergyCount", -290.0f, {0.45f, 0.5f, 1.0f, 1.0f}, c.EnergyDImage, c.EnergyCount,
-             taps);
+  consumable(canvas, "VitaminImage", "VitaminCount", -220.0f, "pill", {1.0f, 0.6f, 0.15f, 1.0f}, c.VitaminImage,
+             c.VitaminCount, taps);
+  consumable(canvas, "EnergyDImage", "EnergyCount", -290.0f, "potion", {0.45f, 0.5f, 1.0f, 1.0f}, c.EnergyDImage,
+             c.EnergyCount, taps);
 
   const Colour fingerColour{1.0f, 1.0f, 1.0f, 0.8f};
   c.FingerLeftIcon = hidden(ui::image(canvas, {.name = "FingerLeftIcon",
@@ -148,13 +151,22 @@ void buildHud(World& world, GameObject& canvas, RunController& c) {
                                                 .size = {100.0f, 100.0f},
                                                 .sprite = "finger",
                                                 .colour = fingerColour}));
-  c.LogText =
-      ui::label(canvas, {.name = "LogText", .at = {120.0f, -1250.0f}, .size = {220.0f, 40.0f}, .fontSize = 24}).ref();
-  if (auto* touches = dynamic_cast<TouchControl2*>(&c))
-    touches->uiText =
-        ui::label(canvas, {.name = "uiText", .at = {600.0f, -1250.0f}, .size = {220.0f, 40.0f}, .fontSize = 24}).ref();
-  c.TipsText = hidden(
-      ui::label(canvas, {.name = "TipsText", .at = {360.0f, -1040.0f}, .size = {660.0f, 90.0f}, .fontSize = 28}));
+  // The debug line stays out of the player's sight unless a developer asked for it.
+  const auto* debug = world.service<RunDebugText>();
+  const bool debugShown = debug && debug->shown;
+  GameObject& log =
+      ui::label(canvas, {.name = "LogText", .at = {120.0f, -1250.0f}, .size = {220.0f, 40.0f}, .fontSize = 24});
+  log.setActive(debugShown);
+  c.LogText = log.ref();
+  if (auto* touches = dynamic_cast<TouchControl2*>(&c)) {
+    GameObject& ui =
+        ui::label(canvas, {.name = "uiText", .at = {600.0f, -1250.0f}, .size = {220.0f, 40.0f}, .fontSize = 24});
+    ui.setActive(debugShown);
+    touches->uiText = ui.ref();
+  }
+  // Tips come under the speed bar, clear of the bear's feet, the jump buttons and the item icons.
+  c.TipsText =
+      hidden(ui::label(canvas, {.name = "TipsText", .at = {360.0f, -300.0f}, .size = {500.0f, 84.0f}, .fontSize = 28}));
   c.Score =
       hidden(ui::label(canvas, {.name = "Score", .at = {360.0f, -400.0f}, .size = {500.0f, 80.0f}, .fontSize = 48}));
   c.DurationLabel = hidden(
@@ -162,20 +174,28 @@ void buildHud(World& world, GameObject& canvas, RunController& c) {
   countdown(canvas, c);
 
   const Colour jumpColour{1.0f, 1.0f, 1.0f, 0.55f};
-  ui::button(canvas, {.name = "JumpButton",
-                      .caption = "JUMP",
-                      .at = {110.0f, -1150.0f},
-                      .size = {170.0f, 170.0f},
-                      .onClick = callOnControl(c, &RunController::doJump),
-                      .colour = jumpColour,
-                      .sprite = "circle"});
-  ui::button(canvas, {.name = "JumpButton2",
-                      .caption = "JUMP",
-                      .at = {610.0f, -1150.0f},
-                      .size = {170.0f, 170.0f},
-                      .onClick = callOnControl(c, &RunController::doJump2),
-                      .colour = jumpColour,
-                      .sprite = "circle"});
+  struct Jump {
+    const char* name;
+    float x;
+    void (RunController::*press)();
+  };
+  for (const Jump& j :
+       {Jump{"JumpButton", 110.0f, &RunController::doJump}, Jump{"JumpButton2", 610.0f, &RunController::doJump2}}) {
+    GameObject& jump = ui::button(canvas, {.name = j.name,
+                                           .caption = "JUMP",
+                                           .at = {j.x, -1150.0f},
+                                           .size = {170.0f, 170.0f},
+                                           .onClick = callOnControl(c, j.press),
+                                           .colour = jumpColour,
+                                           .sprite = "circle"});
+    // A jump takes both buttons at once (a thumb on each), or Z on a keyboard.
+    ui::label(jump, {.name = "Both",
+                     .text = "both at once (Z)",
+                     .at = {85.0f, -124.0f},
+                     .size = {140.0f, 30.0f},
+                     .fontSize = 20,
+                     .colour = ui::kDark});
+  }
 
   GameObject& bear = c.gameObject();
   c.RipBuble = sceneLabel(world, bear, "RipBuble", "R.I.P.", {0.0f, 2.6f, 0.0f});

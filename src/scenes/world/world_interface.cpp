@@ -147,23 +147,42 @@ void startPointButtons(GameObject& panel, personalRecords& r) {
   struct Slot {
     const char* name;
     Ref<GameObject> personalRecords::*button;
+    const char* distance;  // the badge of the unlocked button, whose caption the records clear
   };
   static constexpr Slot kSlots[] = {
-      {"Button1000", &personalRecords::Button1000},   {"Button3000", &personalRecords::Button3000},
-      {"Button5000", &personalRecords::Button5000},   {"Button10000", &personalRecords::Button10000},
-      {"Button21000", &personalRecords::Button21000}, {"Button42000", &personalRecords::Button42000},
+      {"Button1000", &personalRecords::Button1000, "1 km"},    {"Button3000", &personalRecords::Button3000, "3 km"},
+      {"Button5000", &personalRecords::Button5000, "5 km"},    {"Button10000", &personalRecords::Button10000, "10 km"},
+      {"Button21000", &personalRecords::Button21000, "21 km"}, {"Button42000", &personalRecords::Button42000, "42 km"},
   };
   const Vec2 size{300.0f, 110.0f};
+  // The caption keeps clear of the lock at the right end, so "run 21km" never touches it.
+  constexpr float kLockRoom = 78.0f;
   for (int i = 0; i < 6; ++i) {
     const Vec2 at{mid + (i % 2 == 0 ? -165.0f : 165.0f), -420.0f - 135.0f * static_cast<float>(i / 2)};
     GameObject& b = ui::button(panel, {.name = kSlots[i].name, .caption = "run", .at = at, .size = size});
-    // Drawn first, under the caption: the unlocked look.
+    if (auto* caption = b.find("Text")->getComponent<RectTransform>()) {
+      caption->anchoredPosition = {(size.x - kLockRoom) * 0.5f + 8.0f, -size.y * 0.5f};
+      caption->sizeDelta = {size.x - kLockRoom - 8.0f, size.y};
+    }
+    // Drawn first, under the caption: the unlocked look, a green card with its distance and a
+    // "go" mark where the lock was.
     GameObject& back = ui::image(b, {.name = "back",
                                      .at = size * Vec2(0.5f, -0.5f),
                                      .size = size - Vec2(12.0f),
                                      .sprite = "panel",
                                      .colour = {0.25f, 0.6f, 0.35f, 1.0f}});
     back.setSiblingIndex(0);
+    const Vec2 inner = size - Vec2(12.0f);
+    ui::label(back, {.name = "Distance",
+                     .text = kSlots[i].distance,
+                     .at = {(inner.x - kLockRoom) * 0.5f + 8.0f, -inner.y * 0.5f},
+                     .size = {inner.x - kLockRoom - 8.0f, inner.y - 16.0f},
+                     .fontSize = 44});
+    ui::image(back, {.name = "Go",
+                     .at = {inner.x - 30.0f, -inner.y * 0.5f},
+                     .size = {40.0f, 40.0f},
+                     .sprite = "play",
+                     .colour = ui::kWhite});
     ui::image(b, {.name = "lock",
                   .at = {size.x - 36.0f, -size.y * 0.5f},
                   .size = {44.0f, 44.0f},
@@ -198,12 +217,17 @@ void buildRecordsInterface(World& world, GameObject& canvas, TouchControl& contr
   recordsTable(panelOr(canvas, control.personalRecordPanel, "personalRecordPanel", {640.0f, 900.0f}), r);
   startPointButtons(panelOr(canvas, control.StartPointPanel, "StartPointPanel", {697.05f, 1308.7f}), r);
 
-  GameObject& banner = ui::element(canvas, {.name = "QuestBanner", .at = {360.0f, -300.0f}, .size = {560.0f, 64.0f}});
+  // The next goal sits between the distance and the speed bar: clear of "CHOOSE YOUR START" on
+  // the start panel and of the logo behind the pause menu, which both stand lower.
+  GameObject& banner = ui::element(canvas, {.name = "QuestBanner", .at = {360.0f, -162.0f}, .size = {440.0f, 48.0f}});
+  // Drawn with the rest of the run's readouts, under every panel and its backdrop: built after
+  // them, its star stayed bright above the dimmed screen.
+  if (GameObject* readouts = canvas.find("SpeedBar")) banner.setSiblingIndex(readouts->siblingIndex() + 1);
   r.QuestText =
-      ui::label(banner, {.name = "QuestText", .at = {300.0f, -32.0f}, .size = {460.0f, 60.0f}, .fontSize = 34}).ref();
+      ui::label(banner, {.name = "QuestText", .at = {240.0f, -24.0f}, .size = {360.0f, 46.0f}, .fontSize = 30}).ref();
   GameObject& check = ui::image(banner, {.name = "check",
-                                         .at = {36.0f, -32.0f},
-                                         .size = {56.0f, 56.0f},
+                                         .at = {26.0f, -24.0f},
+                                         .size = {40.0f, 40.0f},
                                          .sprite = "star",
                                          .colour = {1.0f, 0.85f, 0.3f, 1.0f}});
   check.addComponent<Animator>(bannerController());

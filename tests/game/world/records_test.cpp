@@ -5,6 +5,7 @@
 #include "platform/services/game_service_ids.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "world/catchme.h"
 #include "world/enemy_detection.h"
@@ -135,6 +136,35 @@ TEST_F(RecordsTest, StartPointButtonsUnlockWithTheirRecord) {
   seconds(1.1f);
   EXPECT_EQ(caption(unlocked), "");
   EXPECT_EQ(caption(locked), "run 3km");
+}
+
+// An unlocked start point loses its caption, so its card says how far it starts; a locked one's
+// caption keeps clear of its lock.
+TEST_F(RecordsTest, StartPointButtonsSayHowFarTheyStart) {
+  setRecord(1000, 250.0f);
+  setRecord(3000, 900.0f);
+  openScene();
+  seconds(1.1f);
+  struct Case {
+    Ref<GameObject> button;
+    bool unlocked;
+    const char* badge;
+  };
+  const Case cases[] = {{records().Button1000, true, "1 km"},    {records().Button3000, true, "3 km"},
+                        {records().Button5000, false, "5 km"},   {records().Button10000, false, "10 km"},
+                        {records().Button21000, false, "21 km"}, {records().Button42000, false, "42 km"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.badge);
+    GameObject* back = c.button->find("back");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->activeInHierarchy(), c.unlocked);
+    EXPECT_EQ(back->find("Distance")->getComponent<Text>()->text, c.badge);
+    EXPECT_EQ(caption(c.button).empty(), c.unlocked);
+    const Rect text = c.button->find("Text")->getComponent<RectTransform>()->screenRect();
+    const Rect lock = c.button->find("lock")->getComponent<RectTransform>()->screenRect();
+    ASSERT_GT(lock.width, 0.0f);
+    EXPECT_LT(text.x + text.width, lock.x) << "the caption ends before the lock";
+  }
 }
 
 TEST_F(RecordsTest, TwentyOneKilometreButtonStartsAtTwentyThousandTwenty) {
