@@ -6,6 +6,7 @@
 #include "platform/prefs/preferences_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/scene_catalog.h"
@@ -129,6 +130,15 @@ TEST_F(CustomSceneTest, ALockedSkinShowsItsLockAndPriceOverTheBear) {
   const Rgb gold =
       pixel(image, static_cast<int>(icon.center().x), static_cast<int>(icon.center().y - icon.height * 0.2f));
   EXPECT_GT(gold.r, gold.b + 80) << "the golden lock";
+
+  // Its panel shows the skin as a bear's head in its fur on the card.
+  ASSERT_TRUE(lock->getComponent<Button>()->invoke());
+  const RgbaImage panel = render(world(), 540, 960, 2);
+  const Rect head = rectOf("Canvas/DetailPanel/Panel/Image");
+  const Rgb card = pixel(panel, static_cast<int>(head.x + 2), static_cast<int>(head.y + 2));
+  const float drawn = shareUnlike(panel, head.x, head.y, head.width, head.height, card, 40);
+  EXPECT_GT(drawn, 0.3f) << "the head, not the bare card";
+  EXPECT_LT(drawn, 0.9f) << "a head, not a filled square";
 }
 
 }  // namespace

@@ -338,6 +338,17 @@ vec2 shape(int id, vec2 p, vec2 size) {
     float shade = cork < 0.0 ? 0.6 : (p.y > -0.18 * s ? 0.8 : 1.0);
     return vec2(min(flask, min(neck, cork)), shade);
   }
+  // A bear's head, for the skins: round face, two ears, a paler muzzle.
+  if (id == SHAPE_BEAR_HEAD) {
+    float face = circle(p - vec2(0.0, -0.1 * s), 0.72 * s);
+    vec2 q = vec2(abs(p.x), p.y);
+    float ear = circle(q - vec2(0.58 * s, 0.58 * s), 0.26 * s);
+    float muzzle = circle(p - vec2(0.0, -0.38 * s), 0.28 * s);
+    float d = min(face, ear);
+    // A darker rim, so a white bear shows on a white card.
+    float shade = d > -0.07 * s ? 0.7 : (muzzle < 0.0 ? 1.3 : (ear < 0.0 && face > 0.0 ? 0.85 : 1.0));
+    return vec2(d, shade);
+  }
   return vec2(roundBox(p, hs, min(s * 0.5, 18.0)), 1.0);
 }
 
@@ -414,6 +425,7 @@ std::string uiFragment(int shapeId) {
       {"SHOE", kShapeShoe},
       {"TAPE", kShapeTape},
       {"POTION", kShapePotion},
+      {"BEAR_HEAD", kShapeBearHead},
       {"GLYPH", kShapeGlyph},
   };
   for (const auto& [name, id] : shapes)

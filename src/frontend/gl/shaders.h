@@ -42,6 +42,7 @@ enum UiShape {
   kShapeShoe,
   kShapeTape,
   kShapePotion,
+  kShapeBearHead,
   kShapeGlyph = 100,
 };
 // Billboard modes shared by the billboard batcher and kBillboardFragment.

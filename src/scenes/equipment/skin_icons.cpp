@@ -9,7 +9,9 @@ namespace tb::scenes {
 void registerSkinIcons(World& world) {
   Resources* resources = world.system<Resources>();
   if (!resources) return;
-  for (const art::BearSkin& skin : art::bearSkins()) resources->addSprite(skin.image, {"circle", skin.material.color});
+  // A bear's head in the skin's fur colour.
+  for (const art::BearSkin& skin : art::bearSkins())
+    resources->addSprite(skin.image, {"bearhead", skin.material.color});
 }
 
 }  // namespace tb::scenes
