@@ -1,5 +1,6 @@
-// What shows over the run during a battle never takes the taps meant for the bear: in the
-// training race's lobby and race, a tap anywhere on the player list reaches a tap area.
+// What shows over the run during a battle takes only the taps meant for it: in the training
+// race's lobby and race a tap on the player list reaches the bear's tap areas, and a room's
+// dialog takes its own taps over the battle panel.
 #include "game/game_fixture.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_raycast.h"
@@ -40,6 +41,29 @@ TEST_F(BattleTapsTest, ThePlayerListLetsTheTapsThroughToTheBear) {
       }
     }
   }
+}
+
+TEST_F(BattleTapsTest, TheRoomsDialogsLieOverTheBattlePanel) {
+  prefs().setString(keys::username, "Ann");
+  prefs().setInt(keys::exeBattle, 2);
+  runtime().start(4);
+  frames(3);
+  world().input().setScreenSize(720, 1280);
+  TouchControl& c = bear();
+  c.BattlePlayerCount = 2;
+  c.isBattleAllInStartPoint = true;
+  frames(2);
+  ASSERT_TRUE(world().find("Canvas/BattleUIPanel/Ready")->activeInHierarchy());
+  // The owner changed the room while this player was ready: the notice over the ready button.
+  GameObject* notice = world().find("Canvas/roomSettingChanged");
+  ASSERT_NE(notice, nullptr);
+  notice->setActive(true);
+  GameObject* ok = world().find("Canvas/roomSettingChanged/Card/OkButton");
+  ASSERT_NE(ok, nullptr);
+  const Rect r = ok->getComponent<RectTransform>()->screenRect();
+  const std::vector<UiHit> hits = raycastAll(world(), r.center());
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits.front().object, ok) << "taken by " << hits.front().object->name();
 }
 
 }  // namespace
