@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"leaderboard.entry A 12x 3\n", 1, "whole number"}, Malformed{"leaderboard.entry A 12 0\n", 1, "rank"},
         Malformed{"ads.delay -1\n", 1, "negative"}, Malformed{"expect scene matches \"([\"\n", 1, "regular expression"},
         Malformed{"expect cloud.data\n", 1, "operator"}, Malformed{"until time > 1 0\n", 1, "seconds must be"},
-        Malformed{"until time > 1 soon\n", 1, "seconds must be"}, Malformed{"until time >\n", 1, "needs a value"}));
+        Malformed{"until time > 1 soon\n", 1, "seconds must be"}, Malformed{"until time >\n", 1, "needs a value"},
+        Malformed{"realtime maybe\n", 1, "on or off"}, Malformed{"realtime\n", 1, "takes 1"}));
 
 TEST(ScenarioScript, CommentLinesAreSkippedWholeAndTheMenuFormsParse) {
   ParseError error;

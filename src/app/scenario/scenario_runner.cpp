@@ -164,6 +164,9 @@ bool ScenarioRunner::execSetup(const Command& c) {
   } else if (v == "dt") {
     dt_ = std::stof(a[0]);
     pacedFrames_ = 0;
+  } else if (v == "realtime") {
+    realtime_ = a[0] == "on";
+    pacedFrames_ = 0;
   } else if (v == "prefs.int") {
     prefs.setInt(a[0], std::stoi(a[1]));
   } else if (v == "prefs.float") {

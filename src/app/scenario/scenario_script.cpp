@@ -121,6 +121,7 @@ struct LineParser {
     if (v == "clock") return count(1);  // the date is checked by the runner's parser below
     if (v == "clock.advance" || v == "wait") return count(1) && numbers(1, 2) && nonNegative(1);
     if (v == "dt") return count(1) && numbers(1, 2) && (std::stod(t[1]) > 0 || fail("dt must be above 0"));
+    if (v == "realtime") return count(1) && onOff(1, "on", "off");
     if (v == "prefs.int") return count(2) && (isInteger(t[2], INT32_MIN, INT32_MAX) || fail("not a 32-bit integer"));
     if (v == "prefs.float") return count(2) && numbers(2, 3);
     if (v == "prefs.string") return count(2);

@@ -193,6 +193,9 @@ void RoomController::onDestroy() {
 
 // One frame, while the run controller is not waiting and has loaded.
 void RoomController::update() {
+  // The lobby's status follows the connection, except for a while after a failure was told.
+  if (widgets::isOpen(LobbyRoot) && time().time >= statusHeldUntil_)
+    if (const RoomsService* service = rooms()) setStatus(std::string("Status: ") + clientStateName(service->state()));
   TouchControl* tc = run();
   if (!tc || tc->isWaiting || !tc->isCompleteloading) return;
   if (!isLoadLoby && !training) return;

@@ -40,6 +40,8 @@ class RoomController : public Behaviour<RoomController>, public RoomsListener {
 
   static constexpr float kBannerSeconds = 2.0f;
   static constexpr float kSpawnEffectSeconds = 3.0f;
+  static constexpr float kFailureStatusSeconds = 3.0f;
+  static constexpr float kBotLookSeconds = 1.0f;
 
   // ---- Connection and lobby ------------------------------------------------------------------
   Ref<TouchControl> plyr;
@@ -173,6 +175,7 @@ class RoomController : public Behaviour<RoomController>, public RoomsListener {
   void enterRoom();
   void raceFrame();
   void settingsCheck(TouchControl& tc);
+  void catchUpBots(const RoomState& room, bool master);
   void settingsChangeNotice(TouchControl& tc);
   void placeFinishMarkers(float distance);
   void seatBear(int lane);
@@ -203,9 +206,11 @@ class RoomController : public Behaviour<RoomController>, public RoomsListener {
   bool loadingWaitRunning_ = false;
   bool leavingForCustom_ = false;
   bool sharing_ = false;
-  bool seenSettings_ = false;  // the room's settings were read once: later reads may be changes
-  bool sawOwnReady_ = false;   // our "Ready" = "1" came back from the room
-  std::string bannerText_;     // the last banner this client relayed
+  double nextBotLook_ = 0.0;      // when a client missing bots looks for them again
+  double statusHeldUntil_ = 0.0;  // a failure's status text stays this long
+  bool seenSettings_ = false;     // the room's settings were read once: later reads may be changes
+  bool sawOwnReady_ = false;      // our "Ready" = "1" came back from the room
+  std::string bannerText_;        // the last banner this client relayed
 };
 
 }  // namespace tb

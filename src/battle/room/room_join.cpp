@@ -143,6 +143,7 @@ void RoomController::onCreatedRoom() {
 void RoomController::onCreateRoomFailed(RoomsError, const std::string&) {
   if (!inCharge()) return;
   setStatus(kCreateFailed);
+  statusHeldUntil_ = time().time + kFailureStatusSeconds;
   joiningRoom = false;
   widgets::show(PanelLoading, false);
   widgets::show(CreateRoomMenuButton, true);
@@ -163,6 +164,7 @@ void RoomController::joinFailed() {
     tc->ContinueGame();
   }
   setStatus(kJoinFailed);
+  statusHeldUntil_ = time().time + kFailureStatusSeconds;
   joiningRoom = false;
 }
 

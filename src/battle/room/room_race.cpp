@@ -310,6 +310,18 @@ void RoomController::raceFrame() {
   if (!own.empty()) service->setPlayerProperties(me->actorNumber, own);
 }
 
+// A player who came in while the master was still seating its bots saw fewer of them (or none)
+// at entry: it looks for them again, now and then, until it lists as many as the room says.
+void RoomController::catchUpBots(const RoomState& room, bool master) {
+  BotSpawner* bots = spawner();
+  if (master || !bots) return;
+  const int inRoom = battle::readInt(room.customProperties, battle::room_key::bot).value_or(0);
+  if (inRoom <= bots->botCount() || time().time < nextBotLook_) return;
+  nextBotLook_ = time().time + kBotLookSeconds;
+  bots->ListBot.clear();
+  bots->waitReadBot();
+}
+
 void RoomController::settingsCheck(TouchControl& tc) {
   const RoomsService* service = rooms();
   const RoomState* room = service ? service->currentRoom() : nullptr;
@@ -318,6 +330,7 @@ void RoomController::settingsCheck(TouchControl& tc) {
   const std::optional<int> fin = battle::readInt(room->customProperties, battle::room_key::fin);
   if (!bet || !fin) return;  // a room without settings is raced on the defaults taken at entry
   const bool master = service->isMasterClient();
+  catchUpBots(*room, master);
   tc.BattleBet = *bet;
   if (seenSettings_ && tc.BattleBet != lastBet && !chRoomShow && !master)
     settingsChangeNotice(tc);

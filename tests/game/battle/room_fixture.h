@@ -25,9 +25,12 @@ class RoomFixture : public NetBattleFixture {
     return me ? battle::readText(me->customProperties, key).value_or("<none>") : "<not in a room>";
   }
 
-  // A game whose player chose an online battle, in the lobby with its coins.
-  BattleGame& player(const std::string& name, int coinsHeld) {
-    BattleGame& g = addGame(name);
+  // A game whose player chose an online battle, in the lobby with its coins; `port` is where
+  // it finds the rooms server (0: the fixture's own).
+  BattleGame& player(const std::string& name, int coinsHeld, std::uint16_t port = 0) {
+    games_.push_back(
+        std::make_unique<BattleGame>(root_ / std::to_string(games_.size()), port ? port : server_->port(), name));
+    BattleGame& g = *games_.back();
     setCoins(g, coinsHeld);
     room(g).isLoadLoby = true;
     room(g).StartPage();

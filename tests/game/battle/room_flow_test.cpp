@@ -256,3 +256,60 @@ TEST_F(RoomFlowTest, ABotPastTheFinishEndsTheRace) {
 
 }  // namespace
 }  // namespace tb::testing
+
+namespace tb::testing {
+namespace {
+
+TEST_F(RoomFlowTest, APlayerWhoJoinsWhileTheBotsAreSeatedListsThemAll) {
+  BattleGame& ann = player("Ann", 1000);
+  BattleGame& ben = player("Ben", 1000);
+  inLobby({&ann, &ben});
+  create(ann, 1.0f, 10.0f, 2.0f);
+  joinListed(ben, "Ann's rooms");  // the master seats one bot a second
+  inRoomTogether({&ann, &ben});
+  ASSERT_TRUE(until([&] { return BotSpawner::of(ben.world())->botCount() == 2; }, 15.0f));
+  ASSERT_TRUE(until([&] { return room(ben).rowCount() == 4; }));
+  EXPECT_EQ(ben.bear().BattlePlayerCount, 4);
+}
+
+TEST_F(RoomFlowTest, TheBattleScreensButtonsReadyCancelAndRematch) {
+  BattleGame& ann = player("Ann", 1000);
+  BattleGame& ben = player("Ben", 1000);
+  roomOf({&ann, &ben});
+  ASSERT_TRUE(until([&] { return ben.bear().isBattleAllInStartPoint; }));
+  // A press on a button of the battle screens once the screen shows it.
+  auto press = [this](const Ref<GameObject>& panel, const char* path) {
+    GameObject* o = panel ? panel->find(path) : nullptr;
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_TRUE(until([&] { return o->activeInHierarchy(); })) << path;
+    EXPECT_TRUE(o->getComponentInChildren<Button>(true)->invoke()) << path;
+  };
+  press(ben.bear().BattleUIPanel, "Ready");
+  EXPECT_EQ(coins(ben), 900);
+  ASSERT_TRUE(until([&] { return ownKey(ben, "Ready") == "1"; }));
+  press(ben.bear().BattleUIPanel, "Waiting/cancel");
+  EXPECT_EQ(coins(ben), 1000);
+  EXPECT_TRUE(ben.bear().isBattleMode());
+
+  press(ann.bear().BattleUIPanel, "Ready");
+  press(ben.bear().BattleUIPanel, "Ready");
+  ASSERT_TRUE(allInPhase({&ann, &ben}, RunPhase::BattleRacing));
+  runTo(ann, 1001.0f);
+  ASSERT_TRUE(allInPhase({&ann, &ben}, RunPhase::BattleOver));
+  // The rematch: back at the line, a new race to ready for.
+  press(ben.bear().BattleUIDiePanel, "ReadyAgain");
+  EXPECT_TRUE(ben.bear().isBattleMode());
+  EXPECT_NEAR(ben.bear().transform().position().z, battle::kStartLine, 0.01f);
+  ASSERT_TRUE(until([&] { return ownKey(ben, "Ready") == "0" && ownKey(ben, "BattleScore") == "0"; }));
+  EXPECT_EQ(coins(ben), 900) << "the lost race's stake stays in its pot";
+  press(ann.bear().BattleUIDiePanel, "ReadyAgain");
+  ASSERT_TRUE(allInPhase({&ann, &ben}, RunPhase::BattleLobby));
+  ASSERT_TRUE(until([&] { return ann.bear().isBattleAllInStartPoint && ben.bear().isBattleAllInStartPoint; }));
+  room(ann).BattleReady();
+  room(ben).BattleReady();
+  EXPECT_EQ(coins(ben), 800);
+  ASSERT_TRUE(allInPhase({&ann, &ben}, RunPhase::BattleRacing)) << "the second race starts as the first did";
+}
+
+}  // namespace
+}  // namespace tb::testing
