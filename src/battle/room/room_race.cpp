@@ -312,10 +312,19 @@ void RoomController::raceFrame() {
 
 // A player who came in while the master was still seating its bots saw fewer of them (or none)
 // at entry: it looks for them again, now and then, until it lists as many as the room says.
+//
+// The master keeps the room's count in line with the bots it lists: a bot the service made only
+// after its spawner stopped waiting for it (a slow link) counts too.
 void RoomController::catchUpBots(const RoomState& room, bool master) {
   BotSpawner* bots = spawner();
-  if (master || !bots) return;
+  if (!bots) return;
   const int inRoom = battle::readInt(room.customProperties, battle::room_key::bot).value_or(0);
+  if (master) {
+    if (!bots->spawning() && inRoom != bots->botCount())
+      if (RoomsService* service = rooms())
+        service->setRoomProperties({{std::string(battle::room_key::bot), battle::integer(bots->botCount())}});
+    return;
+  }
   if (inRoom <= bots->botCount() || time().time < nextBotLook_) return;
   nextBotLook_ = time().time + kBotLookSeconds;
   bots->ListBot.clear();

@@ -9,7 +9,23 @@ namespace {
 using rooms::testing::LinkFaults;
 using rooms::testing::UdpProxy;
 
-class LossyBattleTest : public RoomFixture {};
+class LossyBattleTest : public RoomFixture {
+ protected:
+  std::string describe(const std::vector<BattleGame*>& games) {
+    std::string out;
+    for (BattleGame* g : games)
+      out += g->bear().namePlayer + ": at start " + std::to_string(g->bear().isBattleAllInStartPoint) + ", runners " +
+             std::to_string(g->bear().BattlePlayerCount) + ", bots " +
+             std::to_string(BotSpawner::of(g->world())->botCount()) + ", tagged " +
+             std::to_string(g->world().findAllWithTag(battle::kBotTag).size()) + ", score " +
+             ownKey(*g, "BattleScore") + ", room bot " +
+             (g->rooms().currentRoom()
+                  ? battle::readText(g->rooms().currentRoom()->customProperties, "bot").value_or("<none>")
+                  : "<no room>") +
+             ", next look " + std::to_string(room(*g).countBot) + "; ";
+    return out;
+  }
+};
 
 TEST_F(LossyBattleTest, OneWinnerAndTheSameCoinsOnEveryClient) {
   UdpProxy proxy(server_->port(), 20270102);
@@ -39,7 +55,8 @@ TEST_F(LossyBattleTest, OneWinnerAndTheSameCoinsOnEveryClient) {
           if (!g->bear().isBattleAllInStartPoint || g->bear().BattlePlayerCount != 4) return false;
         return true;
       },
-      20.0));
+      30.0))
+      << describe(all);
 
   for (BattleGame* g : all) {
     room(*g).BattleReady();

@@ -37,7 +37,7 @@ class RoomFixture : public NetBattleFixture {
     return g;
   }
   void inLobby(const std::vector<BattleGame*>& games) {
-    ASSERT_TRUE(until([&] {
+    ASSERT_TRUE(untilWall([&] {
       for (BattleGame* g : games)
         if (!g->rooms().inLobby() || !g->bear().isCompleteloading) return false;
       return true;
@@ -54,7 +54,7 @@ class RoomFixture : public NetBattleFixture {
     setSlider(r.roomCreatePageBotSlider, bots);
     r.PrivateRoom->getComponent<Toggle>()->setIsOn(isPrivate);
     r.CreateRoom();
-    ASSERT_TRUE(until([&] { return g.rooms().inRoom() && g.bear().isBattleMode(); }));
+    ASSERT_TRUE(untilWall([&] { return g.rooms().inRoom() && g.bear().isBattleMode(); }));
   }
   // Frames until `done` holds or `wallSeconds` of real time passed: for what the server does
   // on its own clock (the lobby's room list goes out about once a second).
@@ -81,7 +81,7 @@ class RoomFixture : public NetBattleFixture {
                battle::readInt(info.customProperties, "fin").value_or(0));
   }
   void inRoomTogether(const std::vector<BattleGame*>& games) {
-    ASSERT_TRUE(until([&] {
+    ASSERT_TRUE(untilWall([&] {
       for (BattleGame* g : games)
         if (!g->rooms().inRoom() || g->rooms().playerList().size() != games.size() || !g->bear().isBattleMode())
           return false;
