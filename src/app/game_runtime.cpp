@@ -5,6 +5,7 @@
 #include "app/rooms_hosting.h"
 #include "backends/ads/desktop_ads_service.h"
 #include "backends/game_services/screens/game_services_screens.h"
+#include "battle/net/rooms_scene_sync.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/fx/audio_output.h"
@@ -28,6 +29,7 @@
 #include "replay/run_recorder.h"
 #include "run/run_session.h"
 #include "scenes/demo/demo_scene.h"
+#include "scenes/lobby/lobby_scenes.h"
 #include "scenes/run/run_scene.h"
 #include "scenes/scene_catalog.h"
 
@@ -51,6 +53,7 @@ GameRuntime::GameRuntime(RuntimeConfig config)
 // the store, destroyed last, flushes.
 GameRuntime::~GameRuntime() {
   world_.shutdown();
+  sceneSync_.reset();
   screens_.reset();
   houseAds_.reset();
   live_.reset();
@@ -125,6 +128,9 @@ void GameRuntime::provideServices() {
   world_.provide<AdsService>(bundle.ads);
   world_.provide<GameServices>(bundle.gameServices);
   world_.provide<RoomsService>(bundle.rooms);
+  if (bundle.rooms) sceneSync_ = std::make_unique<RoomsSceneSync>(world_, *bundle.rooms);
+  lobbyController_.controller = s.get("debug.lobby_controller");
+  world_.provide<scenes::LobbyControllerSetting>(&lobbyController_);
   world_.provide<AppUpdateService>(bundle.appUpdate);
   world_.provide<VibrationService>(bundle.vibration);
   world_.provide<ShareService>(bundle.share);

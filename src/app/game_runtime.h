@@ -13,6 +13,7 @@
 #include "profile/main_gui.h"
 #include "rewards/ad_units.h"
 #include "run/debug_text.h"
+#include "scenes/lobby/lobby_scenes.h"
 #include "sharing/share_settings.h"
 
 namespace tb {
@@ -23,6 +24,7 @@ struct LiveServices;
 struct RoomsHosting;
 class GameServicesScreens;
 class DesktopAdsService;
+class RoomsSceneSync;
 
 struct RuntimeConfig {
   bool headless = true;
@@ -72,10 +74,12 @@ class GameRuntime {
   std::unique_ptr<RoomsHosting> rooms_;           // headless: the rooms client and its loopback server
   std::unique_ptr<GameServicesScreens> screens_;  // the sign-in, leaderboard and achievements screens
   std::unique_ptr<DesktopAdsService> houseAds_;
+  std::unique_ptr<RoomsSceneSync> sceneSync_;  // the rooms client's scene loads, followed
   PlatformServices services_;
   AdUnitSettings adUnits_;
   SignInPanelSetting signInPanel_;
   RunDebugText runDebugText_;
+  scenes::LobbyControllerSetting lobbyController_;
   BattleRunRules battleRules_;
   ShareSettings shareSettings_;
   World world_;  // last: its teardown still calls components that use the services above

@@ -50,6 +50,9 @@ const std::vector<SettingInfo>& Settings::known() {
         {"window.width", "540", "window width in pixels"},
         {"window.height", "960", "window height in pixels"},
         {"debug.signin_panel", "0", "1 draws the diagnostic sign-in panel over the main menu"},
+        {"debug.lobby_controller", "",
+         "GameLobby or botSystemController: that lobby controller joins the rooms service from the main menu "
+         "(versions 0.9 and 1.0), empty: none"},
         {"run.controller", "1",
          "the run controller: 1 steps by the two tap areas, 2 reads the touches itself (also in the settings "
          "panel; given here, it replaces the panel's choice at launch)"},

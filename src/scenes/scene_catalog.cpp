@@ -4,6 +4,7 @@
 #include "scenes/custom/custom_scene.h"
 #include "scenes/equipment/equipment_data.h"
 #include "scenes/equipment/skin_icons.h"
+#include "scenes/lobby/lobby_scenes.h"
 #include "scenes/menu/menu_scene.h"
 #include "scenes/run/run_scene.h"
 #include "scenes/start/start_scene.h"
@@ -19,6 +20,9 @@ void registerScenes(World& world) {
   world.scenes().add(kMainMenuScene, kMainMenuSceneName, buildMainMenuScene);
   world.scenes().add(kCustomScene, kCustomSceneName, buildCustomScene);
   world.scenes().add(kRunScene, kRunSceneName, buildRunScene);
+  // The rooms the lobby controllers make load these through scene sync.
+  world.scenes().add(kLevelScene, kLevelSceneName, buildLevelScene);
+  world.scenes().add(kGameLevelScene, kGameLevelSceneName, buildGameLevelScene);
 }
 
 int firstScene() { return kStartScene; }

@@ -7,6 +7,7 @@
 #include "rewards/bonus_time.h"
 #include "scenes/common/help_pages.h"
 #include "scenes/common/scene_frame.h"
+#include "scenes/lobby/lobby_scenes.h"
 #include "scenes/menu/menu_parts.h"
 #include "scenes/rewards/reward_parts.h"
 
@@ -24,6 +25,7 @@ void buildMainMenuScene(World& world) {
   if (BonusTime* chest = world.findObjectOfType<BonusTime>(true)) menu.BonusChest = Ref<BonusTime>(chest);
   menu::wireLoader(canvas, sceneLoader(world, canvas));
   world.createObject("MainGui").addComponent<MainGui>();
+  addDebugLobbyController(world);
 }
 
 }  // namespace tb::scenes

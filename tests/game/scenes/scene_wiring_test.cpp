@@ -45,6 +45,13 @@ TEST_F(SceneWiring, RunSceneWithTheSecondController) {
   expectWired(world(), onPurpose);
 }
 
+TEST_F(SceneWiring, WaitingRoomScenes) {
+  for (const char* scene : {"level", "GameLevel"}) {
+    load(scene);
+    expectWired(world(), {});
+  }
+}
+
 TEST_F(SceneWiring, TutorialScene) {
   load("Tutorial");
   expectWired(world(), {});
