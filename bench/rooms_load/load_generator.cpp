@@ -53,9 +53,9 @@ std::int64_t nowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
 }
 
-Generator::Generator(int first, int count, ENetAddress server, Peer peer, Samples& samples,
+Generator::Generator(int first, int count, std::vector<ENetAddress> servers, Peer peer, Samples& samples,
                      Clock::time_point measureFrom)
-    : server_(server),
+    : servers_(std::move(servers)),
       peerKind_(peer),
       samples_(samples),
       measureFrom_(measureFrom),
@@ -101,7 +101,8 @@ void Generator::connectSome() {
   if (nextConnect_ >= players_.size() || Clock::now() - lastConnect_ < kConnectEvery) return;
   for (int k = 0; k < kConnectWave && nextConnect_ < players_.size(); ++k, ++nextConnect_) {
     Player& p = players_[nextConnect_];
-    p.peer = enet_host_connect(host_, &server_, wire::kChannelCount, 0);
+    const std::size_t home = static_cast<std::size_t>(p.index / 4 + (p.index % 4 == 3 ? 1 : 0)) % servers_.size();
+    p.peer = enet_host_connect(host_, &servers_[home], wire::kChannelCount, 0);
     if (p.peer) {
       p.peer->data = &p;
       enet_peer_timeout(p.peer, 0, 30000, 30000);
@@ -161,11 +162,18 @@ void Generator::onServerMessage(Player& p, ServerMessage& m) {
     RoomOptions o;
     o.maxPlayers = 4;
     o.sharedPlayerKeys = {"Ready", "msg"};
+    if (p.joinAsked == 0) p.joinAsked = nowMicros();  // a redirect's second ask counts in the same join
     send(p.peer, msg::JoinOrCreateRoom{"load " + std::to_string(p.index / 4), o}, 0);
   } else if (auto* joined = std::get_if<msg::RoomJoined>(&m)) {
     p.actor = joined->localActor;
+  } else if (auto* redirect = std::get_if<msg::Redirect>(&m)) {
+    follow(p, *redirect);
   } else if (std::holds_alternative<msg::RoomReady>(m)) {
     samples_.inRoom++;
+    {
+      std::lock_guard lock(samples_.mutex);
+      samples_.joinMicros.push_back(nowMicros() - p.joinAsked);
+    }
     send(p.peer, msg::CreateObject{1, "PlayerBear", NetVec3{}, NetQuat{}}, 0);
   } else if (std::holds_alternative<msg::RoomJoinFailed>(m)) {
     samples_.failed++;
@@ -179,6 +187,25 @@ void Generator::onServerMessage(Player& p, ServerMessage& m) {
   } else if (auto* changed = std::get_if<msg::PlayerPropertiesChanged>(&m)) {
     if (changed->writer == p.actor) recordEcho(changed->changes);
   }
+}
+
+void Generator::follow(Player& p, const msg::Redirect& r) {
+  samples_.redirected++;
+  ENetAddress to{};
+  if (enet_address_set_host(&to, r.host.c_str()) != 0) {
+    samples_.failed++;
+    return;
+  }
+  to.port = static_cast<std::uint16_t>(r.port);
+  p.peer->data = nullptr;
+  enet_peer_disconnect_now(p.peer, 0);
+  p.peer = enet_host_connect(host_, &to, wire::kChannelCount, 0);
+  if (!p.peer) {
+    samples_.failed++;
+    return;
+  }
+  p.peer->data = &p;
+  enet_peer_timeout(p.peer, 0, 30000, 30000);
 }
 
 void Generator::onRelayed(Player& p, ClientMessage& m) {

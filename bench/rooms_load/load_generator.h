@@ -31,6 +31,8 @@ struct Samples {
   std::atomic<std::uint64_t> sent{0};
   std::atomic<int> inRoom{0};
   std::atomic<int> failed{0};
+  std::atomic<int> redirected{0};
+  std::vector<std::int64_t> joinMicros;  // from asking to join to being in the room
 };
 
 // What the players talk to: the rooms server (the whole protocol), or the logic-free relay
@@ -39,7 +41,10 @@ enum class Peer { RoomsServer, Relay };
 
 class Generator {
  public:
-  Generator(int first, int count, ENetAddress server, Peer peer, Samples& samples, Clock::time_point measureFrom);
+  // Player i talks to servers[((i / 4) + (i % 4 == 3)) % n]: three of a room's four arrive at
+  // one server, the fourth at the next one (sent over when a fleet shares one lobby).
+  Generator(int first, int count, std::vector<ENetAddress> servers, Peer peer, Samples& samples,
+            Clock::time_point measureFrom);
   ~Generator();
   Generator(const Generator&) = delete;
   Generator& operator=(const Generator&) = delete;
@@ -54,6 +59,7 @@ class Generator {
     int object = 0;
     bool streaming = false;
     int writes = 0;
+    std::int64_t joinAsked = 0;
   };
   struct Timer {
     Clock::time_point due;
@@ -65,6 +71,7 @@ class Generator {
   void connectSome();
   void handle(ENetEvent& event);
   void onServerMessage(Player& p, ServerMessage& m);
+  void follow(Player& p, const msg::Redirect& r);
   void onRelayed(Player& p, ClientMessage& m);
   void startStreaming(Player& p);
   void fire(const Timer& t, Clock::time_point now);
@@ -73,7 +80,7 @@ class Generator {
   void recordEcho(const Properties& changes);
 
   ENetHost* host_ = nullptr;
-  ENetAddress server_;
+  std::vector<ENetAddress> servers_;
   Peer peerKind_;
   Samples& samples_;
   Clock::time_point measureFrom_;

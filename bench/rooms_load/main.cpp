@@ -26,7 +26,7 @@ using namespace tb::rooms;
 using namespace tb::rooms::load;
 
 constexpr const char* kUsage =
-    "usage: rooms_load [--clients N] [--seconds S] [--threads T] [--server HOST:PORT | --relay]\n"
+    "usage: rooms_load [--clients N] [--seconds S] [--threads T] [--server HOST:PORT ... | --relay]\n"
     "\n"
     "Simulated players in rooms of 4: each streams its avatar at 20 Hz and writes a player\n"
     "property at 2 Hz. Figures are taken after everybody has joined.\n"
@@ -40,6 +40,9 @@ constexpr const char* kUsage =
     "                          --rooms-per-address 4000 --rooms-address-rate 1000000 \\\n"
     "                          --rooms-address-connects 4000\n"
     "                      Only what the players see is measured then (no server CPU or breakdown).\n"
+    "                      Given more than once: servers of one fleet (one lobby through Redis);\n"
+    "                      three players of each room arrive at one server, the fourth at the next\n"
+    "                      and is sent over, so joins across servers are timed too.\n"
     "  --relay             drive a logic-free ENet relay doing the same fan-out instead: the\n"
     "                      yardstick for the server's CPU per message\n"
     "  --help              this text\n"
@@ -51,7 +54,7 @@ struct Options {
   int clients = 200;
   int seconds = 20;
   int threads = 1;
-  std::string server;  // HOST:PORT of an external server
+  std::vector<std::string> servers;  // HOST:PORT of external servers
   bool relay = false;
 };
 
@@ -91,11 +94,11 @@ Options parse(int argc, char** argv) {
     else if (flag == "--threads")
       o.threads = number(argv[i - 1], value);
     else if (flag == "--server")
-      o.server = value;
+      o.servers.push_back(value);
     else
       usageError("unknown option " + flag);
   }
-  if (o.relay && !o.server.empty()) usageError("--server and --relay exclude each other");
+  if (o.relay && !o.servers.empty()) usageError("--server and --relay exclude each other");
   o.clients = std::clamp(o.clients, 4, 4000);
   o.threads = std::clamp(o.threads, 1, 8);
   o.seconds = std::max(o.seconds, 5);
@@ -154,14 +157,14 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<RoomsServer> server;
   std::unique_ptr<RelayServer> relay;
-  ENetAddress target{};
+  std::vector<ENetAddress> targets;
   const char* against = "rooms server in this process";
-  if (!opt.server.empty()) {
-    target = resolve(opt.server);
-    against = "external rooms server";
+  if (!opt.servers.empty()) {
+    for (const std::string& s : opt.servers) targets.push_back(resolve(s));
+    against = opt.servers.size() > 1 ? "external rooms fleet" : "external rooms server";
   } else if (opt.relay) {
     relay = std::make_unique<RelayServer>(opt.clients + 16);
-    target = loopback(relay->port());
+    targets.push_back(loopback(relay->port()));
     against = "logic-free ENet relay";
   } else {
     RoomsServerConfig config;
@@ -181,7 +184,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "rooms_load: server did not start: %s\n", why.c_str());
       return 1;
     }
-    target = loopback(server->port());
+    targets.push_back(loopback(server->port()));
   }
   auto serverFigures = [&] {
     ServerFigures f;
@@ -207,7 +210,7 @@ int main(int argc, char** argv) {
   const int per = (opt.clients + opt.threads - 1) / opt.threads;
   for (int first = 0; first < opt.clients; first += per)
     generators.push_back(
-        std::make_unique<Generator>(first, std::min(per, opt.clients - first), target, peer, samples, measureFrom));
+        std::make_unique<Generator>(first, std::min(per, opt.clients - first), targets, peer, samples, measureFrom));
   std::vector<std::thread> threads;
   for (auto& g : generators) threads.emplace_back([&g, end] { g->run(end); });
 
@@ -222,7 +225,7 @@ int main(int argc, char** argv) {
   const double cpuAfter = processCpuSeconds();
   for (auto& t : threads) t.join();
   const bool serverSide = server || relay;
-  const char* targetKey = relay ? "relay" : (server ? "inprocess" : "external");
+  const char* targetKey = relay ? "relay" : (server ? "inprocess" : (opt.servers.size() > 1 ? "fleet" : "external"));
   if (server) server->stop();
   relay.reset();
 
@@ -233,6 +236,7 @@ int main(int argc, char** argv) {
   std::lock_guard lock(samples.mutex);
   const double streamP50 = percentile(samples.streamMicros, 0.50), streamP99 = percentile(samples.streamMicros, 0.99);
   const double echoP50 = percentile(samples.propertyMicros, 0.50), echoP99 = percentile(samples.propertyMicros, 0.99);
+  const double joinP50 = percentile(samples.joinMicros, 0.50), joinP99 = percentile(samples.joinMicros, 0.99);
 
   std::printf("%s: clients %d (in rooms when measuring: %d, failures: %d), %d s measured, %d generator thread(s)\n",
               against, opt.clients, joined, samples.failed.load(), opt.seconds, opt.threads);
@@ -250,6 +254,9 @@ int main(int argc, char** argv) {
               samples.streamMicros.size());
   std::printf("property echo latency  p50 %7.2f ms  p99 %7.2f ms  (%zu samples)\n", echoP50, echoP99,
               samples.propertyMicros.size());
+  if (!samples.joinMicros.empty())
+    std::printf("join latency           p50 %7.2f ms  p99 %7.2f ms  (%zu joins, %d sent to another server)\n", joinP50,
+                joinP99, samples.joinMicros.size(), samples.redirected.load());
 
   double decodeP99 = 0, batchP99 = 0, flushP99 = 0;
   if (after.stats) {
@@ -275,8 +282,8 @@ int main(int argc, char** argv) {
   std::printf(
       "summary: target=%s clients=%d joined=%d failures=%d in_per_s=%.0f server_cpu=%.3f cpu_us_per_msg=%.3f "
       "stream_p50_ms=%.2f stream_p99_ms=%.2f echo_p50_ms=%.2f echo_p99_ms=%.2f decode_p99_ms=%.2f "
-      "batching_p99_ms=%.2f flush_p99_ms=%.2f\n",
+      "batching_p99_ms=%.2f flush_p99_ms=%.2f join_p50_ms=%.2f join_p99_ms=%.2f redirected=%d\n",
       targetKey, opt.clients, joined, samples.failed.load(), in / secs, serverCpu, cpuPerMessageUs, streamP50,
-      streamP99, echoP50, echoP99, decodeP99, batchP99, flushP99);
+      streamP99, echoP50, echoP99, decodeP99, batchP99, flushP99, joinP50, joinP99, samples.redirected.load());
   return 0;
 }
