@@ -11,6 +11,7 @@
 #include "platform/services/game_service_ids.h"
 #include "rewards/revive_button.h"
 #include "run/ad_initiator.h"
+#include "run/widgets.h"
 #include "scenes/run/run_scene.h"
 
 namespace tb::testing {
@@ -186,6 +187,40 @@ INSTANTIATE_TEST_SUITE_P(Tapes, TapeTest,
                          ::testing::Values(TapeCase{"None", 0, true, 0}, TapeCase{"One", 1, false, 0},
                                            TapeCase{"Two", 2, true, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TouchControl2Test, ARepeatedArrowKeyUsesTheOneTapeUp) {
+  prefs().setInt(userKey(suffix::tape), 1);
+  startRun();
+  moveTo(100.0f);
+  world().input().queueKeyDown(Key::Right);
+  frames(1);
+  world().input().queueKeyUp(Key::Right);
+  frames(3);
+  world().input().queueKeyDown(Key::Right);
+  frames(1);
+  world().input().queueKeyUp(Key::Right);
+  frames(1);
+  EXPECT_EQ(count(suffix::tape), 0);
+  EXPECT_FALSE(runner().AntiSlip);
+  EXPECT_EQ(runner().slipTime, 0);  // a key is never a slip
+}
+
+// The diagnostic line: the half of the previous touch at every touch, "DOUBLE" for touches
+// closer than 0.04 s.
+TEST_F(TouchControl2Test, LogLineShowsThePreviousTouchAndDoubleTouches) {
+  startRun();
+  touch(kLeftX, 3);
+  EXPECT_EQ(widgets::textOf(runner().LogText), "Timer + 0");  // standing since the countdown: none
+  touch(kRightX, 3);
+  world().input().queueTouchDown(1, {kLeftX, kTouchY});
+  frames(1);
+  EXPECT_EQ(widgets::textOf(runner().LogText), "Timer + 540");
+  world().input().queueTouchUp(1, {kLeftX, kTouchY});
+  runner().touchTimer = -kFrame;  // the next touch comes within the same instant
+  world().input().queueTouchDown(2, {kRightX, kTouchY});
+  frames(1);
+  EXPECT_EQ(widgets::textOf(runner().LogText).rfind("DOUBLE ", 0), 0u);
+}
 
 TEST_F(TouchControl2Test, ItemsCountAsHeldOnlyAtExactlyOne) {
   struct Case {
