@@ -42,7 +42,8 @@ class MainMenuScript : public Behaviour<MainMenuScript> {
   std::string mStatusText;
   Ref<GameObject> settingPanel;
   Ref<GameObject> textButtonLogin;
-  std::vector<Material> material;  // the skins, in skin-list order
+  std::vector<Material> material;      // the skins, in skin-list order
+  std::vector<std::string> skinNames;  // the same skins' names, to tell which the player owns
   Ref<GameObject> panelSyncCloud;
   int indexMat = 0;
   Ref<MeshRenderer> skinMesh;
@@ -101,6 +102,7 @@ class MainMenuScript : public Behaviour<MainMenuScript> {
   void followWornItems();
   void offerChoiceOnce();
   Routine applySkinLater(int index);
+  bool ownsSkin(int index) const;
   Routine fall(Ref<GameObject> button);
   Routine leaderboardNextFrame();
   Routine hideLoadingAfter(float seconds);

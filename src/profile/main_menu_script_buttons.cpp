@@ -155,10 +155,23 @@ Routine MainMenuScript::leaderboardNextFrame() {
   ShowLeaderboards();
 }
 
+// The arrows wear skins, so they pass over the ones the player has not bought ("Polar", the
+// first, is everybody's); the customisation screen is where the others are shown and sold.
+bool MainMenuScript::ownsSkin(int index) const {
+  if (index == 0) return true;
+  if (index < 0 || index >= static_cast<int>(skinNames.size())) return false;
+  return profile().userInt(std::string(suffix::skinPrefix) + skinNames[static_cast<std::size_t>(index)]) == 1;
+}
+
 void MainMenuScript::ChangeSkin(int step) {
   const int count = static_cast<int>(material.size());
-  if (count == 0) return;
-  indexMat = ((indexMat + step) % count + count) % count;
+  if (count == 0 || step == 0) return;
+  int next = indexMat;
+  for (int tried = 0; tried < count; ++tried) {
+    next = ((next + step) % count + count) % count;
+    if (ownsSkin(next)) break;
+  }
+  indexMat = next;
   if (Animator* a = bear.get()) a->setTrigger("jump");
   startRoutine(applySkinLater(indexMat));
 }

@@ -95,7 +95,10 @@ void buildDiorama(World& world, MainMenuScript& menu) {
   menu.bear = Ref<Animator>(&animator);
   menu.bearObject = bear.ref();
   menu.skinMesh = model.skin;
-  for (const art::BearSkin& skin : art::bearSkins()) menu.material.push_back(skin.material);
+  for (const art::BearSkin& skin : art::bearSkins()) {
+    menu.material.push_back(skin.material);
+    menu.skinNames.push_back(skin.name);
+  }
 }
 
 }  // namespace tb::scenes::menu
