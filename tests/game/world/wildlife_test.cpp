@@ -7,6 +7,7 @@
 #include "game/world/world_fixture.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
+#include "platform/render/camera.h"
 #include "platform/services/game_service_ids.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -428,6 +429,34 @@ TEST_F(WildlifeTest, PointOfInterestTurnsTheCameraOnceThenEasesBack) {
   EXPECT_EQ(bear().offsetCamPlayer.z, 0.0f);
   seconds(1.0f);
   EXPECT_NEAR(bear().audioSource->pitch, 1.0f, 0.051f);
+}
+
+// The balloon of a band's opening tile: while the camera turns to it and back, the running bear
+// stays in the picture of an upright phone screen and of a landscape window.
+TEST_F(WildlifeTest, TheBearStaysInFrameWhileTheCameraLooksAtTheBalloon) {
+  for (const Vec2 screen : {Vec2(540.0f, 960.0f), Vec2(1280.0f, 720.0f)}) {
+    SCOPED_TRACE(screen.x);
+    begin();
+    const Ref<GameObject>& opening = generator().SceneManager.front().firstMap;
+    ASSERT_TRUE(opening);
+    GameObject& tile = copyAt(opening, {0.0f, 0.0f, bear().transform().position().z + 60.0f});
+    auto* look = tile.getComponentInChildren<lookAtMe>();
+    ASSERT_NE(look, nullptr);
+    bool looked = false;
+    float worst = 1.0f;  // the bear's least margin to a screen edge, as a share of the screen
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+      placeBear(bear().transform().position().z + 0.4f);  // 24 m/s, a steady run
+      frames(1);
+      looked = looked || look->doTrigerDistance;
+      if (!look->doTrigerDistance) continue;
+      const Vec3 body = bear().transform().position() + Vec3(0.0f, 0.2f, 0.0f);
+      const Vec3 p = Camera::main(world())->worldToScreenPoint(body, screen);
+      ASSERT_GT(p.z, 0.0f) << "in front of the camera, frame " << frame;
+      worst = std::min({worst, p.x / screen.x, 1.0f - p.x / screen.x, p.y / screen.y, 1.0f - p.y / screen.y});
+    }
+    EXPECT_TRUE(looked);
+    EXPECT_GT(worst, 0.08f) << "the bear's middle stays well inside the picture";
+  }
 }
 
 TEST_F(WildlifeTest, WandererPicksAFreshDestinationEveryHalfSecondUntilItNoticesTheBear) {
