@@ -13,6 +13,8 @@ void SpeedFog::reflect(Reflector<SpeedFog>& r) {
       .field("calmEnd", &SpeedFog::calmEnd)
       .field("boostStart", &SpeedFog::boostStart)
       .field("boostEnd", &SpeedFog::boostEnd)
+      .field("calmFieldOfView", &SpeedFog::calmFieldOfView)
+      .field("boostFieldOfView", &SpeedFog::boostFieldOfView)
       .field("easeSeconds", &SpeedFog::easeSeconds);
 }
 
@@ -26,6 +28,7 @@ void SpeedFog::update() {
   boosting_ = moveTowards(boosting_, target, step);
   camera->fogStart = lerp(calmStart, boostStart, boosting_);
   camera->fogEnd = lerp(calmEnd, boostEnd, boosting_);
+  camera->fieldOfView = lerp(calmFieldOfView, boostFieldOfView, boosting_);
 }
 
 }  // namespace tb

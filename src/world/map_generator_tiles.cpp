@@ -106,6 +106,8 @@ float MapGenerator::measureAndColour(GameObject& model, const Material& colour) 
 }
 
 void MapGenerator::widenForBattle(GameObject& tile) {
+  // The lanes of a battle run through where a tile's roadside stands.
+  if (GameObject* roadside = tile.find("Roadside")) world().destroy(*roadside);
   ++battleScaleFirstMap;
   const int runners = touch ? touch->BattlePlayerCount : 0;
   Vec3 scale(1.0f);

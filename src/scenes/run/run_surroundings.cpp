@@ -27,12 +27,13 @@ ParticleSystem& buildStreaks(World& world, GameObject& camera) {
   auto& p = o.addComponent<ParticleSystem>();
   p.rateOverTime = 0.0f;  // only bursts
   p.duration = 0.25f;
-  p.startLifetime = 0.3f;
-  p.startSpeed = 14.0f;
-  p.startSize = 0.08f;
-  p.startColor = {1.0f, 1.0f, 1.0f, 0.7f};
-  p.shapeRadius = 3.0f;
-  p.maxParticles = 80;
+  // Long enough and large enough to be seen as streaks flying past at the boost, not specks.
+  p.startLifetime = 0.5f;
+  p.startSpeed = 18.0f;
+  p.startSize = 0.16f;
+  p.startColor = {1.0f, 1.0f, 1.0f, 0.9f};
+  p.shapeRadius = 4.0f;
+  p.maxParticles = 160;
   o.setActive(false);
   return p;
 }
@@ -61,6 +62,8 @@ void buildCamera(World& world, RunController& control) {
   fog.calmEnd = kCalmFog.end;
   fog.boostStart = kBoostFog.start;
   fog.boostEnd = kBoostFog.end;
+  fog.calmFieldOfView = kCameraFieldOfView;
+  fog.boostFieldOfView = kBoostFieldOfView;
   rig.transform().lookAt(bear + Vec3(0.0f, 0.0f, 10.0f));
 
   control.cameras = rig.ref();

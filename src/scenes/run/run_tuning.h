@@ -22,6 +22,8 @@ inline constexpr float kEnemySpawnMax = 900.0f;
 inline const Vec3 kCameraOffset{0.0f, 7.0f, -9.5f};
 inline const Vec3 kCameraPlayerOffset{0.0f, 0.0f, 0.0f};
 inline constexpr float kCameraFieldOfView = 55.0f;
+// While boosting the view widens to 72 degrees: the roadside sweeps out past the picture's edges.
+inline constexpr float kBoostFieldOfView = 72.0f;
 // Fog, metres from the eye. Calm: the track's far end, where new tiles sink into place, stays in
 // the haze. Boosting: a near haze the world rushes out of.
 struct FogRange {

@@ -126,6 +126,21 @@ const BandLife kLife[9] = {
     {int(art::AnimalKind::Deer), int(art::AnimalKind::Fox)},
 };
 
+// What stands at the roadside of every tile of a band, laid with the tile itself: the dressing
+// grows in over a second, so a boosted bear reached bare tiles; these come with the tile and sweep
+// past at speed. A battle drops them with the rest of the tile's parts (the lanes are widened).
+void addRoadside(World& world, GameObject& tile, int band) {
+  static constexpr art::TreeKind kKinds[9] = {art::TreeKind::Round, art::TreeKind::Round, art::TreeKind::Snowy,
+                                              art::TreeKind::Palm,  art::TreeKind::Pine,  art::TreeKind::Palm,
+                                              art::TreeKind::Palm,  art::TreeKind::Pine,  art::TreeKind::Pine};
+  GameObject& side = world.createObject("Roadside", &tile);
+  for (const Vec2 at : kRoadsideSpots) {
+    GameObject& piece = world.createObject("Tree", &side);
+    piece.transform().setLocalPosition({at.x, 0.0f, at.y});
+    art::buildTree(world, piece, kKinds[band]);
+  }
+}
+
 std::vector<tb::IsiMap> dressingOf(int band, const Dressing& d) {
   const auto set = [](const Ref<GameObject>& p, int min, int max) { return tb::IsiMap{p, min, max, Vec3(0.0f)}; };
   switch (band) {
@@ -162,6 +177,7 @@ SpawnEnv band(World& world, int index, const Dressing& dressing, const Ref<GameO
   b.IsiMap = dressingOf(index, dressing);
 
   const auto model = [&](GameObject& t, int minMeter = 0, int maxSpawn = 0) {
+    addRoadside(world, t, index);
     b.ModelMap.push_back(MapModel{t.ref(), minMeter, b.EndMeter, maxSpawn, 0});
   };
   model(tile(world, prefix + "_Open", look.kind));

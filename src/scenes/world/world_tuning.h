@@ -48,6 +48,10 @@ inline constexpr int kPondMaxSpawn = 2;
 inline constexpr int kLakeAt = 700;
 inline constexpr int kArchLead = 125;
 
+// Two trees stand at the roadside of every tile from the moment it is laid, one each side,
+// staggered (x, z on the tile, which is 24 m long and centred on its origin).
+inline constexpr Vec2 kRoadsideSpots[2] = {{-9.5f, -6.0f}, {10.5f, 9.0f}};
+
 // Environment pieces per ordinary tile, per set: [min, max).
 inline constexpr int kTreesMin = 3, kTreesMax = 7;
 inline constexpr int kRocksMin = 1, kRocksMax = 4;

@@ -433,6 +433,23 @@ TEST_F(WildlifeTest, PointOfInterestTurnsTheCameraOnceThenEasesBack) {
 
 // The balloon of a band's opening tile: while the camera turns to it and back, the running bear
 // stays in the picture of an upright phone screen and of a landscape window.
+// A boosted bear reaches tiles laid a moment ago, before their dressing has grown in: every band
+// tile brings its two roadside trees with it.
+TEST_F(WildlifeTest, EveryBandTileComesWithItsRoadsideTrees) {
+  startRun();
+  int banded = 0;
+  for (const Ref<GameObject>& tile : generator().go) {
+    if (!tile || tile->name().find('_') == std::string::npos || tile->name().find("_Welcome") != std::string::npos)
+      continue;
+    SCOPED_TRACE(tile->name());
+    ++banded;
+    GameObject* roadside = tile->find("Roadside");
+    ASSERT_NE(roadside, nullptr);
+    EXPECT_EQ(roadside->childCount(), 2u);
+  }
+  EXPECT_GT(banded, 2);
+}
+
 TEST_F(WildlifeTest, TheBearStaysInFrameWhileTheCameraLooksAtTheBalloon) {
   for (const Vec2 screen : {Vec2(540.0f, 960.0f), Vec2(1280.0f, 720.0f)}) {
     SCOPED_TRACE(screen.x);
