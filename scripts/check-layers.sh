@@ -7,6 +7,7 @@
 #   front end             -> platform, frontend
 #   servers               -> platform, server
 #   service backends      -> platform, server, backends
+#   run checks (verify)   -> platform, game folders, scenes, server, backends, verify
 #   the binary (app)      -> anything
 set -euo pipefail
 cd "$(dirname "$0")/../src"
@@ -20,6 +21,7 @@ allowed_for() {
     frontend) echo "platform frontend" ;;
     server) echo "platform server" ;;
     backends) echo "platform server backends" ;;
+    verify) echo "platform $game scenes server backends verify" ;;
     app) echo "*" ;;
     *) echo "" ;;
   esac

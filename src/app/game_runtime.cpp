@@ -1,6 +1,5 @@
 #include "app/game_runtime.h"
 
-#include "app/headless_services.h"
 #include "app/live_services.h"
 #include "app/rooms_hosting.h"
 #include "backends/ads/desktop_ads_service.h"
@@ -18,6 +17,7 @@
 #include "platform/services/game_service_ids.h"
 #include "platform/services/game_services.h"
 #include "platform/services/notification_service.h"
+#include "platform/services/recording_services.h"
 #include "platform/services/rooms_service.h"
 #include "platform/services/screen_capture.h"
 #include "platform/services/share_service.h"
@@ -28,6 +28,7 @@
 #include "profile/profile_keys.h"
 #include "replay/run_recorder.h"
 #include "run/run_session.h"
+#include "scenes/common/game_systems.h"
 #include "scenes/demo/demo_scene.h"
 #include "scenes/lobby/lobby_scenes.h"
 #include "scenes/run/run_scene.h"
@@ -73,12 +74,7 @@ void GameRuntime::applyRunControllerSetting() {
 }
 
 void GameRuntime::addEngineSystems() {
-  world_.addSystem<PhysicsSystem>();
-  world_.addSystem<EventSystem>(world_);
-  world_.addSystem<ImmediateGui>(world_);
-  world_.addSystem<Resources>();
-  world_.provide<CameraShake>(&world_.addSystem<CameraShaker>(world_));
-  world_.provide<RunSession>(&world_.addSystem<RunSession>());  // the bears of the loaded run
+  scenes::addGameSystems(world_);
   world_.provide<BattleRules>(&battleRules_);
   if (config_.recordRuns)
     world_.addSystem<replay::RunRecorder>(
@@ -110,8 +106,6 @@ void GameRuntime::provideServices() {
     screens_ = std::make_unique<GameServicesScreens>(world_, *live_->gameServices);
     live_->gameServices->setSignInPrompt(screens_->signInPrompt());
   }
-  const PlatformServices& bundle = services_;
-  world_.provide<PlatformServices>(&services_);
   const Settings& s = config_.settings;
   adUnits_.banner = {s.get("ads.banner_unit"), s.get("ads.banner_test_unit")};
   adUnits_.interstitial = {s.get("ads.interstitial_unit"), s.get("ads.interstitial_test_unit")};
@@ -125,17 +119,10 @@ void GameRuntime::provideServices() {
   shareSettings_.cacheFolder = config_.cacheDir;
   shareSettings_.storeLink = config_.settings.get("store.link");
   world_.provide<ShareSettings>(&shareSettings_);
-  world_.provide<AdsService>(bundle.ads);
-  world_.provide<GameServices>(bundle.gameServices);
-  world_.provide<RoomsService>(bundle.rooms);
-  if (bundle.rooms) sceneSync_ = std::make_unique<RoomsSceneSync>(world_, *bundle.rooms);
+  services_.provideTo(world_);
+  if (services_.rooms) sceneSync_ = std::make_unique<RoomsSceneSync>(world_, *services_.rooms);
   lobbyController_.controller = s.get("debug.lobby_controller");
   world_.provide<scenes::LobbyControllerSetting>(&lobbyController_);
-  world_.provide<AppUpdateService>(bundle.appUpdate);
-  world_.provide<VibrationService>(bundle.vibration);
-  world_.provide<ShareService>(bundle.share);
-  world_.provide<NotificationService>(bundle.notifications);
-  world_.provide<ScreenCapture>(bundle.screenCapture);
 }
 
 void GameRuntime::start(int buildIndex) {

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <ostream>
 
-#include "app/game_runtime.h"
 #include "app/window_main.h"
 #include "platform/core/log.h"
 #include "replay/run_replayer.h"
+#include "verify/run_simulation.h"
 
 namespace tb {
 
@@ -23,29 +23,16 @@ bool loadRecording(const std::string& path, replay::RunRecording& out, std::stri
   return true;
 }
 
-ReplayResult replayHeadless(const replay::RunRecording& recording, const Settings& settings) {
+ReplayResult replayHeadless(const replay::RunRecording& recording) {
   ReplayResult result;
-  const std::filesystem::path dir = freshTempDir("tottlebear-replay-");
-  {
-    RuntimeConfig config;
-    config.headless = true;
-    config.dataDir = dir;
-    config.cacheDir = dir / "cache";
-    config.settings = settings;
-    config.recordRuns = false;
-    config.houseAds = true;
-    GameRuntime runtime(config);
-    auto& player = runtime.world().addSystem<replay::RunReplayer>(recording);
-    const auto started = std::chrono::steady_clock::now();
-    runtime.start();
-    player.begin(runtime.world());
-    while (player.nextFrame(runtime.world())) ++result.frames;
-    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    result.outcome = player.outcome();
-    result.matches = player.matches();
-  }
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
+  const auto started = std::chrono::steady_clock::now();
+  verify::RunSimulation simulation(recording);
+  simulation.begin();
+  replay::RunReplayer& player = simulation.player();
+  while (player.nextFrame(simulation.world())) ++result.frames;
+  result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  result.outcome = player.outcome();
+  result.matches = player.matches();
   return result;
 }
 
@@ -67,7 +54,7 @@ int runReplay(const AppOptions& options, std::ostream& out, std::ostream& err) {
   }
   if (!options.headless) return runWindowReplay(options, recording);
   setLogToStderr(false);
-  const ReplayResult r = replayHeadless(recording, options.settings);
+  const ReplayResult r = replayHeadless(recording);
   if (options.stats) {
     printOutcome(out, "replay", r.outcome);
     printOutcome(out, "recorded", recording.outcome);

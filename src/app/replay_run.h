@@ -1,6 +1,6 @@
 #pragma once
-// `tottlebear --replay FILE`: a recorded run played back in a throwaway world (a temporary data
-// folder, recording services, the house ads), headless or in a window.
+// `tottlebear --replay FILE`: a recorded run played back in a world of its own (verify's
+// RunSimulation, as the server checks runs), headless or in a window.
 #include <iosfwd>
 #include <string>
 
@@ -20,7 +20,7 @@ struct ReplayResult {
 };
 
 // Plays the whole recording headless and reports what the run reached.
-ReplayResult replayHeadless(const replay::RunRecording& recording, const Settings& settings);
+ReplayResult replayHeadless(const replay::RunRecording& recording);
 
 // The --replay command line: 0 when the replay reached what the recording claims, 1 when it
 // did not, 2 when the file was refused.

@@ -16,6 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/services/screen_capture.h"
 #include "replay/run_replayer.h"
+#include "verify/run_simulation.h"
 
 #ifdef TB_HAS_FRONTEND
 #include "frontend/frontend.h"
@@ -148,22 +149,13 @@ int runWindow(AppOptions& options) {
 }
 
 int runWindowReplay(const AppOptions& options, const replay::RunRecording& recording) {
-  const std::filesystem::path dir = freshTempDir("tottlebear-replay-");
-  RuntimeConfig config;
-  config.headless = true;  // recording services: a replay reports nothing and saves nothing
-  config.dataDir = dir;
-  config.cacheDir = defaultCacheDir();
-  config.settings = options.settings;
-  config.recordRuns = false;
-  config.houseAds = true;
-  auto logFile = std::make_unique<LogFile>(dir / "tottlebear.log");
   if (!options.verbose) setStderrLevel(LogLevel::Warning);
   Frontend frontend;
   Frontend::Options fo;
   // The window takes the recorded screen's shape, so the interface lies where it lay.
   fo.width = recording.start.screenWidth;
   fo.height = recording.start.screenHeight;
-  fo.cacheDir = config.cacheDir;
+  fo.cacheDir = defaultCacheDir();
   std::string error;
   if (!frontend.open(fo, error)) {
     std::cerr << "tottlebear: " << error << "\n";
@@ -171,15 +163,16 @@ int runWindowReplay(const AppOptions& options, const replay::RunRecording& recor
   }
   bool matches = false;
   {
-    GameRuntime runtime(config);
-    frontend.attach(runtime.world());
-    auto& player = runtime.world().addSystem<replay::RunReplayer>(recording);
-    runtime.start();
-    player.begin(runtime.world());
+    // Recording services: a replay reports nothing and saves nothing.
+    verify::RunSimulation simulation(recording);
+    World& world = simulation.world();
+    frontend.attach(world);
+    simulation.begin();
+    replay::RunReplayer& player = simulation.player();
     while (frontend.pumpWindowEvents() && !player.done()) {
       const auto now = Clock::now();
       const float dt = recording.frames[player.frameIndex()].dt;
-      player.nextFrame(runtime.world());
+      player.nextFrame(world);
       const double spent = millisSince(now), due = 1000.0 * dt;
       if (spent < due) SDL_Delay(static_cast<Uint32>(due - spent));
     }
@@ -189,11 +182,8 @@ int runWindowReplay(const AppOptions& options, const replay::RunRecording& recor
               << (player.done() ? (matches ? " (matches the recording)" : " (differs from the recording)")
                                 : " (stopped early)")
               << "\n";
-    frontend.detach(runtime.world());
+    frontend.detach(world);
   }
-  logFile.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
   return matches ? 0 : 1;
 }
 

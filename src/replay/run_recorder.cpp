@@ -105,11 +105,24 @@ void RunRecorder::frameStart(World& world) {
 }
 
 void RunRecorder::lateFrame(World& world) {
-  if (active_ && !active_->frames.empty())
-    watch_.afterFrame(world, static_cast<std::int32_t>(active_->frames.size() - 1));
+  if (!active_ || active_->frames.empty()) return;
+  watch_.afterFrame(world, static_cast<std::int32_t>(active_->frames.size() - 1));
+  if (atFrameEnd_.empty()) return;
+  RunRecording sofar = *active_;
+  sofar.outcome = watch_.outcome();
+  sofar.track = watch_.track();
+  const std::vector<std::uint8_t> bytes = encode(sofar);
+  for (auto& take : std::exchange(atFrameEnd_, {})) take(bytes);
+}
+
+bool RunRecorder::whenFrameEnds(std::function<void(std::vector<std::uint8_t>)> take) {
+  if (!active_) return false;
+  atFrameEnd_.push_back(std::move(take));
+  return true;
 }
 
 void RunRecorder::finish(World&) {
+  atFrameEnd_.clear();
   if (!active_) return;
   RunRecording rec = std::move(*active_);
   active_.reset();

@@ -6,6 +6,7 @@
 // A run that never got past its start point, or turned into a battle, is not kept.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,9 @@ class RunRecorder : public EngineSystem {
   void worldEnding(World& world) override { finish(world); }
 
   bool recording() const { return active_.has_value(); }
+  // Hands the run so far, as a recording's bytes, to `take` once this frame is over (so its
+  // outcome counts this frame). False, and `take` is dropped, when no run is being recorded.
+  bool whenFrameEnds(std::function<void(std::vector<std::uint8_t>)> take);
 
   // The last recording kept (or refused as a battle); for tests and the ghost.
   const std::optional<RunRecording>& lastFinished() const { return lastFinished_; }
@@ -53,6 +57,7 @@ class RunRecorder : public EngineSystem {
   std::optional<RunRecording> active_;
   std::optional<RunRecording> lastFinished_;
   RunWatch watch_;
+  std::vector<std::function<void(std::vector<std::uint8_t>)>> atFrameEnd_;
   std::pair<int, int> screen_{0, 0};
   std::optional<float> bestDistance_;  // of the best run on disk, read once
 };

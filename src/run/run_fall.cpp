@@ -9,6 +9,7 @@
 #include "platform/services/game_service_ids.h"
 #include "platform/services/game_services.h"
 #include "profile/profile_keys.h"
+#include "replay/run_recorder.h"
 #include "rewards/ads_scripts.h"
 #include "rewards/revive_button.h"
 #include "run/ad_initiator.h"
@@ -115,9 +116,20 @@ void RunFall::fallFirstFrame(RunController& tc) {
   const Profile p = tc.profile();
   p.raiseUserInt(suffix::newScore, metres);
   if (tc.isMultiplayerMode) p.raiseUserInt(suffix::multiScore, metres);
-  if (GameServices* services = tc.signedInServices())
-    services->reportScore(metres, GameServiceIds::leaderboard_farthest_runner,
-                          [](bool ok) { log(ok ? "Score reported" : "Score report failed"); });
+  if (GameServices* services = tc.signedInServices()) {
+    auto done = [](bool ok) { log(ok ? "Score reported" : "Score report failed"); };
+    // The report brings the run, so the server can replay it; the recording is complete at
+    // the end of this frame.
+    replay::RunRecorder* recorder = replay::RunRecorder::of(tc.world());
+    const std::string board = GameServiceIds::leaderboard_farthest_runner;
+    World& world = tc.world();
+    const bool deferred =
+        recorder && recorder->whenFrameEnds([&world, metres, board, done](std::vector<std::uint8_t> run) {
+          if (GameServices* s = world.service<GameServices>(); s && s->isAuthenticated())
+            s->reportRun(metres, board, std::move(run), done);
+        });
+    if (!deferred) services->reportScore(metres, board, done);
+  }
   widgets::show(tc.TipsText, false);
   widgets::show(tc.EnemyBehindText, false);
   if (GameObject* shadow = tc.ShadowTransform.get()) shadow->setParent(&tc.gameObject());

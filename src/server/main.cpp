@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "server/redis/redis_connection.h"
 #include "server/rooms/rooms_server.h"
+#include "server/services/run_verifier.h"
 #include "server/services/services_server.h"
 
 namespace {
@@ -40,6 +41,8 @@ const char* kUsage =
     "  --no-rooms | --no-services   run only one of the two\n"
     "  --trust-forwarded-for   the HTTP server sits behind a TLS proxy that appends X-Forwarded-For\n"
     "  --services-threads N    threads running game-services requests (default 8)\n"
+    "  --verify-threads N      threads replaying the runs leaderboard reports bring (default 2)\n"
+    "  --verify-seconds S      time one run's check may take before its score is kept unverified (default 8)\n"
     "  --max-http-connections N             open HTTP connections in all (default 512)\n"
     "  --max-http-connections-per-address N from one address, 0 = no cap (default 32; off behind a proxy)\n"
     "  --http-keep-alive S     seconds an idle HTTP connection is kept, 0 = none (default 5)\n"
@@ -127,6 +130,10 @@ int main(int argc, char** argv) {
       services.trustForwardedFor = true;
     } else if (a == "--services-threads") {
       services.workerThreads = std::max(1, number(next()));
+    } else if (a == "--verify-threads") {
+      services.verifyThreads = std::max(1, number(next()));
+    } else if (a == "--verify-seconds") {
+      services.verifyBudget = std::chrono::seconds(std::max(1, number(next())));
     } else if (a == "--max-http-connections") {
       services.limits.maxConnections = std::max(1, number(next()));
     } else if (a == "--max-http-connections-per-address") {
@@ -181,6 +188,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, onSignal);
 
   tb::rooms::RoomsServer roomsServer(rooms);
+  services.runVerifier = tb::services::makeRegisteredRunVerifier();
   tb::services::ServicesServer servicesServer(services);
   if (runRooms) {
     std::string error;

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/game_runtime.h"
-#include "app/headless_services.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/prefs/preferences_store.h"
+#include "platform/services/recording_services.h"
 #include "profile/profile_keys.h"
 #include "run/touch_control.h"
 

@@ -30,7 +30,8 @@ TEST(SqliteStorage, ADatabaseFromBeforeTheCountsGetsThemOnOpening) {
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db,
                          "DROP TRIGGER scores_counted; DROP TRIGGER scores_uncounted; DROP TRIGGER scores_recounted;"
-                         "DROP TABLE score_counts; DROP TABLE score_blocks; PRAGMA user_version = 1;",
+                         "DROP TABLE score_counts; DROP TABLE score_blocks; ALTER TABLE scores DROP COLUMN verified;"
+                         "PRAGMA user_version = 1;",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);

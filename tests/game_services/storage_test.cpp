@@ -12,6 +12,7 @@
 #include "engines/test_engines.h"
 #include "game_services/services_fixture.h"
 #include "platform/core/log.h"
+#include "server/services/postgres_schema.h"
 
 namespace tb::test {
 namespace {
@@ -180,7 +181,8 @@ TEST_F(Postgres, ServersStartingTogetherMigrateOnceAndANewerSchemaIsRefused) {
   {
     pqxx::connection db(database_->url());
     pqxx::work tx(db);
-    EXPECT_EQ(tx.exec1("SELECT COUNT(*) FROM schema_migrations")[0].as<int>(), 1);
+    EXPECT_EQ(tx.exec1("SELECT COUNT(*) FROM schema_migrations")[0].as<int>(), services::postgresSchemaVersion())
+        << "each migration ran once";
     tx.exec("INSERT INTO schema_migrations VALUES(999, 0)");
     tx.commit();
   }

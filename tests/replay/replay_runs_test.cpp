@@ -3,6 +3,7 @@
 // fall frame, revives, jumps and boosts, and the same hash of every frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -10,8 +11,10 @@
 #include "app/game_runtime.h"
 #include "app/replay_run.h"
 #include "app/scenario/scenario_runner.h"
+#include "platform/services/recording_services.h"
 #include "replay/run_recorder.h"
 #include "replay/run_replayer.h"
+#include "verify/game_run_verifier.h"
 
 namespace tb::replay {
 namespace {
@@ -106,7 +109,7 @@ TEST(ReplayRuns, TwentyRandomRunsReplayToTheFrame) {
     const Played p = play(randomRun(seed), testDir("runs-" + std::to_string(seed)));
     const RunOutcome& o = p.recording.outcome;
     ASSERT_GE(o.runStartTime, 0.0f) << "seed " << seed << ": the run never started";
-    const ReplayResult r = replayHeadless(p.recording, Settings{});
+    const ReplayResult r = replayHeadless(p.recording);
     EXPECT_TRUE(r.matches) << "seed " << seed;
     EXPECT_EQ(r.outcome.distance, o.distance) << "seed " << seed;
     EXPECT_EQ(r.outcome.coins, o.coins) << "seed " << seed;
@@ -149,7 +152,7 @@ TEST(ReplayRuns, ARunOfTheSecondControllerReplaysToTheFrame) {
   ASSERT_GE(o.runStartTime, 0.0f) << "the run never started";
   EXPECT_GT(o.distance, 10.0f);
   EXPECT_GE(o.fallFrame, 0);
-  const ReplayResult r = replayHeadless(p.recording, Settings{});
+  const ReplayResult r = replayHeadless(p.recording);
   EXPECT_TRUE(r.matches);
   EXPECT_EQ(r.outcome.distance, o.distance);
   EXPECT_EQ(r.outcome.fallFrame, o.fallFrame);
@@ -171,8 +174,8 @@ TEST(ReplayRuns, AChangedStepOrSeedReplaysToAnotherRun) {
       f.events[0].position.x = 720.0f - f.events[0].position.x;
       break;
     }
-  for (const RunRecording* changed : {&step, &seed, &tap}) EXPECT_FALSE(replayHeadless(*changed, Settings{}).matches);
-  EXPECT_TRUE(replayHeadless(p.recording, Settings{}).matches);
+  for (const RunRecording* changed : {&step, &seed, &tap}) EXPECT_FALSE(replayHeadless(*changed).matches);
+  EXPECT_TRUE(replayHeadless(p.recording).matches);
 }
 
 // `tottlebear --headless --replay FILE --stats`: what the replay reached, or why the file was
@@ -219,6 +222,45 @@ TEST(ReplayRuns, TheCommandLinePlaysAFileOrSaysWhyNot) {
     }
   }
   std::filesystem::remove_all(dir);
+}
+
+// Signed in, the fall's score report brings the run up to that frame, and the server's check
+// verifies exactly that score.
+TEST(ReplayRuns, TheFallsReportBringsARunThatVerifiesItsScore) {
+  const auto dir = testDir("report");
+  std::filesystem::remove_all(dir);
+  std::vector<std::uint8_t> run;
+  {
+    RuntimeConfig config;
+    config.dataDir = dir;
+    GameRuntime runtime(config);
+    runtime.start();
+    std::ostringstream s;
+    s << "prefs.delete username\nsignin on\nprefs.int 1stJump 1\nprefs.int 1stHitCross 1\nprefs.int 1stChase 1\n"
+         "prefs.int 1stRun 1\nscene 4\nframes 2\nclick Canvas/StartPointPanel/StartButton\nwait 3.6\n";
+    for (int k = 0; k < 70; ++k) s << "tap " << (k % 2 ? 540 : 180) << " 640\nwait 0.1\n";
+    s << "tap 180 640\nwait 0.2\ntap 180 640\nwait 3\n";
+    scenario::ParseError error;
+    auto parsed = scenario::parseScript(s.str(), error);
+    ASSERT_TRUE(parsed) << error.reason;
+    std::ostringstream log;
+    scenario::ScenarioRunner(runtime, log, false).run(*parsed);
+    run = runtime.headless()->gameServices.lastReportedRun();
+  }
+  std::filesystem::remove_all(dir);
+  ASSERT_FALSE(run.empty()) << "the fall reported no run";
+  const Decoded d = decode(run, kGameVersion);
+  ASSERT_TRUE(d.recording) << d.error;
+  EXPECT_GE(d.recording->outcome.fallFrame, 0);
+  EXPECT_EQ(d.recording->outcome.fallFrame + 1, static_cast<std::int32_t>(d.recording->frames.size()))
+      << "the run ends with the frame the fall was reported in";
+  const auto reached = static_cast<std::int64_t>(std::ceil(d.recording->outcome.distance));
+  verify::GameRunVerifier verifier;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const services::RunVerdict verdict = verifier.verify(run, reached, deadline);
+  EXPECT_EQ(verdict.kind, services::RunVerdict::Kind::Verified) << verdict.reason;
+  EXPECT_EQ(verdict.reached, reached);
+  EXPECT_EQ(verifier.verify(run, reached + 1, deadline).kind, services::RunVerdict::Kind::Refused);
 }
 
 TEST(ReplayRuns, ARunLeftAtItsStartPointIsNotKept) {

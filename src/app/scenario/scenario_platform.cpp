@@ -4,11 +4,11 @@
 #include <cstdint>
 
 #include "app/game_runtime.h"
-#include "app/headless_services.h"
 #include "app/scenario/scenario_runner.h"
 #include "platform/core/world.h"
 #include "platform/fx/camera_shaker.h"
 #include "platform/services/game_service_ids.h"
+#include "platform/services/recording_services.h"
 
 namespace tb::scenario {
 

@@ -16,8 +16,10 @@ bool parseVersion(const Json& j, const std::string& name, SavedGameVersion& out)
 }
 
 LeaderboardScore parseScore(const Json& j) {
+  // Servers from before verified runs send no mark: their scores are unverified.
   return LeaderboardScore{j.at("playerId").get<std::string>(), j.at("value").get<std::int64_t>(),
-                          j.at("formattedValue").get<std::string>(), j.at("rank").get<int>()};
+                          j.at("formattedValue").get<std::string>(), j.at("rank").get<int>(),
+                          j.value("verified", false)};
 }
 
 // nlohmann reports a wrong shape by throwing; a bad answer is an ordinary failure here.

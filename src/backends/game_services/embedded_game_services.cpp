@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "server/services/run_verifier.h"
 #include "server/services/services_server.h"
 
 namespace tb {
@@ -38,6 +39,9 @@ bool EmbeddedGameServices::start() {
   // Survives a crash of the game; only a power cut could cost the last reports, and the save
   // record is kept locally as well. Saves the device an fsync per achievement report.
   config.syncEveryCommit = false;
+  // The game's own simulation, when this executable carries one, checks the runs reported.
+  config.runVerifier = services::makeRegisteredRunVerifier();
+  config.verifyThreads = 1;
   server_ = std::make_unique<services::ServicesServer>(std::move(config));
   if (!server_->start()) {
     server_.reset();

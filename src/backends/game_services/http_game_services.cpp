@@ -1,5 +1,7 @@
 #include "backends/game_services/http_game_services.h"
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <thread>
 
@@ -179,6 +181,23 @@ void HttpGameServices::reportScore(std::int64_t score, const std::string& leader
   }
   // Keeping the best score is idempotent, so a retry needs no request id.
   report("/v1/leaderboards/" + leaderboardId + "/scores", Json{{"score", score}}, std::move(callback));
+}
+
+void HttpGameServices::reportRun(std::int64_t score, const std::string& leaderboardId, Bytes run,
+                                 ReportCallback callback) {
+  // The run travels as base64 inside the request, whose body the server takes up to 256 KiB: a
+  // recording too long for that is reported as a plain score, kept unverified.
+  constexpr std::size_t kLargestRun = 180 * 1024;
+  if (!isPathSafe(leaderboardId) || run.empty() || run.size() > kLargestRun) {
+    if (run.size() > kLargestRun) logWarning("game services: the run is too long to send; its score goes unverified");
+    reportScore(score, leaderboardId, std::move(callback));
+    return;
+  }
+  std::string text(sodium_base64_encoded_len(run.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(text.data(), text.size(), run.data(), run.size(), sodium_base64_VARIANT_ORIGINAL);
+  text.resize(text.size() - 1);  // the terminating zero
+  report("/v1/leaderboards/" + leaderboardId + "/scores", Json{{"score", score}, {"run", std::move(text)}},
+         std::move(callback));
 }
 
 void HttpGameServices::reportProgress(const std::string& achievementId, double progress, ReportCallback callback) {

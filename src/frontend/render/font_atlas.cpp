@@ -28,7 +28,7 @@ std::vector<char32_t> charset() {
   for (char32_t c = 32; c < 127; ++c) out.push_back(c);
   for (char32_t c = 160; c < 256; ++c) out.push_back(c);
   for (char32_t c : {U'\u2013', U'\u2014', U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2022', U'\u2026', U'\u20AC',
-                     U'\u2190', U'\u2192', U'\u2605', U'\u2665', U'\uFFFD'})
+                     U'\u2190', U'\u2192', U'\u2605', U'\u2665', U'\u2713', U'\uFFFD'})
     out.push_back(c);
   return out;
 }

@@ -23,7 +23,15 @@ Sinks& sinks() {
 
 }  // namespace
 
+namespace {
+thread_local int silenced = 0;
+}
+
+LogSilence::LogSilence() { ++silenced; }
+LogSilence::~LogSilence() { --silenced; }
+
 void logAt(LogLevel level, std::string_view line) {
+  if (silenced > 0) return;
   auto& s = sinks();
   std::lock_guard lock(s.mutex);
   if (s.toStderr && level >= s.stderrLevel) {

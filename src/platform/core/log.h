@@ -30,6 +30,16 @@ void setStderrLevel(LogLevel least);
 // "info", "warning", "error".
 std::string_view logLevelName(LogLevel level);
 
+// While one exists on a thread, that thread's lines go nowhere: a world simulated on a server
+// thread (a run being checked) must not fill the server's log with the game's lines.
+class LogSilence {
+ public:
+  LogSilence();
+  ~LogSilence();
+  LogSilence(const LogSilence&) = delete;
+  LogSilence& operator=(const LogSilence&) = delete;
+};
+
 // The lines logged while it exists, for the `log "TEXT"` probe and for tests. It holds at most
 // `capacity` lines: past that the oldest go (and are counted), so a long run stays bounded.
 class LogBook {

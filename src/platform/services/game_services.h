@@ -77,6 +77,7 @@ struct LeaderboardScore {
   std::int64_t value = 0;
   std::string formattedValue;  // the value in decimal, so it parses back as an integer
   int rank = 0;                // equal values share a rank (1, 2, 2, 4)
+  bool verified = false;       // the server replayed the run that reached it
 };
 
 // Global players, all time: the only collection and time span the leaderboard has.
@@ -153,6 +154,12 @@ class GameServices {
   virtual void loadScores(const std::string& leaderboardId, const LeaderboardQuery& query, ScoresCallback callback) = 0;
   virtual void loadUsers(const std::vector<std::string>& ids, UsersCallback callback) = 0;
   virtual void reportScore(std::int64_t score, const std::string& leaderboardId, ReportCallback callback) = 0;
+  // A score with the recording of the run that reached it, for the server to replay. Services
+  // that cannot carry a run report the score alone.
+  virtual void reportRun(std::int64_t score, const std::string& leaderboardId, Bytes run, ReportCallback callback) {
+    (void)run;
+    reportScore(score, leaderboardId, std::move(callback));
+  }
 
   // Progress 100 unlocks; on an incremental achievement it sets that share of the steps.
   virtual void reportProgress(const std::string& achievementId, double progress, ReportCallback callback) = 0;

@@ -3,6 +3,7 @@
 // whoever assembles the bundle (the app, the headless runner, a test) keeps the services alive.
 namespace tb {
 
+class World;
 class AdsService;
 class NotificationService;
 class ShareService;
@@ -23,6 +24,10 @@ struct PlatformServices {
   ScreenCapture* screenCapture = nullptr;
   RoomsService* rooms = nullptr;
   GameServices* gameServices = nullptr;
+
+  // Provides the bundle and each service in it to the world (the bundle itself stays the
+  // caller's, so later changes to it are seen).
+  void provideTo(World& world);
 };
 
 }  // namespace tb

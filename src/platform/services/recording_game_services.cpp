@@ -53,6 +53,10 @@ void RecordingGameServices::addRemoteScore(const std::string& leaderboardId, con
   names_[playerId] = name;
 }
 
+void RecordingGameServices::markVerified(const std::string& leaderboardId, const std::string& playerId) {
+  verified_.insert({leaderboardId, playerId});
+}
+
 int RecordingGameServices::reports(const std::string& id) const {
   return static_cast<int>(std::count_if(reports_.begin(), reports_.end(), [&](const Report& r) { return r.id == id; }));
 }
@@ -200,7 +204,8 @@ void RecordingGameServices::loadScores(const std::string& leaderboardId, const L
     std::vector<LeaderboardScore> ranked;
     for (std::size_t i = 0; i < sorted.size(); ++i) {
       const int rank = i > 0 && sorted[i].second == sorted[i - 1].second ? ranked.back().rank : static_cast<int>(i) + 1;
-      ranked.push_back({sorted[i].first, sorted[i].second, std::to_string(sorted[i].second), rank});
+      ranked.push_back({sorted[i].first, sorted[i].second, std::to_string(sorted[i].second), rank,
+                        verified_.count({leaderboardId, sorted[i].first}) > 0});
       if (sorted[i].first == id_) page.playerScore = ranked.back();
     }
     page.total = static_cast<int>(ranked.size());

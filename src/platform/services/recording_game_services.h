@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,8 @@ class RecordingGameServices : public GameServices {
   // Another player's best score, for rank and profile tests.
   void addRemoteScore(const std::string& leaderboardId, const std::string& playerId, const std::string& name,
                       std::int64_t value);
+  // The player's score on that board is one a replayed run reached.
+  void markVerified(const std::string& leaderboardId, const std::string& playerId);
   int reports(const std::string& id) const;
   const std::vector<Report>& reportLog() const { return reports_; }
   int screensShown(GameServicesScreen screen) const;
@@ -71,6 +74,12 @@ class RecordingGameServices : public GameServices {
   void loadScores(const std::string& leaderboardId, const LeaderboardQuery& query, ScoresCallback callback) override;
   void loadUsers(const std::vector<std::string>& ids, UsersCallback callback) override;
   void reportScore(std::int64_t score, const std::string& leaderboardId, ReportCallback callback) override;
+  // Recorded as a score report; the run is kept for the checks.
+  void reportRun(std::int64_t score, const std::string& leaderboardId, Bytes run, ReportCallback callback) override {
+    lastRun_ = std::move(run);
+    reportScore(score, leaderboardId, std::move(callback));
+  }
+  const Bytes& lastReportedRun() const { return lastRun_; }
 
   void reportProgress(const std::string& achievementId, double progress, ReportCallback callback) override;
   void incrementAchievement(const std::string& achievementId, int steps, ReportCallback callback) override;
@@ -81,6 +90,8 @@ class RecordingGameServices : public GameServices {
   void showLeaderboardsUI() override;
 
  private:
+  Bytes lastRun_;
+  std::set<std::pair<std::string, std::string>> verified_;  // (board, player)
   struct Version {
     std::int64_t version = 0;
     Bytes data;

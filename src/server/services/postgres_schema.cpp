@@ -78,6 +78,10 @@ CREATE TABLE report_requests(
   PRIMARY KEY(player, request_id));
 CREATE INDEX report_requests_age ON report_requests(created_ms);
 )sql",
+    // Scores reached by a run the server replayed carry a mark.
+    R"sql(
+ALTER TABLE scores ADD COLUMN verified BOOLEAN NOT NULL DEFAULT FALSE;
+)sql",
 };
 
 }  // namespace

@@ -48,15 +48,17 @@ void takeFromBlock(PgWrite& tx, const std::string& board, std::int64_t block) {
 }  // namespace
 
 void PostgresStorage::prepareScores(pqxx::connection& db) {
-  db.prepare("score_best", "SELECT value FROM scores WHERE leaderboard = $1 AND player = $2");
-  db.prepare("score_lock", "SELECT value FROM scores WHERE leaderboard = $1 AND player = $2 FOR UPDATE");
+  db.prepare("score_best", "SELECT value, verified FROM scores WHERE leaderboard = $1 AND player = $2");
+  db.prepare("score_lock", "SELECT value, verified FROM scores WHERE leaderboard = $1 AND player = $2 FOR UPDATE");
   db.prepare("score_insert",
-             "INSERT INTO scores(leaderboard, player, value, achieved_ms) VALUES($1, $2, $3, $4) "
+             "INSERT INTO scores(leaderboard, player, value, achieved_ms, verified) VALUES($1, $2, $3, $4, $5) "
              "ON CONFLICT DO NOTHING RETURNING value");
   db.prepare("score_raise",
-             "INSERT INTO scores(leaderboard, player, value, achieved_ms) VALUES($1, $2, $3, $4) "
+             "INSERT INTO scores(leaderboard, player, value, achieved_ms, verified) VALUES($1, $2, $3, $4, $5) "
              "ON CONFLICT(leaderboard, player) DO UPDATE SET value = excluded.value, "
-             "achieved_ms = excluded.achieved_ms WHERE excluded.value > scores.value RETURNING value");
+             "achieved_ms = excluded.achieved_ms, verified = excluded.verified WHERE excluded.value > scores.value "
+             "RETURNING value");
+  db.prepare("score_mark_verified", "UPDATE scores SET verified = TRUE WHERE leaderboard = $1 AND player = $2");
   db.prepare("count_add",
              "INSERT INTO score_counts VALUES($1, $2, 1) "
              "ON CONFLICT(leaderboard, value) DO UPDATE SET players = score_counts.players + 1");
@@ -87,22 +89,28 @@ void PostgresStorage::prepareScores(pqxx::connection& db) {
              "WHERE running > $4 ORDER BY value DESC LIMIT 1");
   // From the first row of the start value, only the rest of its tie is skipped on the index.
   db.prepare("scores_page",
-             "SELECT p.public_id, s.value FROM (SELECT player, value, achieved_ms FROM scores "
+             "SELECT p.public_id, s.value, s.verified FROM (SELECT player, value, achieved_ms, verified FROM scores "
              "WHERE leaderboard = $1 AND value <= $4 ORDER BY value DESC, achieved_ms, player LIMIT $2 OFFSET $3) s "
              "JOIN players p ON p.key = s.player ORDER BY s.value DESC, s.achieved_ms, s.player");
   db.prepare("scores_own",
-             "SELECT p.public_id, s.value FROM scores s JOIN players p ON p.key = s.player "
+             "SELECT p.public_id, s.value, s.verified FROM scores s JOIN players p ON p.key = s.player "
              "WHERE s.leaderboard = $1 AND s.player = $2");
 }
 
 ScoreSubmission PostgresStorage::submitScore(const std::string& leaderboardId, std::int64_t playerKey,
-                                             std::int64_t value, std::int64_t nowMs) {
+                                             std::int64_t value, std::int64_t nowMs, bool verified) {
+  struct Kept {
+    std::int64_t value;
+    bool verified;
+  };
+  // A report that neither beats the kept best nor verifies it changes nothing.
+  auto unchanged = [&](const Kept& k) { return k.value > value || (k.value == value && (k.verified || !verified)); };
   // Most runs do not beat the player's best: those are answered by a read, without a lock.
-  const std::optional<std::int64_t> best = pool_->run<PgRead>([&](PgRead& tx) -> std::optional<std::int64_t> {
+  const std::optional<Kept> best = pool_->run<PgRead>([&](PgRead& tx) -> std::optional<Kept> {
     const pqxx::result r = tx.exec_prepared("score_best", leaderboardId, playerKey);
-    return r.empty() ? std::nullopt : std::optional(r[0][0].as<std::int64_t>());
+    return r.empty() ? std::nullopt : std::optional(Kept{r[0][0].as<std::int64_t>(), r[0][1].as<bool>()});
   });
-  if (best && *best >= value) return {*best, false};
+  if (best && unchanged(*best)) return {best->value, false, best->verified};
 
   return pool_->run<PgWrite>([&](PgWrite& tx) -> ScoreSubmission {
     for (;;) {
@@ -110,15 +118,20 @@ ScoreSubmission PostgresStorage::submitScore(const std::string& leaderboardId, s
       if (held.empty()) {
         // A first score. Another device of the same player may insert at the same moment:
         // then the row exists, and the next turn locks it.
-        if (tx.exec_prepared("score_insert", leaderboardId, playerKey, value, nowMs).empty()) continue;
+        if (tx.exec_prepared("score_insert", leaderboardId, playerKey, value, nowMs, verified).empty()) continue;
         addToCount(tx, leaderboardId, value);
         addToBlock(tx, leaderboardId, scoreBlockOf(value));
         tx.exec_prepared("total_add", leaderboardId);
-        return {value, true};
+        return {value, true, verified};
       }
-      const std::int64_t old = held[0][0].as<std::int64_t>();
-      if (old >= value) return {old, false};
-      tx.exec_prepared("score_raise", leaderboardId, playerKey, value, nowMs);
+      const Kept kept{held[0][0].as<std::int64_t>(), held[0][1].as<bool>()};
+      const std::int64_t old = kept.value;
+      if (unchanged(kept)) return {old, false, kept.verified};
+      if (old == value) {
+        tx.exec_prepared("score_mark_verified", leaderboardId, playerKey);
+        return {old, false, true};
+      }
+      tx.exec_prepared("score_raise", leaderboardId, playerKey, value, nowMs, verified);
       // old < value, so the count of old comes first, and likewise its block.
       takeFromCount(tx, leaderboardId, old);
       addToCount(tx, leaderboardId, value);
@@ -126,7 +139,7 @@ ScoreSubmission PostgresStorage::submitScore(const std::string& leaderboardId, s
         takeFromBlock(tx, leaderboardId, scoreBlockOf(old));
         addToBlock(tx, leaderboardId, scoreBlockOf(value));
       }
-      return {value, true};
+      return {value, true, verified};
     }
   });
 }
@@ -140,11 +153,11 @@ ScorePage PostgresStorage::loadScores(const std::string& leaderboardId, std::int
     if (const auto start = offset < page.total ? findOffset(tx, leaderboardId, offset) : std::nullopt) {
       for (const auto& row :
            tx.exec_prepared("scores_page", leaderboardId, limit, offset - start->better, start->value))
-        page.entries.push_back(ScoreEntry{row[0].as<std::string>(), row[1].as<std::int64_t>(), 0});
+        page.entries.push_back(ScoreEntry{row[0].as<std::string>(), row[1].as<std::int64_t>(), 0, row[2].as<bool>()});
       rankPage(page.entries, offset, *start, [&](std::int64_t value) { return countBetter(tx, leaderboardId, value); });
     }
     if (const pqxx::result own = tx.exec_prepared("scores_own", leaderboardId, playerKey); !own.empty()) {
-      page.own = ScoreEntry{own[0][0].as<std::string>(), own[0][1].as<std::int64_t>(), 0};
+      page.own = ScoreEntry{own[0][0].as<std::string>(), own[0][1].as<std::int64_t>(), 0, own[0][2].as<bool>()};
       page.own->rank = 1 + countBetter(tx, leaderboardId, page.own->value);
     }
     return page;

@@ -42,7 +42,10 @@ ServiceApi::ServiceApi(const ServicesConfig& config, ServicesStorage& storage)
       sharedBuckets_(sharedBucketsFor(config)),
       requests_(config.limits.requestsPerSecond, config.limits.requestBurst, "requests", sharedBuckets_.get()),
       authAttempts_(config.limits.authPerSecond, config.limits.authBurst, "auth", sharedBuckets_.get()),
-      context_{config, storage, hasher_, requests_, authAttempts_} {
+      verification_(config.runVerifier ? std::make_unique<VerificationPool>(config.runVerifier, config.verifyThreads,
+                                                                            config.verifyQueue, config.verifyBudget)
+                                       : nullptr),
+      context_{config, storage, hasher_, requests_, authAttempts_, verification_.get()} {
   addInfoRoutes(router_, context_);
   addAccountRoutes(router_, context_);
   addSavedGameRoutes(router_, context_);

@@ -12,6 +12,7 @@
 #include "server/services/password_hasher.h"
 #include "server/services/rate_limiter.h"
 #include "server/services/router.h"
+#include "server/services/run_verifier.h"
 #include "server/services/service_context.h"
 #include "server/services/services_config.h"
 #include "server/services/storage.h"
@@ -42,6 +43,7 @@ class ServiceApi : public HttpHandler {
   std::unique_ptr<SharedBuckets> sharedBuckets_;  // with Redis configured
   RateLimiter requests_;
   RateLimiter authAttempts_;
+  std::unique_ptr<VerificationPool> verification_;
   ServiceContext context_;
   Router router_;
 

@@ -26,12 +26,15 @@ Reply okReply(Json body, int status = 200);
 // {"error": {"code": ..., "message": ...}}: `code` is stable for programs, `message` for people.
 Reply errorReply(int status, const std::string& code, const std::string& message);
 
+class VerificationPool;
+
 struct ServiceContext {
   const ServicesConfig& config;
   ServicesStorage& storage;
   PasswordHasher& hasher;
   RateLimiter& requests;
   RateLimiter& authAttempts;
+  VerificationPool* verification = nullptr;  // null without a run verifier
 
   std::int64_t now() const;
   std::string clientKey(const HttpRequest& req) const;

@@ -5,11 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "server/services/password_hasher.h"
 
 namespace tb::services {
+
+class RunVerifier;
 
 struct ServicesLimits {
   std::size_t maxBodyBytes = 256 * 1024;  // any request body, sized or chunked (413)
@@ -65,6 +68,14 @@ struct ServicesConfig {
   bool trustForwardedFor = false;
   bool logEveryRequest = false;  // failures are always logged
   std::chrono::seconds housekeepingInterval{60};
+  // Replays the runs leaderboard reports bring (null: none can be checked, and their scores
+  // are kept unverified). Checks run on their own threads, at most `verifyQueue` waiting, each
+  // given up (kept unverified) after `verifyBudget`.
+  std::shared_ptr<RunVerifier> runVerifier;
+  int verifyThreads = 2;
+  std::size_t verifyQueue = 16;
+  // Within the game client's 10 s wait for an answer, so a slow check never makes it report twice.
+  std::chrono::milliseconds verifyBudget{8'000};
   // Unix time in milliseconds; the system clock when empty. Tests move it to expire tokens.
   std::function<std::int64_t()> clock;
 };

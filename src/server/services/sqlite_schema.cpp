@@ -108,6 +108,10 @@ CREATE TRIGGER scores_recounted AFTER UPDATE OF leaderboard, value ON scores
     ON CONFLICT(leaderboard, block) DO UPDATE SET players = players + 1;
 END;
 )sql",
+    // Scores reached by a run the server replayed carry a mark.
+    R"sql(
+ALTER TABLE scores ADD COLUMN verified INTEGER NOT NULL DEFAULT 0;
+)sql",
 };
 
 int currentVersion(SqliteConnection& db) {

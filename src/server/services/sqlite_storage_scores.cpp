@@ -49,25 +49,39 @@ std::optional<PageStart> findOffset(SqliteConnection& db, const std::string& boa
 }  // namespace
 
 ScoreSubmission SqliteStorage::submitScore(const std::string& leaderboardId, std::int64_t playerKey, std::int64_t value,
-                                           std::int64_t nowMs) {
+                                           std::int64_t nowMs, bool verified) {
   {
     // Most runs do not beat the player's best: answer those from a reader, without a write.
     auto db = lease();
-    auto best = db->prepare("SELECT value FROM scores WHERE leaderboard = ?1 AND player = ?2");
+    auto best = db->prepare("SELECT value, verified FROM scores WHERE leaderboard = ?1 AND player = ?2");
     best->bind(1, leaderboardId).bind(2, playerKey);
-    if (best->step() && best->columnInt(0) >= value) return {best->columnInt(0), false};
+    if (best->step()) {
+      const std::int64_t kept = best->columnInt(0);
+      const bool keptVerified = best->columnInt(1) != 0;
+      if (kept > value || (kept == value && (keptVerified || !verified))) return {kept, false, keptVerified};
+    }
   }
   ScoreSubmission result;
   write([&](SqliteConnection& db) {
     auto upsert = db.prepare(
-        "INSERT INTO scores(leaderboard, player, value, achieved_ms) VALUES(?1, ?2, ?3, ?4) "
-        "ON CONFLICT(leaderboard, player) DO UPDATE SET value = excluded.value, achieved_ms = excluded.achieved_ms "
-        "WHERE excluded.value > scores.value");
-    upsert->bind(1, leaderboardId).bind(2, playerKey).bind(3, value).bind(4, nowMs).run();
+        "INSERT INTO scores(leaderboard, player, value, achieved_ms, verified) VALUES(?1, ?2, ?3, ?4, ?5) "
+        "ON CONFLICT(leaderboard, player) DO UPDATE SET value = excluded.value, achieved_ms = excluded.achieved_ms, "
+        "verified = excluded.verified WHERE excluded.value > scores.value");
+    upsert->bind(1, leaderboardId).bind(2, playerKey).bind(3, value).bind(4, nowMs).bind(5, verified ? 1 : 0).run();
     result.improved = db.changes() == 1;
-    auto best = db.prepare("SELECT value FROM scores WHERE leaderboard = ?1 AND player = ?2");
+    if (!result.improved && verified) {
+      auto mark = db.prepare(
+          "UPDATE scores SET verified = 1 WHERE leaderboard = ?1 AND player = ?2 AND value = ?3 AND verified = 0");
+      mark->bind(1, leaderboardId).bind(2, playerKey).bind(3, value).run();
+    }
+    auto best = db.prepare("SELECT value, verified FROM scores WHERE leaderboard = ?1 AND player = ?2");
     best->bind(1, leaderboardId).bind(2, playerKey);
-    result.best = best->step() ? best->columnInt(0) : value;
+    if (best->step()) {
+      result.best = best->columnInt(0);
+      result.verified = best->columnInt(1) != 0;
+    } else {
+      result.best = value;
+    }
     return true;
   });
   return result;
@@ -86,19 +100,20 @@ ScorePage SqliteStorage::loadScores(const std::string& leaderboardId, std::int64
   if (const auto start = offset < page.total ? findOffset(*db, leaderboardId, offset) : std::nullopt) {
     // From the first row of the start value, only the rest of its tie is skipped on the index.
     auto rows = db->prepare(
-        "SELECT p.public_id, s.value FROM (SELECT player, value, achieved_ms FROM scores "
+        "SELECT p.public_id, s.value, s.verified FROM (SELECT player, value, achieved_ms, verified FROM scores "
         "WHERE leaderboard = ?1 AND value <= ?4 ORDER BY value DESC, achieved_ms, player LIMIT ?2 OFFSET ?3) s "
         "JOIN players p ON p.key = s.player ORDER BY s.value DESC, s.achieved_ms, s.player");
     rows->bind(1, leaderboardId).bind(2, limit).bind(3, offset - start->better).bind(4, start->value);
-    while (rows->step()) page.entries.push_back(ScoreEntry{rows->columnText(0), rows->columnInt(1), 0});
+    while (rows->step())
+      page.entries.push_back(ScoreEntry{rows->columnText(0), rows->columnInt(1), 0, rows->columnInt(2) != 0});
     rankPage(page.entries, offset, *start, [&](std::int64_t value) { return countBetter(*db, leaderboardId, value); });
   }
   {
     auto own = db->prepare(
-        "SELECT p.public_id, s.value FROM scores s JOIN players p ON p.key = s.player "
+        "SELECT p.public_id, s.value, s.verified FROM scores s JOIN players p ON p.key = s.player "
         "WHERE s.leaderboard = ?1 AND s.player = ?2");
     own->bind(1, leaderboardId).bind(2, playerKey);
-    if (own->step()) page.own = ScoreEntry{own->columnText(0), own->columnInt(1), 0};
+    if (own->step()) page.own = ScoreEntry{own->columnText(0), own->columnInt(1), 0, own->columnInt(2) != 0};
   }
   if (page.own) page.own->rank = 1 + countBetter(*db, leaderboardId, page.own->value);
   tx.commit();

@@ -64,6 +64,7 @@ struct ScoreEntry {
   std::string publicId;
   std::int64_t value = 0;
   std::int64_t rank = 0;  // 1 + the number of strictly better scores
+  bool verified = false;  // reached by a run the server replayed
 };
 
 struct ScorePage {
@@ -75,6 +76,7 @@ struct ScorePage {
 struct ScoreSubmission {
   std::int64_t best = 0;
   bool improved = false;
+  bool verified = false;  // whether the best kept is a verified one
 };
 
 struct AchievementRecord {
@@ -111,8 +113,10 @@ class ServicesStorage {
                                 const std::function<bool(SaveSlot&)>& change) = 0;
 
   // Leaderboards keep the best value per player. Order: value descending, then who got there first.
+  // A better value replaces the best with its `verified` mark; a verified report of the value
+  // already kept marks it verified (its place in a tie stays).
   virtual ScoreSubmission submitScore(const std::string& leaderboardId, std::int64_t playerKey, std::int64_t value,
-                                      std::int64_t nowMs) = 0;
+                                      std::int64_t nowMs, bool verified = false) = 0;
   virtual ScorePage loadScores(const std::string& leaderboardId, std::int64_t playerKey, std::int64_t offset,
                                std::int64_t limit) = 0;
 

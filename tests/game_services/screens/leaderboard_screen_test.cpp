@@ -63,6 +63,19 @@ TEST_F(LeaderboardScreen, ShowsTheTop25AndTheOwnRankBelowThem) {
   EXPECT_EQ(ui.text("Panel/OwnRank"), "Your rank: 31  \u2022  10 m");
 }
 
+// Scores a replayed run reached carry a check mark, explained under the list.
+TEST_F(LeaderboardScreen, ScoresOfReplayedRunsAreMarked) {
+  services.addRemoteScore(kBoard, "b", "Bob", 1200);
+  services.markVerified(kBoard, "b");
+  services.addRemoteScore(kBoard, "a", "Alice", 900);
+  services.reportScore(700, kBoard, nullptr);
+  open();
+  ASSERT_EQ(ui.rowCount(), 3);
+  EXPECT_EQ(ui.rowText(1, "Metres"), "1200 m \u2713");
+  EXPECT_EQ(ui.rowText(2, "Metres"), "900 m");
+  EXPECT_EQ(ui.text("Panel/OwnRank"), "Your rank: 3  \u2022  700 m   (\u2713 run replayed by the server)");
+}
+
 TEST_F(LeaderboardScreen, AnEmptyBoardAndAPlayerWithoutARunSaySo) {
   open();
   EXPECT_EQ(ui.rowCount(), 0);

@@ -95,14 +95,20 @@ void GameServicesScreens::fillLeaderboard(const LeaderboardPage& page, const std
     const bool mine = !me.empty() && score.playerId == me;
     GameObject& row =
         listRow(*rows, "Row" + std::to_string(i + 1), kRowHeight, mine ? palette::kOwnRow : palette::kRow);
-    rankCells(row, std::to_string(score.rank), nameOf(score.playerId), metres(score.value), 30,
-              mine ? palette::kGold : palette::kText);
+    // A run the server replayed carries a check mark.
+    rankCells(row, std::to_string(score.rank), nameOf(score.playerId),
+              metres(score.value) + (score.verified ? " \u2713" : ""), 30, mine ? palette::kGold : palette::kText);
   }
   setStatus(shown == 0 ? "No runs on the board yet." : "", false);
   if (Text* own = summary_.get()) {
     own->text = page.playerScore ? "Your rank: " + std::to_string(page.playerScore->rank) + "  \u2022  " +
-                                       metres(page.playerScore->value)
+                                       metres(page.playerScore->value) + (page.playerScore->verified ? " \u2713" : "")
                                  : "Your rank: no run posted yet";
+    // The mark is explained where it is shown.
+    const bool anyVerified = std::any_of(page.scores.begin(), page.scores.begin() + static_cast<std::ptrdiff_t>(shown),
+                                         [](const LeaderboardScore& s) { return s.verified; }) ||
+                             (page.playerScore && page.playerScore->verified);
+    if (anyVerified) own->text += "   (\u2713 run replayed by the server)";
   }
 }
 

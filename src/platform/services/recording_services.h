@@ -1,5 +1,5 @@
 #pragma once
-// The recording platform services of a headless run: they keep what the game asked of them so
+// The recording platform services of a headless run (and of a replay): they keep what the game asked of them so
 // scenario checks can count it, and the scenario decides how they answer. (Camera shakes are
 // the engine's own CameraShaker, which counts them.)
 #include "platform/core/main_thread_queue.h"

@@ -1,0 +1,210 @@
+// Leaderboard reports that bring their run: the server on loopback replays the recording with
+// the game's own simulation and keeps the score as verified only when the replay reaches it; a
+// tampered, cut or overclaimed run is refused and changes nothing; runs it cannot replay, and
+// reports of older games without a run, are kept unverified.
+#include <sodium.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "app/game_runtime.h"
+#include "app/scenario/scenario_runner.h"
+#include "backends/game_services/http_game_services.h"
+#include "game_services/services_fixture.h"
+#include "platform/services/game_service_ids.h"
+#include "replay/run_recorder.h"
+#include "verify/game_run_verifier.h"
+
+namespace tb::test {
+namespace {
+
+constexpr const char* kBoard = "/v1/leaderboards/leaderboard_farthest_runner/scores";
+
+// One run of about 150 m with a fall at the end, played once for the whole suite.
+const replay::RunRecording& recordedRun() {
+  static const replay::RunRecording run = [] {
+    TempDir dir;
+    RuntimeConfig config;
+    config.dataDir = dir.path();
+    GameRuntime runtime(config);
+    runtime.start();
+    std::ostringstream script;
+    script << "seed 11\nprefs.int 1stJump 1\nprefs.int 1stHitCross 1\nprefs.int 1stChase 1\nprefs.int 1stRun 1\n"
+              "scene 4\nframes 2\nclick Canvas/StartPointPanel/StartButton\nwait 3.6\n";
+    for (int k = 0; k < 80; ++k) script << "tap " << (k % 2 ? 540 : 180) << " 640\nwait 0.1\n";
+    script << "tap 180 640\nwait 0.2\ntap 180 640\nwait 2\nscene 2\nframes 2\n";
+    scenario::ParseError error;
+    auto parsed = scenario::parseScript(script.str(), error);
+    std::ostringstream out;
+    scenario::ScenarioRunner(runtime, out, false).run(*parsed);
+    return *replay::RunRecorder::of(runtime.world())->lastFinished();
+  }();
+  return run;
+}
+
+std::int64_t reachedBy(const replay::RunRecording& run) {
+  return static_cast<std::int64_t>(std::ceil(run.outcome.distance));
+}
+
+std::string base64(const std::vector<std::uint8_t>& bytes) {
+  std::string out(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(out.data(), out.size(), bytes.data(), bytes.size(), sodium_base64_VARIANT_ORIGINAL);
+  out.resize(out.size() - 1);  // the terminating zero
+  return out;
+}
+
+class VerifiedRuns : public ServicesOnEveryStorage {
+ protected:
+  void SetUp() override {
+    ServicesOnEveryStorage::SetUp();
+    if (IsSkipped()) return;
+    restart([](services::ServicesConfig& c) { c.runVerifier = std::make_shared<verify::GameRunVerifier>(); });
+    token_ = registerPlayer("Runner")["accessToken"];
+  }
+  HttpReply report(std::int64_t score, const std::optional<std::vector<std::uint8_t>>& run) {
+    Json body = {{"score", score}};
+    if (run) body["run"] = base64(*run);
+    return call("POST", kBoard, body, token_);
+  }
+  Json own() { return call("GET", kBoard, nullptr, token_).body["player"]; }
+
+  std::string token_;
+};
+
+TEST_P(VerifiedRuns, ARunThatReachesItsScoreIsKeptVerified) {
+  const replay::RunRecording& run = recordedRun();
+  ASSERT_GT(reachedBy(run), 100);
+  HttpReply r = report(reachedBy(run), replay::encode(run));
+  ASSERT_EQ(r.status, 200) << r.body.dump();
+  EXPECT_TRUE(r.body["verified"]);
+  EXPECT_TRUE(r.body["improved"]);
+  EXPECT_EQ(own()["verified"], true);
+  EXPECT_EQ(own()["value"], reachedBy(run));
+  // Reporting less than the run reached is reporting what it surely reached.
+  HttpReply lower = report(reachedBy(run) - 10, replay::encode(run));
+  EXPECT_EQ(lower.status, 200);
+  EXPECT_FALSE(lower.body["improved"]);
+}
+
+TEST_P(VerifiedRuns, TamperedCutAndOverclaimedRunsAreRefusedAndChangeNothing) {
+  const replay::RunRecording& run = recordedRun();
+  replay::RunRecording step = run;
+  step.frames[step.frames.size() / 2].dt *= 2.0f;
+  replay::RunRecording seed = run;
+  seed.start.seed ^= 0x55;
+  replay::RunRecording distance = run;  // the claim inside the file raised to match the score
+  distance.outcome.distance += 100.0f;
+  auto cut = replay::encode(run);
+  cut.resize(cut.size() - 7);
+  struct Case {
+    const char* name;
+    std::int64_t score;
+    std::vector<std::uint8_t> bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a changed step", reachedBy(run), replay::encode(step), "does not replay as it was recorded"},
+      {"a changed seed", reachedBy(run), replay::encode(seed), "does not replay as it was recorded"},
+      {"a claimed distance raised", reachedBy(run) + 100, replay::encode(distance),
+       "does not replay as it was recorded"},
+      {"a cut file", reachedBy(run), cut, "damaged or cut short"},
+      {"more than the run reached", reachedBy(run) + 1, replay::encode(run), "not the"},
+  };
+  for (const Case& c : cases) {
+    HttpReply r = report(c.score, c.bytes);
+    EXPECT_EQ(r.status, 422) << c.name << ": " << r.body.dump();
+    EXPECT_EQ(r.code(), "run_not_verified") << c.name;
+    EXPECT_NE(r.body["error"]["message"].get<std::string>().find(c.reason), std::string::npos)
+        << c.name << ": " << r.body.dump();
+  }
+  EXPECT_TRUE(own().is_null()) << "a refused run keeps no score";
+  Json garbage = {{"score", 10}, {"run", "not base64 at all!"}};
+  EXPECT_EQ(call("POST", kBoard, garbage, token_).code(), "invalid_request");
+  EXPECT_EQ(call("POST", kBoard, Json{{"score", 10}, {"run", 42}}, token_).code(), "invalid_request");
+}
+
+TEST_P(VerifiedRuns, RunsTheServerCannotReplayAndOldReportsAreKeptUnverified) {
+  replay::RunRecording other = recordedRun();
+  other.gameVersion = "0.9";
+  HttpReply older = report(300, replay::encode(other));
+  ASSERT_EQ(older.status, 200) << older.body.dump();
+  EXPECT_FALSE(older.body["verified"]);
+  EXPECT_NE(older.body["unverified"].get<std::string>().find("recorded by version 0.9"), std::string::npos);
+  EXPECT_EQ(own()["verified"], false);
+  HttpReply plain = report(400, std::nullopt);
+  EXPECT_EQ(plain.status, 200);
+  EXPECT_FALSE(plain.body["verified"]);
+  EXPECT_EQ(plain.body["unverified"], "the report brought no run");
+  EXPECT_EQ(own()["value"], 400);
+}
+
+// The best kept is the best value; a verified report of that very value marks it, a lower
+// verified one does not take the place of a higher unverified one.
+TEST_P(VerifiedRuns, AVerifiedReportOfTheKeptValueMarksIt) {
+  const replay::RunRecording& run = recordedRun();
+  const std::int64_t reached = reachedBy(run);
+  ASSERT_EQ(report(reached, std::nullopt).status, 200);
+  EXPECT_EQ(own()["verified"], false);
+  HttpReply marked = report(reached, replay::encode(run));
+  EXPECT_TRUE(marked.body["verified"]);
+  EXPECT_FALSE(marked.body["improved"]);
+  EXPECT_EQ(own()["verified"], true);
+  EXPECT_EQ(own()["rank"], 1);
+  ASSERT_EQ(report(reached + 500, std::nullopt).status, 200);
+  EXPECT_EQ(own()["verified"], false) << "a better unverified value replaces the verified one";
+  EXPECT_FALSE(report(reached, replay::encode(run)).body["verified"]) << "the kept best is not the run's";
+  EXPECT_EQ(own()["value"], reached + 500);
+}
+
+TEST_P(VerifiedRuns, ChecksStayWithinTheirBudgetAndQueue) {
+  const auto bytes = replay::encode(recordedRun());
+  restart([](services::ServicesConfig& c) { c.verifyBudget = std::chrono::milliseconds(1); });
+  HttpReply late = report(reachedBy(recordedRun()), bytes);
+  ASSERT_EQ(late.status, 200) << late.body.dump();
+  EXPECT_FALSE(late.body["verified"]);
+  EXPECT_NE(late.body["unverified"].get<std::string>().find("ran out of time"), std::string::npos);
+  restart([](services::ServicesConfig& c) { c.verifyQueue = 0; });
+  HttpReply busy = report(reachedBy(recordedRun()), bytes);
+  EXPECT_EQ(busy.status, 503);
+  EXPECT_EQ(busy.code(), "verification_busy");
+  restart([](services::ServicesConfig& c) { c.runVerifier = nullptr; });
+  HttpReply none = report(reachedBy(recordedRun()), bytes);
+  EXPECT_EQ(none.status, 200);
+  EXPECT_EQ(none.body["unverified"], "this server replays no runs");
+}
+
+// The game's client sends the run with its score, and reads the mark back on the board.
+TEST_P(VerifiedRuns, TheGamesClientReportsARunAndSeesItMarked) {
+  MainThreadQueue queue;
+  TempDir data;
+  GameServicesClientConfig config;
+  config.serverUrl = url();
+  config.dataDir = data.path();
+  config.credentialScope = "test";
+  HttpGameServices client(config, queue);
+  std::optional<AccountResult> account;
+  client.registerAccount("Courier", "a long password", [&](const AccountResult& r) { account = r; });
+  ASSERT_TRUE(pumpUntil(queue, [&] { return account.has_value(); }));
+  const char* board = GameServiceIds::leaderboard_farthest_runner;
+  const replay::RunRecording& run = recordedRun();
+  std::optional<bool> sent, overclaimed;
+  client.reportRun(reachedBy(run) + 5, board, replay::encode(run), [&](bool ok) { overclaimed = ok; });
+  ASSERT_TRUE(pumpUntil(queue, [&] { return overclaimed.has_value(); }));
+  EXPECT_FALSE(*overclaimed) << "a refused run is a failed report";
+  client.reportRun(reachedBy(run), board, replay::encode(run), [&](bool ok) { sent = ok; });
+  ASSERT_TRUE(pumpUntil(queue, [&] { return sent.has_value(); }));
+  EXPECT_TRUE(*sent);
+  std::optional<LeaderboardPage> page;
+  client.loadScores(board, LeaderboardQuery{}, [&](ServiceStatus, const LeaderboardPage& p) { page = p; });
+  ASSERT_TRUE(pumpUntil(queue, [&] { return page.has_value(); }));
+  ASSERT_EQ(page->scores.size(), 1u);
+  EXPECT_TRUE(page->scores[0].verified);
+  EXPECT_EQ(page->scores[0].value, reachedBy(run));
+  ASSERT_TRUE(page->playerScore);
+  EXPECT_TRUE(page->playerScore->verified);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, VerifiedRuns, everyStorage(), storageName);
+
+}  // namespace
+}  // namespace tb::test
