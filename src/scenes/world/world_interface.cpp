@@ -12,6 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "run/touch_control.h"
+#include "scenes/common/show_while_empty.h"
 #include "scenes/common/ui_kit.h"
 #include "scenes/world/world_parts.h"
 #include "scenes/world/world_tuning.h"
@@ -173,16 +174,21 @@ void startPointButtons(GameObject& panel, personalRecords& r) {
                                      .colour = {0.25f, 0.6f, 0.35f, 1.0f}});
     back.setSiblingIndex(0);
     const Vec2 inner = size - Vec2(12.0f);
-    ui::label(back, {.name = "Distance",
-                     .text = kSlots[i].distance,
-                     .at = {(inner.x - kLockRoom) * 0.5f + 8.0f, -inner.y * 0.5f},
-                     .size = {inner.x - kLockRoom - 8.0f, inner.y - 16.0f},
-                     .fontSize = 44});
-    ui::image(back, {.name = "Go",
-                     .at = {inner.x - 30.0f, -inner.y * 0.5f},
-                     .size = {40.0f, 40.0f},
-                     .sprite = "play",
-                     .colour = ui::kWhite});
+    GameObject& badge = ui::element(back, {.name = "Badge", .at = inner * Vec2(0.5f, -0.5f), .size = inner});
+    ui::label(badge, {.name = "Distance",
+                      .text = kSlots[i].distance,
+                      .at = {(inner.x - kLockRoom) * 0.5f + 8.0f, -inner.y * 0.5f},
+                      .size = {inner.x - kLockRoom - 8.0f, inner.y - 16.0f},
+                      .fontSize = 44});
+    ui::image(badge, {.name = "Go",
+                      .at = {inner.x - 30.0f, -inner.y * 0.5f},
+                      .size = {40.0f, 40.0f},
+                      .sprite = "play",
+                      .colour = ui::kWhite});
+    // The scenery's name, while the records still show it, reads alone.
+    auto& swap = back.addComponent<ShowWhileEmpty>();
+    swap.caption = Ref<Text>(b.find("Text")->getComponent<Text>());
+    swap.shown = badge.ref();
     ui::image(b, {.name = "lock",
                   .at = {size.x - 36.0f, -size.y * 0.5f},
                   .size = {44.0f, 44.0f},

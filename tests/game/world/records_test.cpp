@@ -132,9 +132,11 @@ TEST_F(RecordsTest, StartPointButtonsUnlockWithTheirRecord) {
   EXPECT_TRUE(locked->find("lock")->activeSelf());
   EXPECT_EQ(caption(locked), "run 3km");
   EXPECT_EQ(caption(records().Button42000), "run 42km");
+  EXPECT_FALSE(unlocked->find("back/Badge")->activeSelf()) << "the distance waits while the name shows";
   // While the start-point panel is up, unlocked buttons lose their scenery name.
   seconds(1.1f);
   EXPECT_EQ(caption(unlocked), "");
+  EXPECT_TRUE(unlocked->find("back/Badge")->activeSelf());
   EXPECT_EQ(caption(locked), "run 3km");
 }
 
@@ -158,7 +160,8 @@ TEST_F(RecordsTest, StartPointButtonsSayHowFarTheyStart) {
     GameObject* back = c.button->find("back");
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->activeInHierarchy(), c.unlocked);
-    EXPECT_EQ(back->find("Distance")->getComponent<Text>()->text, c.badge);
+    EXPECT_EQ(back->find("Badge/Distance")->getComponent<Text>()->text, c.badge);
+    EXPECT_EQ(back->find("Badge")->activeInHierarchy(), c.unlocked);
     EXPECT_EQ(caption(c.button).empty(), c.unlocked);
     const Rect text = c.button->find("Text")->getComponent<RectTransform>()->screenRect();
     const Rect lock = c.button->find("lock")->getComponent<RectTransform>()->screenRect();
