@@ -10,6 +10,7 @@
 #include "profile/main_menu_script.h"
 #include "profile/save_record.h"
 #include "profile/setting_script.h"
+#include "scenes/common/switch_knob.h"
 #include "scenes/common/ui_kit.h"
 #include "scenes/menu/menu_parts.h"
 #include "scenes/rewards/reward_parts.h"
@@ -32,7 +33,7 @@ GameObject& card(GameObject& canvas, const char* name, const char* title, Vec2 s
   return c;
 }
 
-// A switch: a pill that is green with its knob when on.
+// A switch: a grey pill with its knob at the left when off, green with the knob at the right when on.
 Ref<Toggle> settingRow(GameObject& panel, const char* name, const char* text, float y) {
   ui::label(panel, {.name = std::string(name) + "Label",
                     .text = text,
@@ -49,7 +50,10 @@ Ref<Toggle> settingRow(GameObject& panel, const char* name, const char* text, fl
                                      .catchesTaps = true});
   GameObject& on = ui::image(
       sw, {.name = "On", .at = {60, -30}, .size = {120, 60}, .sprite = "pill", .colour = {0.36f, 0.78f, 0.36f, 1}});
-  ui::image(on, {.name = "Knob", .at = {90, -30}, .size = {50, 50}, .sprite = "circle", .colour = {1, 1, 1, 1}});
+  // Over the green pill, at the right end while on and the left end while off.
+  GameObject& knob =
+      ui::image(sw, {.name = "Knob", .at = {90, -30}, .size = {50, 50}, .sprite = "circle", .colour = {1, 1, 1, 1}});
+  knob.addComponent<SwitchKnob>();
   auto& toggle = sw.addComponent<Toggle>();
   toggle.graphic = Ref<Component>(on.getComponent<Image>());
   return Ref<Toggle>(&toggle);
