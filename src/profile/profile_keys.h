@@ -40,6 +40,8 @@ inline constexpr std::string_view adsLoaded = "_adsLoaded";
 // else (or absent) the one of the tap areas. The settings panel writes it; the setting
 // run.controller, when given, writes it at launch.
 inline constexpr std::string_view runController = "runController";
+// 1: no ghost of the best run in single runs (absent or 0: the ghost races).
+inline constexpr std::string_view ghostsOff = "ghostsOff";
 
 }  // namespace tb::keys
 

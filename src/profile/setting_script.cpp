@@ -25,6 +25,18 @@ void settingScript::awake() {
   bind(music, suffix::musicSetting);
   bind(vibration, suffix::vibrationSetting);
   bindRunController();
+  bindGhosts();
+}
+
+void settingScript::bindGhosts() {
+  Toggle* t = ghosts.get();
+  if (!t) return;
+  t->setIsOnWithoutNotify(Profile::current(world()).getInt(keys::ghostsOff) != 1);
+  t->onValueChanged.addListener(boundTo(*this, [](settingScript& s, bool on) {
+    const Profile p = Profile::current(s.world());
+    p.setInt(keys::ghostsOff, on ? 0 : 1);
+    p.flush();
+  }));
 }
 
 void settingScript::bindRunController() {

@@ -16,12 +16,14 @@ class settingScript : public Behaviour<settingScript> {
 
   Ref<Toggle> soundCoin, soundStep, music, vibration;
   Ref<Toggle> touchSteps;  // on: the run scene's bear carries the second run controller
+  Ref<Toggle> ghosts;      // on: single runs race the ghost of the best run
 
   void awake() override;
 
  private:
   void bind(const Ref<Toggle>& toggle, std::string_view suffix);
   void bindRunController();
+  void bindGhosts();
 };
 
 }  // namespace tb

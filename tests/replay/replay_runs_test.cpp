@@ -263,6 +263,53 @@ TEST(ReplayRuns, TheFallsReportBringsARunThatVerifiesItsScore) {
   EXPECT_EQ(verifier.verify(run, reached + 1, deadline).kind, services::RunVerdict::Kind::Refused);
 }
 
+// Played again with the same taps, the ghost of the best run is where the bear is, all along
+// the run, and it touches nothing: the run with a ghost replays as it was recorded.
+TEST(ReplayRuns, AGhostOfARunArrivesAtTheSameDistanceAtTheSameTime) {
+  const auto dir = testDir("ghost");
+  std::filesystem::remove_all(dir);
+  std::ostringstream run;
+  run << "scene 4\nframes 2\nclick Canvas/StartPointPanel/StartButton\nwait 3.6\n";
+  for (int stretch = 0; stretch < 6; ++stretch) {
+    for (int k = 0; k < 20; ++k) run << "tap " << (k % 2 ? 540 : 180) << " 640\nwait " << 0.08 + 0.02 * stretch << "\n";
+    run << "print pos.z @Player\nprint pos.z Ghost\n";
+  }
+  run << "print field @Player TouchControl distance\nprint field Ghost RunGhost ghostDistance\n";
+  std::string script =
+      "seed 11\nprefs.int 1stJump 1\nprefs.int 1stHitCross 1\nprefs.int 1stChase 1\nprefs.int 1stRun 1\n";
+  script += run.str() + run.str() + "scene 2\nframes 2\n";
+  std::ostringstream out;
+  std::optional<RunRecording> second;
+  {
+    RuntimeConfig config;
+    config.dataDir = dir;
+    GameRuntime runtime(config);
+    runtime.start();
+    scenario::ParseError error;
+    auto parsed = scenario::parseScript(script, error);
+    ASSERT_TRUE(parsed) << error.reason;
+    scenario::ScenarioRunner(runtime, out, false).run(*parsed);
+    second = RunRecorder::of(runtime.world())->lastFinished();
+  }
+  std::filesystem::remove_all(dir);
+  // The values printed, in order: the first run's (no ghost yet), then the second run's.
+  std::vector<double> values;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);)
+    if (const auto at = line.find("\"value\":"); at != std::string::npos)
+      values.push_back(std::stod(line.substr(at + 8)));
+  ASSERT_EQ(values.size(), 28u) << out.str();
+  const std::vector<double> raced(values.begin() + 14, values.end());
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GT(raced[2 * i], 1.0) << "the bear ran";
+    EXPECT_NEAR(raced[2 * i + 1], raced[2 * i], 0.25) << "the ghost is where the bear is";
+  }
+  EXPECT_NEAR(raced[13], raced[12], 0.25) << "the same distance at the same time";
+  ASSERT_TRUE(second.has_value());
+  EXPECT_TRUE(replayHeadless(*second).matches) << "the ghost changed the run";
+}
+
 TEST(ReplayRuns, ARunLeftAtItsStartPointIsNotKept) {
   const auto dir = testDir("unstarted");
   {

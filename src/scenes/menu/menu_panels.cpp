@@ -67,9 +67,10 @@ void settings(World& world, GameObject& canvas, MainMenuScript& menu) {
   s.music = settingRow(panel, "Music", "Music", -350);
   s.vibration = settingRow(panel, "Vibration", "Vibration", -440);
   s.touchSteps = settingRow(panel, "TouchSteps", "Steps by touch", -530);
+  s.ghosts = settingRow(panel, "Ghosts", "Ghost race", -620);
   GameObject& exit = ui::button(panel, {.name = "ExitButton",
                                         .caption = "EXIT GAME",
-                                        .at = {300, -640},
+                                        .at = {300, -730},
                                         .size = {320, 90},
                                         .colour = {0.92f, 0.42f, 0.36f, 1}});
   exit.getComponent<Button>()->onClick.addListener(boundTo(menu, [e = exit.ref()](MainMenuScript& m) {

@@ -33,6 +33,8 @@ void buildShareButtons(GameObject& canvas, RunController& control);
 void buildTutorialOverlays(World& world, GameObject& canvas);
 // The templates the run copies: turtle, talk bubble, effects, the hint panel.
 void buildTemplates(World& world, RunController& control);
+// The ghost of the best run (single runs).
+void buildGhost(World& world);
 // The clips of the bear's sounds.
 void assignClips(RunController& control);
 

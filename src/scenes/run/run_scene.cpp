@@ -61,6 +61,7 @@ void buildRunScene(World& world) {
   if (taps) rewards::buildDailyBonus(world, *canvas, *taps);
   RunSceneRefs worldRefs{&control.gameObject(), canvas, startButton, run::kPlainStartPoint};
   buildWorld(world, worldRefs);
+  run::buildGhost(world);
   // The shop covers the whole run screen, the daily bonus still on offer and the track's signs.
   if (GameObject* shop = control.ShopCanvas.get()) shop->setSiblingIndex(canvas->children().size() - 1);
   if (!taps) return;

@@ -6,6 +6,10 @@ namespace tb::scenes::run {
 
 // The plain start button starts at the track's origin (the records start points are further on).
 inline constexpr float kPlainStartPoint = 0.0f;
+// The ghost of the best run: see-through enough to never hide the player's bear, its name in a
+// pale blue that no player's label uses.
+inline constexpr float kGhostAlpha = 0.35f;
+inline constexpr Vec4 kGhostLabelColour{0.7f, 0.85f, 1.0f, 0.9f};
 
 // Jump: JumpSpeed is the rise per frame at take-off and Gravity takes that much off per second.
 // At 60 frames per second 0.24 and 0.69 give a hop of about 2.5 m lasting 0.7 s: high and long

@@ -53,7 +53,7 @@ TEST(RunControllerSetting, IsKnownWithItsDefault) {
 class SettingsPanelChoice : public GameFixture {
  protected:
   // The menu with its settings panel open (the panel's switches bind when it first shows).
-  Toggle& openSwitch() {
+  Toggle& openSwitch(const std::string& name = "TouchSteps") {
     runtime().start(scenes::kMainMenuScene);
     frames(2);
     MainMenuScript* script = nullptr;
@@ -63,11 +63,23 @@ class SettingsPanelChoice : public GameFixture {
     EXPECT_NE(script, nullptr);
     script->ShowSettingPanel();
     frames(1);
-    GameObject* row = world().find("Canvas/SettingPanel/TouchSteps");
+    GameObject* row = world().find("Canvas/SettingPanel/" + name);
     EXPECT_NE(row, nullptr);
     return *row->getComponent<Toggle>();
   }
 };
+
+// The ghost switch is on while ghosts race (absent preference), and off writes ghostsOff.
+TEST_F(SettingsPanelChoice, TheGhostSwitchTurnsTheGhostOffAndOn) {
+  Toggle& toggle = openSwitch("Ghosts");
+  EXPECT_TRUE(toggle.isOn());
+  toggle.setIsOn(false);
+  EXPECT_EQ(prefs().getInt(keys::ghostsOff), 1);
+  toggle.setIsOn(true);
+  EXPECT_EQ(prefs().getInt(keys::ghostsOff), 0);
+  prefs().setInt(keys::ghostsOff, 1);
+  EXPECT_FALSE(openSwitch("Ghosts").isOn());
+}
 
 TEST_F(SettingsPanelChoice, TheTouchStepsSwitchWritesTheChoice) {
   Toggle& toggle = openSwitch();
