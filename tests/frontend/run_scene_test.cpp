@@ -318,6 +318,32 @@ TEST_F(RunSceneTest, TheShopShowsTheConsumablesOverTheRunScreen) {
   }
 }
 
+// After the first kilometre the 1 km start point is a green card that says "1 km" in light
+// letters; the still locked ones keep their captions clear of the lock.
+TEST_F(RunSceneTest, UnlockedStartPointsShowTheirDistance) {
+  PreferencesStore& prefs = *runtime_->prefs();
+  prefs.setFloat(prefs.getString("username") + "_Records1000", 300.0f);
+  runtime_->start(scenes::kRunScene);
+  frames(2);
+  if (GameObject* bonus = world().find("Canvas/DailyBonus/ButtonClose"))
+    if (bonus->activeInHierarchy()) bonus->getComponent<Button>()->invoke();
+  frames(90);  // the scenery's name has gone from the button
+  const RgbaImage image = frontend_->capture().captureFrame();
+  saveForInspection(image);
+  GameObject* label = world().find("Canvas/StartPointPanel/Button1000/back/Badge/Distance");
+  ASSERT_TRUE(label && label->activeInHierarchy());
+  const Rect r = label->getComponent<RectTransform>()->screenRect();
+  int light = 0, green = 0;
+  for (int x = int(r.x); x < int(r.x + r.width); ++x)
+    for (int y = int(r.y); y < int(r.y + r.height); ++y) {
+      const Rgb c = pixel(image, x, y);
+      light += c.r > 200 && c.g > 200 && c.b > 200;
+      green += c.g > c.r + 40 && c.g > c.b + 40;
+    }
+  EXPECT_GT(light, 80) << "the distance reads";
+  EXPECT_GT(green, light) << "on the green card";
+}
+
 TEST_F(RunSceneTest, AClickOnEachHalfStepsTheBearWithThatFoot) {
   pressStart();
   auto* control = bear().getComponent<TouchControl>();

@@ -63,9 +63,12 @@ inline constexpr float kCreatureHeight = 1.25f;
 // of its 2.5 m hop (2.7 m), so a bear jumping over one always touches it from above and the
 // animal goes, instead of standing there for its whole minute.
 inline constexpr float kAnimalContactHeight = 3.2f;
-// The opening tile's balloon floats just left of the lane, 9 m up: the camera turning to it keeps
-// the bear within the narrow width of an upright screen (9 m out, it swung the bear off the side).
-inline constexpr float kBalloonX = -2.5f;
+// The opening tile's balloon floats 5 m left of the centre line, 6 m up (its basket 2 m above the
+// verge): the camera turning to it keeps the bear within the narrow width of an upright screen
+// (9 m out it swung the bear off the side, higher up off the bottom), and at the start of a run
+// it stays out of the picture instead of filling a corner of it.
+inline constexpr float kBalloonX = -5.0f;
+inline constexpr float kBalloonHeight = 6.0f;
 // A crossing animal starts this far to the side of the lane and walks across it, setting off when
 // the bear is this far away: at running pace it reaches the lane about when the bear does.
 inline constexpr float kCrossingStartX = 9.0f;

@@ -196,7 +196,7 @@ void addSplash(World& world, GameObject& tile, float z) {
 // A hot-air balloon above the track: the camera turns to it as the bear runs up below it.
 void addPointOfInterest(World& world, GameObject& tile, float x, float z) {
   GameObject& root = world.createObject("Balloon", &tile);
-  root.transform().setLocalPosition({x, 9.0f, z});
+  root.transform().setLocalPosition({x, kBalloonHeight, z});
   Material envelope =
       Material::rgb(0.95f, 0.35f, 0.3f).withPattern(MaterialPattern::Stripes, {1.0f, 0.9f, 0.3f, 1.0f}, 1.5f);
   root.addComponent<MeshRenderer>("sphere", envelope).meshScale = {4.0f, 4.6f, 4.0f};
