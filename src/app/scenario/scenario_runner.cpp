@@ -277,8 +277,10 @@ void ScenarioRunner::execCheck(const Command& c) {
   auto value = read(c.probe, failure);
   if (!value) return failCheck(c, c.probe.text() + ": " + failure);
   if (c.verb == "print") {
+    // Flushed, so a script running two games reads it while this one plays on.
     out_ << "{\"line\":" << c.line << ",\"probe\":" << jsonEscape(c.probe.text()) << ",\"value\":" << toJson(*value)
-         << "}\n";
+         << "}\n"
+         << std::flush;
     return;
   }
   if (!checkHolds(c, *value, failure) && !failure.empty()) failCheck(c, failure);

@@ -44,6 +44,11 @@ void RoomController::reflect(Reflector<RoomController>& r) {
       .field("countBot", &RoomController::countBot)
       .field("training", &RoomController::training)
       .property("stakeHeld", [](const RoomController& c) { return c.ledger().holdsStake() ? c.ledger().stake() : 0; })
+      .property("serverAddress",
+                [](const RoomController& c) {
+                  const RoomsService* service = c.rooms();
+                  return service ? service->serverAddress() : std::string();
+                })
       .property("statusText", [](const RoomController& c) { return c.statusText(); })
       .property("lastBanner", [](const RoomController& c) { return c.lastBanner(); })
       .property("rowCount", [](const RoomController& c) { return c.rowCount(); })
