@@ -10,6 +10,64 @@ namespace {
 
 using ConnectionTest = RoomsTest;
 
+// A server that speaks one protocol version only and refuses any other hello, as a server of
+// an older release does (0: refuses every hello).
+class SingleVersionServer : public TransportHandler {
+ public:
+  explicit SingleVersionServer(int speaks) : speaks_(speaks), transport_(loopbackTransport(), *this) {}
+  ~SingleVersionServer() override { transport_.stop(); }
+  bool start() { return transport_.start(nullptr); }
+  std::uint16_t port() const { return transport_.port(); }
+  std::atomic<int> hellos{0};
+
+  void onConnected(PeerId, const std::string&) override {}
+  void onMessage(PeerId peer, std::uint8_t, std::span<const std::uint8_t> bytes) override {
+    auto m = decodeClientMessage(bytes);
+    auto* hello = m ? std::get_if<msg::Hello>(&*m) : nullptr;
+    if (!hello) return;
+    ++hellos;
+    if (hello->protocolVersion != speaks_) {
+      transport_.send(peer, wire::kReliableChannel,
+                      encode(ServerMessage{msg::Error{MessageType::Hello, RoomsError::InvalidArgument,
+                                                      "unsupported protocol version"}}));
+      transport_.disconnect(peer, static_cast<std::uint32_t>(DisconnectReason::ProtocolMismatch));
+      return;
+    }
+    transport_.send(peer, wire::kReliableChannel, encode(ServerMessage{msg::Welcome{speaks_, 1}}));
+  }
+  void onDisconnected(PeerId, std::uint32_t, bool) override {}
+  std::chrono::milliseconds onTick(Clock::time_point) override { return std::chrono::milliseconds(20); }
+
+ private:
+  int speaks_;
+  EnetTransport transport_;
+};
+
+TEST_F(ConnectionTest, AServerOfTheOlderProtocolIsSpokenToInItAndOneThatRefusesBothIsLeft) {
+  const struct {
+    int speaks;
+    bool connects;
+  } cases[] = {{wire::kProtocolVersion, true}, {wire::kOldestProtocolVersion, true}, {0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.speaks);
+    SingleVersionServer old(c.speaks);
+    ASSERT_TRUE(old.start());
+    auto ann = makeClient("Ann", clientConfig(old.port()));
+    ASSERT_TRUE(ann->client.connect("1.0"));
+    ASSERT_TRUE(until([&] { return ann->client.isConnected() || !ann->events.disconnects.empty(); }));
+    EXPECT_EQ(ann->client.isConnected(), c.connects);
+    EXPECT_EQ(old.hellos, c.speaks == wire::kProtocolVersion ? 1 : 2) << "the newest first, the oldest once";
+    EXPECT_EQ(ann->events.refusals.size(), c.connects ? 0u : 1u) << "only the last refusal reaches the game";
+    if (c.connects) {
+      EXPECT_EQ(ann->events.connected, 1);
+      EXPECT_TRUE(ann->events.disconnects.empty());
+    } else {
+      ASSERT_EQ(ann->events.disconnects.size(), 1u);
+      EXPECT_EQ(ann->events.disconnects[0], DisconnectCause::ConnectionRefused);
+    }
+  }
+}
+
 TEST_F(ConnectionTest, AServerThatIsNotThereGivesExceptionOnConnect) {
   const std::uint16_t port = server->port();
   server->stop();

@@ -82,7 +82,8 @@ TEST_F(RateLimitTest, ConnectionsOfOneAddressShareItsBudget) {
 // busy with something else would.
 class StallingServer : public TransportHandler {
  public:
-  explicit StallingServer(const RoomsServerConfig& config) : logic_(config, counters_), transport_(transport(), *this) {
+  explicit StallingServer(const RoomsServerConfig& config)
+      : logic_(config, counters_), transport_(loopbackTransport(), *this) {
     logic_.attach(transport_);
     std::string why;
     EXPECT_TRUE(transport_.start(&why)) << why;
@@ -109,13 +110,6 @@ class StallingServer : public TransportHandler {
   }
 
  private:
-  static TransportConfig transport() {
-    TransportConfig t;
-    t.bindAddress = "127.0.0.1";
-    t.maxPeers = 8;
-    return t;
-  }
-
   ServerCounters counters_;
   ServerLogic logic_;
   EnetTransport transport_;

@@ -27,6 +27,13 @@ RoomsServerConfig loopbackServerConfig() {
   return c;
 }
 
+TransportConfig loopbackTransport() {
+  TransportConfig t;
+  t.bindAddress = "127.0.0.1";
+  t.maxPeers = 8;
+  return t;
+}
+
 RoomOptions battleOptions(int maxPlayers) {
   RoomOptions o;
   o.maxPlayers = maxPlayers;

@@ -77,6 +77,8 @@ bool pumpUntil(MainThreadQueue& queue, const std::function<bool()>& done, std::c
 void pumpFor(MainThreadQueue& queue, std::chrono::milliseconds span);
 
 RoomsServerConfig loopbackServerConfig();
+// A transport of a stand-in server on loopback (an OS-chosen port) for a few peers.
+TransportConfig loopbackTransport();
 RoomOptions battleOptions(int maxPlayers = 4);
 
 class RoomsTest : public ::testing::Test {

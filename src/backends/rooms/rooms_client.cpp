@@ -39,12 +39,9 @@ void RoomsClient::post(std::function<void()> task) { poster_.post(std::move(task
 
 bool RoomsClient::connect(std::string_view appVersion) {
   if (state_ != ClientState::Disconnected) return false;
-  msg::Hello hello;
-  hello.protocolVersion = wire::kProtocolVersion;
-  hello.appVersion = appVersion.empty() ? config_.appVersion : std::string(appVersion);
-  hello.nickName = nickName_;
-  helloNickName_ = nickName_;
-  Bytes bytes = encode(hello);
+  helloVersion_ = wire::kProtocolVersion;  // the server may have been upgraded since
+  helloRefused_ = false;
+  Bytes bytes = encodeHello(appVersion.empty() ? config_.appVersion : std::string(appVersion));
   std::string why;
   if (!decodeClientMessage(bytes, &why)) {
     logWarning("rooms: cannot connect: " + why);
@@ -73,6 +70,16 @@ bool RoomsClient::connect(std::string_view appVersion) {
   state_ = ClientState::Connecting;
   link_.open(epoch_, std::move(bytes));
   return true;
+}
+
+Bytes RoomsClient::encodeHello(const std::string& appVersion) {
+  msg::Hello hello;
+  hello.protocolVersion = helloVersion_;
+  hello.appVersion = appVersion;
+  hello.nickName = nickName_;
+  helloNickName_ = nickName_;
+  helloAppVersion_ = appVersion;
+  return encode(hello);
 }
 
 void RoomsClient::disconnect() {

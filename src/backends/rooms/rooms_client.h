@@ -97,6 +97,7 @@ class RoomsClient : public RoomsService {
   void onSceneLoaded(const msg::SceneLoaded& m);
   void onRedirect(const msg::Redirect& m);
   void failPendingEnter(RoomsError code, const std::string& message);
+  Bytes encodeHello(const std::string& appVersion);
   void onLinkDown(DisconnectCause cause);
 
   // What leaving a room leaves behind for the listeners to hear about.
@@ -121,6 +122,11 @@ class RoomsClient : public RoomsService {
   std::string nickName_;
   std::string helloNickName_;
   Bytes hello_;  // said again to the server a redirect sends us to
+  // The protocol this connection speaks: the newest first, the oldest still spoken once a
+  // server refused the newest (a server not upgraded yet).
+  int helloVersion_ = wire::kProtocolVersion;
+  std::string helloAppVersion_;
+  bool helloRefused_ = false;
   // The room request under way, asked again of the server that holds the room; one redirect
   // per request, so two servers with stale views cannot bounce a client between them.
   std::optional<ClientMessage> pendingEnter_;

@@ -79,6 +79,11 @@ void RoomsClient::onWelcome(const msg::Welcome& m) {
 }
 
 void RoomsClient::onError(const msg::Error& m) {
+  if (state_ == ClientState::Connecting && m.request == MessageType::Hello &&
+      helloVersion_ > wire::kOldestProtocolVersion) {
+    helloRefused_ = true;  // the disconnect that follows is answered by saying the older hello
+    return;
+  }
   // Streams of an object removed a moment ago are refused routinely; not worth a callback.
   if (m.request == MessageType::StreamWrite) return;
   log(std::string("rooms: ") + messageTypeName(m.request) + " refused: " + m.message);
@@ -198,6 +203,16 @@ void RoomsClient::onLinkDown(DisconnectCause cause) {
     returningHome_ = true;
     config_.host = homeHost_;
     config_.port = homePort_;
+    ++epoch_;
+    link_.open(epoch_, hello_);
+    return;
+  }
+  if (helloRefused_ && state_ == ClientState::Connecting) {
+    helloRefused_ = false;
+    helloVersion_ = wire::kOldestProtocolVersion;
+    log("rooms: " + serverAddress() + " speaks an older protocol; saying hello in version " +
+        std::to_string(helloVersion_));
+    hello_ = encodeHello(helloAppVersion_);
     ++epoch_;
     link_.open(epoch_, hello_);
     return;
