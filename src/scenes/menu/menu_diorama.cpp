@@ -10,6 +10,7 @@
 #include "profile/main_menu_script.h"
 #include "profile/player_labels.h"
 #include "scenes/art/art.h"
+#include "scenes/common/keep_above.h"
 #include "scenes/common/scene_frame.h"
 #include "scenes/menu/menu_parts.h"
 #include "scenes/menu/menu_tuning.h"
@@ -90,6 +91,9 @@ void buildDiorama(World& world, MainMenuScript& menu) {
   if (TextLabel3D* label = model.nameLabel.get()) {
     label->gameObject().addComponent<getUsername>();
     label->transform().setLocalPosition({0.0f, kSittingNameHeight - art::kBearOriginHeight, 0.0f});
+    auto& lift = label->gameObject().addComponent<KeepAbove>();
+    if (GameObject* head = model.head.get()) lift.target = Ref<GameObject>(head->find("Head_end"));
+    lift.clearance = kNameOverHead;
   }
 
   menu.bear = Ref<Animator>(&animator);

@@ -16,6 +16,9 @@ inline constexpr float kBearTurn = 0.0f;
 // The name over the bear, brought down to the sitting bear's head so the space under the top
 // bar stays free for the update notice.
 inline constexpr float kSittingNameHeight = 2.2f;
+// How far the name stays over the top of the head when the bear stands up to jump (about what
+// it is over the sitting bear's head), so the head never covers it.
+inline constexpr float kNameOverHead = 0.3f;
 // The small glade it sits in: a round meadow with a few trees, rocks and flowers around.
 inline constexpr float kGladeRadius = 7.0f;
 
