@@ -313,3 +313,46 @@ TEST_F(RoomFlowTest, TheBattleScreensButtonsReadyCancelAndRematch) {
 
 }  // namespace
 }  // namespace tb::testing
+
+namespace tb::testing {
+namespace {
+
+TEST_F(RoomFlowTest, APlayerBeyondTheFirstFiveRowsSeesItsOwnRowBelowAndFallsLeaveTombstones) {
+  BattleGame& ann = player("Ann", 1000);
+  BattleGame& ben = player("Ben", 1000);
+  inLobby({&ann, &ben});
+  create(ann, 1.0f, 10.0f, 4.0f);
+  ASSERT_TRUE(until([&] { return BotSpawner::of(ann.world())->botCount() == 4; }, 15.0f));
+  joinListed(ben, "Ann's rooms");
+  inRoomTogether({&ann, &ben});
+  ASSERT_TRUE(until([&] { return room(ben).rowCount() == 6; }, 15.0f));
+  frames(2);
+  // Four bots, Ann, then Ben in the sixth row: hidden, repeated below the list.
+  GameObject& own = *room(ben).notTopFive;
+  EXPECT_TRUE(own.activeSelf());
+  EXPECT_EQ(widgets::textOf(Ref<GameObject>(own.find("TextNum"))), "6");
+  EXPECT_EQ(widgets::textOf(Ref<GameObject>(own.find("TextName"))), "you");
+  GameObject* content = room(ben).panelInMultiGame->find("PlayerList/Viewport/Content");
+  EXPECT_FALSE(content->find("Ben")->activeSelf());
+  EXPECT_TRUE(content->find("Ann")->activeSelf());
+  EXPECT_FALSE(room(ann).notTopFive->activeSelf()) << "Ann's row is the fifth";
+
+  room(ann).BattleReady();
+  room(ben).BattleReady();
+  ASSERT_TRUE(allInPhase({&ann, &ben}, RunPhase::BattleRacing));
+  runTo(ben, 40.0f);
+  ben.bear().anim->setBool("Die", true);  // Ben falls at 40 m
+  const std::string stone = battle::tombstoneName(ben.rooms().localPlayer()->actorNumber);
+  ASSERT_TRUE(until([&] { return ann.world().findByName(stone, false) != nullptr; }));
+  GameObject& grave = *ann.world().findByName(stone, false);
+  EXPECT_NEAR(grave.transform().position().x, -1.1f, 1e-4f);
+  EXPECT_NEAR(grave.transform().position().z, ben.bear().transform().position().z, 0.5f);
+  EXPECT_EQ(widgets::textOf(Ref<GameObject>(grave.find("Tombstone/woodenSign/UserText"))), "Ben");
+  EXPECT_LT(grave.transform().position().y, -10.0f) << "Ann is still at the start, far from it";
+  runTo(ann, 38.0f);
+  frames(2);
+  EXPECT_NEAR(grave.transform().position().y, 0.0f, 1e-4f) << "in sight near the grave";
+}
+
+}  // namespace
+}  // namespace tb::testing
