@@ -1,9 +1,16 @@
 // The main menu in the window, upright and on its side: the game opens on the start scene and
 // lands here, the bear sits in view, and nothing of the interface runs off the screen or into
 // anything else.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "game_window_fixture.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/toggle.h"
 #include "text_fit.h"
 #include "tutorial/how_to_play.h"
 
@@ -84,6 +91,40 @@ TEST_P(MainMenuTest, EveryTextFitsItsBoxOnTheMenuAndEachCard) {
       for (int page = 1; page < static_cast<int>(help->TutImage.size()); ++page) {
         help->showTut(page);
         checkTexts(std::string(path) + " page " + std::to_string(page + 1));
+      }
+    }
+    card->setActive(false);
+  }
+}
+
+// Whatever a card holds to press (its buttons and switches) lies inside the card and clear of
+// everything else to press on it: a row added to a card must move the buttons under it.
+TEST_P(MainMenuTest, TheControlsOfEachCardStayInsideItAndApart) {
+  const Window w = GetParam();
+  render(world(), w.width, w.height, 30);
+  ASSERT_EQ(world().activeScene().name, "MainMenu");
+  const char* cards[] = {"Canvas/SettingPanel", "Canvas/PersonalRecord", "Canvas/WelcomeBonus", "Canvas/PanelSyncCloud",
+                         "Canvas/UpdateNotice"};
+  for (const char* path : cards) {
+    GameObject* card = world().find(path);
+    ASSERT_NE(card, nullptr) << path;
+    card->setActive(true);
+    const Rect whole = card->getComponent<RectTransform>()->screenRect();
+    std::vector<std::pair<std::string, Rect>> controls;
+    for (const auto& child : card->children()) {
+      GameObject& c = *child;
+      if (!c.activeSelf() || !(c.getComponent<Button>() || c.getComponent<Toggle>())) continue;
+      controls.emplace_back(c.name(), c.getComponent<RectTransform>()->screenRect());
+    }
+    EXPECT_FALSE(controls.empty()) << path;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      const auto& [name, r] = controls[i];
+      EXPECT_TRUE(r.x >= whole.x - 0.5f && r.y >= whole.y - 0.5f && r.max().x <= whole.max().x + 0.5f &&
+                  r.max().y <= whole.max().y + 0.5f)
+          << path << "/" << name << " lies inside its card";
+      for (std::size_t j = i + 1; j < controls.size(); ++j) {
+        const Rect overlap = r.intersection(controls[j].second);
+        EXPECT_EQ(overlap.width * overlap.height, 0.0f) << path << ": " << name << " and " << controls[j].first;
       }
     }
     card->setActive(false);

@@ -60,7 +60,8 @@ Ref<Toggle> settingRow(GameObject& panel, const char* name, const char* text, fl
 }
 
 void settings(World& world, GameObject& canvas, MainMenuScript& menu) {
-  GameObject& panel = card(canvas, "SettingPanel", "SETTINGS", {600, 810});
+  // Six switch rows 90 apart, then the exit and close buttons under them.
+  GameObject& panel = card(canvas, "SettingPanel", "SETTINGS", {600, 920});
   auto& s = panel.addComponent<settingScript>();
   s.soundCoin = settingRow(panel, "SoundCoin", "Coin sound", -170);
   s.soundStep = settingRow(panel, "SoundStep", "Step sound", -260);
@@ -79,7 +80,7 @@ void settings(World& world, GameObject& canvas, MainMenuScript& menu) {
   exit.getComponent<Button>()->onClick.addListener(rewards::adsOnExit(world));
   ui::button(panel, {.name = "CloseButton",
                      .caption = "CLOSE",
-                     .at = {300, -745},
+                     .at = {300, -845},
                      .size = {260, 80},
                      .onClick = boundTo(menu, &MainMenuScript::ShowSettingPanel)});
   menu.settingPanel = ui::hidden(panel);
