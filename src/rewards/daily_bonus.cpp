@@ -67,6 +67,9 @@ void dailyBonus::awake() {
       plyr = Ref<TouchControl>(bear->getComponent<TouchControl>());
   bind(Reserve, &dailyBonus::reserveItem);
   bind(Close, &dailyBonus::closePanel);
+  // The bonus belongs to the single run: a battle or the training race opens the same scene,
+  // and the card would cover its lobby. The offer waits, untouched, for the next single run.
+  if (p.getInt(keys::exeBattle) != 0) return;
   offer();
 }
 

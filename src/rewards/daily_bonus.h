@@ -1,7 +1,8 @@
 #pragma once
 // dailyBonus: the daily panel of the run scene, a seven-day streak of growing amounts. It is
 // offered from 24 hours after the last claim; after 48 hours or more the streak starts again at
-// day 1. A last claim dated in the future (a clock set back) offers nothing.
+// day 1. A last claim dated in the future (a clock set back) offers nothing, and neither does a
+// battle or the training race.
 #include <array>
 #include <optional>
 #include <string>
