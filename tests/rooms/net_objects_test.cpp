@@ -137,16 +137,26 @@ TEST_F(StreamRelayTest, AnOwnerWritingFasterThanTheStreamRateIsRelayedAtTheRateW
     owner.pumpUntil([] { return false; }, 5ms);
     watcher.pumpUntil([] { return false; }, 0ms);
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   auto lastSeen = [&] {
     const msg::StreamRelay* r = watcher.last<msg::StreamRelay>();
     auto values = r ? decodeStreamValues(r->entries.back().values) : std::nullopt;
     return values ? std::get<std::int32_t>(values->front()) : 0;
   };
-  ASSERT_TRUE(watcher.pumpUntil([&] { return lastSeen() == n; })) << "the latest value arrives";
+  // Streams are unreliable, and on a loaded machine ENet's throttle may drop the last write or
+  // its relay. So the owner ends on bursts of ten writes that reach the server together, until
+  // the watcher gets one: what it gets must be the burst's last value, never an earlier one.
+  const auto giveUp = std::chrono::steady_clock::now() + 15s;
+  while (lastSeen() != n && std::chrono::steady_clock::now() < giveUp) {
+    for (int i = 0; i < 10; ++i) owner.send(streamOf(id, {++n}), wire::kStreamChannel);
+    owner.pumpUntil([] { return false; }, 5ms);
+    watcher.pumpUntil([&] { return lastSeen() == n; }, 200ms);
+  }
+  ASSERT_EQ(lastSeen(), n) << "the latest value arrives";
+  // Every relay counted went out between the first write and now, at most one per interval.
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const int rate = server->config().streamRateHz;
   EXPECT_GT(watcher.count<msg::StreamRelay>(), 0);
-  EXPECT_LE(watcher.count<msg::StreamRelay>(), rate * (seconds + 0.5) + 1);
+  EXPECT_LE(watcher.count<msg::StreamRelay>(), rate * (seconds + 0.5) + 1) << "over " << seconds << " s";
   EXPECT_EQ(owner.count<msg::StreamRelay>(), 0) << "never back to the owner";
 }
 
