@@ -14,6 +14,8 @@ namespace tb::testing {
 
 class RoomFixture : public NetBattleFixture {
  protected:
+  static constexpr std::chrono::duration<double> kServerPatience{20.0};
+
   static RoomController& room(BattleGame& g) {
     return *g.world().findByName(battle::kNetworkManager)->getComponent<RoomController>();
   }
@@ -56,9 +58,21 @@ class RoomFixture : public NetBattleFixture {
     r.CreateRoom();
     ASSERT_TRUE(untilWall([&] { return g.rooms().inRoom() && g.bear().isBattleMode(); }));
   }
+  // Frames until `done` holds; false only once `limit` seconds of game time and at least
+  // kServerPatience of real time have passed. Everything these games wait for crosses the rooms
+  // server, whose thread a loaded machine runs late while the frames go on.
+  bool until(const std::function<bool()>& done, float limit = 10.0f) {
+    const auto end = std::chrono::steady_clock::now() + kServerPatience;
+    for (int frame = 0; frame < static_cast<int>(limit * 60.0f) || std::chrono::steady_clock::now() < end; ++frame) {
+      if (done()) return true;
+      frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
   // Frames until `done` holds or `wallSeconds` of real time passed: for what the server does
   // on its own clock (the lobby's room list goes out about once a second).
-  bool untilWall(const std::function<bool()>& done, double wallSeconds = 10.0) {
+  bool untilWall(const std::function<bool()>& done, double wallSeconds = kServerPatience.count()) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
     while (std::chrono::steady_clock::now() < end) {
       if (done()) return true;
