@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -157,6 +158,160 @@ TEST_F(Queries, QueriesBetweenStepsSeeEveryWayACollidersPoseChanges) {
     EXPECT_EQ(nearest(), s.expected);
     EXPECT_EQ(nearest(), s.expected);  // asking again changes nothing
   }
+}
+
+// A ray asked again at an unchanged collider is answered from memory: what changes in between
+// must still be seen. The farther wall is the one whose answer was "nothing nearer than the
+// wall in front" while the near one stood; it must be asked again once that one is gone.
+TEST_F(Queries, RepeatedRaysSeeWhatChangedSinceTheyWereLastAsked) {
+  GameObject& wall = *world.find("Wall");
+  GameObject& nearBox = box("Near", Vec3(5, 1, 5));
+  auto nearest = [&] {
+    RaycastHit hit;
+    return physics.raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), 30.0f, layerBit(layers::Default), &hit)
+               ? nameOf(hit) + "@" + std::to_string(std::lround(hit.distance * 10))
+               : std::string("miss");
+  };
+  auto moveNear = [&](float x) { return [&, x] { nearBox.transform().setPosition(Vec3(x, 1, 5)); }; };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* expected;
+  };
+  // The wall is rebuilt half way, which changes where it sits in Bullet's tree and so whether
+  // the ray meets it before or after the near box.
+  const Step steps[] = {
+      {"the wall alone", [] {}, "Wall@95"},
+      {"a box steps in front", moveNear(0), "Near@45"},
+      {"the box steps aside", moveNear(5), "Wall@95"},
+      {"and back", moveNear(0), "Near@45"},
+      {"switched off", [&] { nearBox.setActive(false); }, "Wall@95"},
+      {"the wall grows thicker where it stands",
+       [&] {
+         wall.getComponent<BoxCollider>()->size = Vec3(4, 2, 3);
+         fixedStep();
+       },
+       "Wall@85"},
+      {"the box is back in front", [&] { nearBox.setActive(true); }, "Near@45"},
+      {"and aside again", moveNear(5), "Wall@85"},
+      {"the wall moves away", [&] { wall.transform().setPosition(Vec3(0, 1, 40)); }, "miss"},
+      {"and comes back", [&] { wall.transform().setPosition(Vec3(0, 1, 10)); }, "Wall@85"},
+      {"the wall goes", [&] { wall.setActive(false); }, "miss"},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    EXPECT_EQ(nearest(), s.expected);
+    EXPECT_EQ(nearest(), s.expected);
+  }
+}
+
+// Boxes in a row across the ray, stepping aside front first and coming back last first. The
+// ray runs along the row both ways, so Bullet meets the boxes near to far in one of them: the
+// farther ones were then silent only because a nearer one stood in front. Two corner posts
+// keep the world's bounds, and so the ray's length, the same throughout.
+TEST(RepeatedRays, ARowOfBoxesLeavingFrontFirst) {
+  for (bool forward : {true, false}) {
+    SCOPED_TRACE(forward ? "forward" : "backward");
+    World w;
+    PhysicsSystem& physics = w.addSystem<PhysicsSystem>();
+    std::vector<GameObject*> row;
+    auto place = [&](int i, float x) {
+      const float z = 2.0f + 2.0f * static_cast<float>(forward ? i : 7 - i);
+      row[static_cast<std::size_t>(i)]->transform().setPosition(Vec3(x, 0, z));
+    };
+    for (int i = 0; i < 8; ++i) {
+      GameObject& o = w.createObject("Box" + std::to_string(i));
+      o.addComponent<BoxCollider>().size = Vec3(1);
+      row.push_back(&o);
+      place(i, 0.0f);
+    }
+    for (const Vec3& corner : {Vec3(-10, -2, -10), Vec3(10, 2, 30)}) {
+      GameObject& post = w.createObject("Post");
+      post.transform().setPosition(corner);
+      post.addComponent<BoxCollider>();
+    }
+    w.step(0.02f);
+    const Vec3 from = forward ? Vec3(0) : Vec3(0, 0, 18);
+    const Vec3 dir = forward ? Vec3(0, 0, 1) : Vec3(0, 0, -1);
+    auto nearest = [&] {
+      RaycastHit hit;
+      return physics.raycast(from, dir, 40.0f, kAllLayers, &hit) ? hit.gameObject()->name() : "miss";
+    };
+    for (int i = 0; i < 8; ++i) {
+      EXPECT_EQ(nearest(), "Box" + std::to_string(i));
+      EXPECT_EQ(nearest(), "Box" + std::to_string(i));
+      place(i, 5.0f);
+    }
+    EXPECT_EQ(nearest(), "miss");
+    for (int i = 7; i >= 0; --i) {
+      place(i, 0.0f);
+      EXPECT_EQ(nearest(), "Box" + std::to_string(i));
+    }
+  }
+}
+
+// Answers from memory are Bullet's own answers to the bit, for the nearest hit and for every
+// hit, whichever of the two asked first: compared with a world that never saw the ray before.
+TEST(RepeatedRays, AnswerToTheBitAsAFreshWorldDoes) {
+  struct Field {
+    World world;
+    PhysicsSystem& physics = world.addSystem<PhysicsSystem>();
+    Field() {
+      // Turned boxes side by side and behind one another, so rays graze edges and corners.
+      for (int i = 0; i < 6; ++i) {
+        GameObject& o = world.createObject("Box" + std::to_string(i));
+        o.transform().setPosition(Vec3(-2.5f + i, 0.3f * i, 3.0f + 1.7f * (i % 3)));
+        o.transform().setEulerAngles(Vec3(7.0f * i, 31.0f * i, 11.0f * i));
+        o.addComponent<BoxCollider>().size = Vec3(1.1f, 0.9f + 0.2f * i, 1.3f);
+      }
+      world.step(0.02f);
+    }
+    std::string nearest(const Vec3& from, const Vec3& dir) {
+      RaycastHit hit;
+      if (!physics.raycast(from, dir, 20.0f, kAllLayers, &hit)) return "miss";
+      return describe(hit);
+    }
+    std::string every(const Vec3& from, const Vec3& dir) {
+      std::string out;
+      for (const RaycastHit& hit : physics.raycastAll(from, dir, 20.0f, kAllLayers)) out += describe(hit) + ";";
+      return out;
+    }
+    static std::string describe(const RaycastHit& hit) {
+      char text[160];
+      std::snprintf(text, sizeof text, "%s %a %a %a %a", hit.gameObject()->name().c_str(), hit.distance, hit.normal.x,
+                    hit.normal.y, hit.normal.z);
+      return text;
+    }
+  };
+  Field warm;
+  int hits = 0;
+  for (int i = 0; i < 48; ++i) {
+    const Vec3 from(-3.0f + 0.13f * i, -0.5f + 0.05f * i, -1.0f);
+    const Vec3 dir = glm::normalize(Vec3(0.02f * (i % 7) - 0.06f, 0.015f * (i % 5) - 0.03f, 1.0f));
+    SCOPED_TRACE(i);
+    std::string nearest, every;
+    {
+      Field cold;
+      nearest = cold.nearest(from, dir);
+    }
+    {
+      Field cold;
+      every = cold.every(from, dir);
+    }
+    hits += nearest != "miss";
+    const bool nearestFirst = i % 2 == 0;
+    for (int round = 0; round < 2; ++round) {
+      if (nearestFirst) {
+        EXPECT_EQ(warm.nearest(from, dir), nearest);
+      }
+      EXPECT_EQ(warm.every(from, dir), every);
+      if (!nearestFirst) {
+        EXPECT_EQ(warm.nearest(from, dir), nearest);
+      }
+    }
+  }
+  EXPECT_GT(hits, 10) << "the rays must meet the boxes";
 }
 
 TEST_F(Queries, SphereCastSweepsAVolume) {

@@ -148,6 +148,7 @@ void PhysicsSystem::Impl::rebuild(int slot) {
   removeFromWorld(p);
   p.object.reset();
   p.shape.reset();
+  p.rayMemos.clear();
   p.dirty = false;
 
   const Transform& t = p.owner->transform();

@@ -1,6 +1,7 @@
 // Ray, sphere and overlap queries. Like the platform the game was designed on, a ray ignores
 // the colliders its origin lies inside, and a swept sphere those it already touches at its start.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/physics/physics_world.h"
 
@@ -32,18 +33,100 @@ struct Filter {
   }
 };
 
+bool sameBits(const btVector3& a, const btVector3& b) {
+  return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+}
+
+bool sameBits(const btTransform& a, const btTransform& b) {
+  return sameBits(a.getOrigin(), b.getOrigin()) && sameBits(a.getBasis()[0], b.getBasis()[0]) &&
+         sameBits(a.getBasis()[1], b.getBasis()[1]) && sameBits(a.getBasis()[2], b.getBasis()[2]);
+}
+
 // A ray callback of Bullet's that skips the colliders the ray starts inside.
+//
+// It also remembers what Bullet's narrowphase answered for each collider the ray reached and,
+// when the same ray meets the same collider at the same pose again, gives that answer without
+// running it: a still wanderer casts the same ray at the same tile every frame. Bullet asks
+// needsCollision right before a collider's narrowphase, and that narrowphase reports to
+// addSingleResult only a hit nearer than the closest so far; so a remembered hit is handed on
+// when it is nearer than the closest now, and a remembered silence holds while the closest now
+// is no farther than it was then (the cast's fraction only grows, so a hit it did not report
+// then it would not report now).
 template <class Base>
 struct RayFrom : Base {
-  RayFrom(const Filter& filter, const Vec3& from, const Vec3& to)
-      : Base(toBt(from), toBt(to)), filter(filter), origin(from) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter(proxy); }
+  RayFrom(PhysicsSystem::Impl& impl, const Filter& filter, const Vec3& from, const Vec3& to)
+      : Base(toBt(from), toBt(to)), impl(impl), filter(filter), origin(from) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    settle();
+    if (!filter(proxy)) return false;
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    Proxy& p = impl.proxies[static_cast<std::size_t>(object->getUserIndex())];
+    for (const RayMemo& memo : p.rayMemos) {
+      if (!sameBits(memo.from, this->m_rayFromWorld) || !sameBits(memo.to, this->m_rayToWorld) ||
+          !sameBits(memo.pose, object->getWorldTransform()))
+        continue;
+      if (memo.hit) {
+        if (memo.fraction < this->m_closestHitFraction) {
+          btCollisionWorld::LocalRayResult r(object, nullptr, memo.normal, memo.fraction);
+          const_cast<RayFrom*>(this)->addSingleResult(r, memo.normalInWorldSpace);
+        }
+        return false;
+      }
+      if (this->m_closestHitFraction <= memo.closest) return false;
+      break;  // asked farther than then: Bullet must answer
+    }
+    asked = &p;
+    askedObject = object;
+    askedClosest = this->m_closestHitFraction;
+    return true;
+  }
+
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    if (asked && r.m_collisionObject == askedObject) {
+      remember(true, r.m_hitFraction, r.m_hitNormalLocal, normalInWorldSpace);
+      asked = nullptr;
+    }
     if (boxContains(filter.impl.proxyOf(r.m_collisionObject), origin)) return this->m_closestHitFraction;
     return Base::addSingleResult(r, normalInWorldSpace);
   }
+
+  // Records the silence of the collider last asked about; called once more after the ray test.
+  void settle() const {
+    if (!asked) return;
+    remember(false, 0, btVector3(0, 0, 0), true);
+    asked = nullptr;
+  }
+
+  void remember(bool hit, btScalar fraction, const btVector3& normal, bool normalInWorldSpace) const {
+    RayMemo* memo = nullptr;
+    for (RayMemo& m : asked->rayMemos) {
+      if (sameBits(m.from, this->m_rayFromWorld) && sameBits(m.to, this->m_rayToWorld)) memo = &m;
+    }
+    if (!memo) {
+      if (asked->rayMemos.size() < Proxy::kRayMemos) {
+        memo = &asked->rayMemos.emplace_back();
+      } else {
+        memo = &asked->rayMemos[asked->nextRayMemo];
+        asked->nextRayMemo = (asked->nextRayMemo + 1) % Proxy::kRayMemos;
+      }
+    }
+    memo->from = this->m_rayFromWorld;
+    memo->to = this->m_rayToWorld;
+    memo->pose = askedObject->getWorldTransform();
+    memo->hit = hit;
+    memo->fraction = fraction;
+    memo->closest = askedClosest;
+    memo->normal = normal;
+    memo->normalInWorldSpace = normalInWorldSpace;
+  }
+
+  PhysicsSystem::Impl& impl;
   Filter filter;
   Vec3 origin;
+  mutable Proxy* asked = nullptr;  // the collider whose narrowphase Bullet is running
+  mutable const btCollisionObject* askedObject = nullptr;
+  mutable btScalar askedClosest = 0;
 };
 using ClosestRay = RayFrom<btCollisionWorld::ClosestRayResultCallback>;
 using AllRays = RayFrom<btCollisionWorld::AllHitsRayResultCallback>;
@@ -126,8 +209,9 @@ bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float max
   Impl& m = *impl_;
   m.syncForQuery();
   const float length = m.reach(origin, maxDistance, 0.0f);
-  ClosestRay ray(Filter{m, layerMask, triggers}, origin, origin + dir * length);
+  ClosestRay ray(m, Filter{m, layerMask, triggers}, origin, origin + dir * length);
   m.world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+  ray.settle();
   if (!ray.hasHit()) return false;
   if (hit) {
     *hit = hitOf(m.proxyOf(ray.m_collisionObject), origin, dir, static_cast<float>(ray.m_closestHitFraction) * length,
@@ -144,8 +228,9 @@ std::vector<RaycastHit> PhysicsSystem::raycastAll(const Vec3& origin, const Vec3
   Impl& m = *impl_;
   m.syncForQuery();
   const float length = m.reach(origin, maxDistance, 0.0f);
-  AllRays ray(Filter{m, layerMask, triggers}, origin, origin + dir * length);
+  AllRays ray(m, Filter{m, layerMask, triggers}, origin, origin + dir * length);
   m.world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+  ray.settle();
   for (int i = 0; i < ray.m_collisionObjects.size(); ++i) {
     hits.push_back(hitOf(m.proxyOf(ray.m_collisionObjects[i]), origin, dir,
                          static_cast<float>(ray.m_hitFractions[i]) * length, ray.m_hitNormalWorld[i]));

@@ -25,6 +25,21 @@ inline Quat fromBt(const btQuaternion& q) {
               static_cast<float>(q.z()));
 }
 
+// What Bullet's narrowphase answered for one ray against one collider: a hit (fraction and
+// normal), or nothing reported while the closest hit so far stood at `closest`. It holds while
+// the ray and the collider's pose are the same bits; the shape only changes by a rebuild, which
+// forgets the answers.
+struct RayMemo {
+  btVector3 from;
+  btVector3 to;
+  btTransform pose;
+  bool hit = false;
+  btScalar fraction = 0;
+  btScalar closest = 0;
+  btVector3 normal;
+  bool normalInWorldSpace = true;
+};
+
 // One Bullet object: a collider alone (it follows its transform), a body with the collider that
 // gives it its shape, or a body without collider (it moves but touches nothing). The slot index
 // is the Bullet object's user index and the identity of the collider in trigger pairs.
@@ -53,6 +68,11 @@ struct Proxy {
   float drag = -1.0f;
   float angularDrag = -1.0f;
   int constraints = -1;
+
+  // Still wanderers cast the same ray at an unmoved tile every frame: the last few answers.
+  static constexpr std::size_t kRayMemos = 4;
+  std::vector<RayMemo> rayMemos;
+  std::size_t nextRayMemo = 0;
 
   bool dynamic() const { return body && !kinematic; }
   btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }  // null until built as a body
