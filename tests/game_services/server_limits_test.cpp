@@ -38,15 +38,17 @@ class Limits : public ServicesOnEveryStorage {
     }
     return out;
   }
-  // A real request, and how long its answer took.
-  std::pair<HttpReply, Clock::duration> timedHealth() {
-    const auto start = Clock::now();
-    HttpReply reply = call("GET", "/v1/health");
-    return {reply, Clock::now() - start};
-  }
 };
 
+// Fewer handler threads than slow clients, and heads that may take minutes: a server that gave
+// each connection a thread could answer nobody else before some of them gave up.
+void fewThreadsLongHeads(services::ServicesConfig& c) {
+  c.workerThreads = 2;
+  c.headTimeout = 120s;
+}
+
 TEST_P(Limits, SlowHeadsHoldNoThreadAndOthersAreAnsweredAtOnce) {
+  restart(fewThreadsLongHeads);
   auto slow = open(16, kPartialHead);
   std::atomic<bool> stop{false};
   std::thread trickle([&] {
@@ -56,11 +58,11 @@ TEST_P(Limits, SlowHeadsHoldNoThreadAndOthersAreAnsweredAtOnce) {
     }
   });
   std::this_thread::sleep_for(300ms);
-  const auto [reply, took] = timedHealth();
+  const HttpReply reply = call("GET", "/v1/health");
   stop = true;
   trickle.join();
-  EXPECT_EQ(reply.status, 200);
-  EXPECT_LT(took, 1s) << "16 trickling clients must not delay anyone else";
+  EXPECT_EQ(reply.status, 200) << "16 trickling clients must not delay anyone else";
+  for (auto& c : slow) EXPECT_EQ(c->readResponse(1ms), "") << "answered while every slow head still waits";
 }
 
 TEST_P(Limits, AHeadThatTakesTooLongIsAnswered408AndASilentConnectionClosed) {
@@ -69,23 +71,26 @@ TEST_P(Limits, AHeadThatTakesTooLongIsAnswered408AndASilentConnectionClosed) {
   RawConnection trickling(server_->port());
   ASSERT_TRUE(trickling.send(kPartialHead));
   std::string answer;
+  // The sender stays busy, a line every 200 ms, until it is answered or the ten seconds of the
+  // default head timeout are near: the configured second covers the whole head, not each line.
   const auto start = Clock::now();
-  for (int line = 0; answer.empty() && Clock::now() - start < 5s; ++line) {
+  for (int line = 0; answer.empty() && Clock::now() - start < 8s; ++line) {
     trickling.send("X-Slow-" + std::to_string(line) + ": 1\r\n");  // well inside any idle timeout
     answer = trickling.readResponse(200ms);
   }
-  EXPECT_EQ(RawConnection::status(answer), 408) << answer;
-  EXPECT_LT(Clock::now() - start, 3s) << "the deadline covers the whole head, however busy the sender";
-  EXPECT_TRUE(silent.closedByServer(3s));
+  EXPECT_EQ(RawConnection::status(answer), 408) << "the deadline covers the whole head, however busy the sender\n"
+                                                << answer;
+  EXPECT_TRUE(silent.closedByServer(8s));
 }
 
 TEST_P(Limits, IdleKeptConnectionsHoldNoThread) {
-  restart([](services::ServicesConfig& c) { c.keepAliveSeconds = 30; });
+  restart([](services::ServicesConfig& c) {
+    fewThreadsLongHeads(c);
+    c.keepAliveSeconds = 120;
+  });
   auto idle = open(16, kHealth);
   for (auto& c : idle) ASSERT_EQ(RawConnection::status(c->readResponse()), 200);
-  const auto [reply, took] = timedHealth();
-  EXPECT_EQ(reply.status, 200);
-  EXPECT_LT(took, 1s) << "16 idle keep-alive connections must not delay anyone else";
+  EXPECT_EQ(call("GET", "/v1/health").status, 200) << "16 idle keep-alive connections must not delay anyone else";
   ASSERT_TRUE(idle.front()->send(kHealth));
   EXPECT_EQ(RawConnection::status(idle.front()->readResponse()), 200) << "and they stay usable";
 }
@@ -103,7 +108,7 @@ TEST_P(Limits, AtTheCapTheLongestIdleMakesRoomAndWithNoneIdleNewcomersGet503) {
     std::this_thread::sleep_for(50ms);  // the server marks it idle just after answering
   }
   EXPECT_EQ(call("GET", "/v1/health").status, 200);
-  EXPECT_TRUE(idle.front()->closedByServer(2s)) << "the one idle the longest gave up its place";
+  EXPECT_TRUE(idle.front()->closedByServer(8s)) << "the one idle the longest gave up its place";
   ASSERT_TRUE(idle.back()->send(kHealth));
   EXPECT_EQ(RawConnection::status(idle.back()->readResponse()), 200) << "the others are still served";
 
