@@ -10,6 +10,7 @@
 #include "profile/main_menu_script.h"
 #include "profile/save_record.h"
 #include "profile/setting_script.h"
+#include "scenes/common/escape_closes.h"
 #include "scenes/common/switch_knob.h"
 #include "scenes/common/ui_kit.h"
 #include "scenes/menu/menu_parts.h"
@@ -31,6 +32,11 @@ GameObject& card(GameObject& canvas, const char* name, const char* title, Vec2 s
                 .fontSize = 46,
                 .colour = kDark});
   return c;
+}
+
+// Escape closes the card as its close button does.
+void closesOnEscape(GameObject& card, GameObject& closeButton) {
+  card.addComponent<EscapeCloses>().close = Ref<Button>(closeButton.getComponent<Button>());
 }
 
 // A switch: a grey pill with its knob at the left when off, green with the knob at the right when on.
@@ -78,11 +84,11 @@ void settings(World& world, GameObject& canvas, MainMenuScript& menu) {
     if (GameObject* o = e.get()) m.ExitGame(*o);
   }));
   exit.getComponent<Button>()->onClick.addListener(rewards::adsOnExit(world));
-  ui::button(panel, {.name = "CloseButton",
-                     .caption = "CLOSE",
-                     .at = {300, -845},
-                     .size = {260, 80},
-                     .onClick = boundTo(menu, &MainMenuScript::ShowSettingPanel)});
+  closesOnEscape(panel, ui::button(panel, {.name = "CloseButton",
+                                           .caption = "CLOSE",
+                                           .at = {300, -845},
+                                           .size = {260, 80},
+                                           .onClick = boundTo(menu, &MainMenuScript::ShowSettingPanel)}));
   menu.settingPanel = ui::hidden(panel);
 }
 
@@ -95,11 +101,11 @@ void records(GameObject& canvas, MainMenuScript& menu) {
         {.name = "R" + std::to_string(metres), .at = {300, y}, .size = {480, 60}, .fontSize = 34, .colour = kDark});
     y -= 72;
   }
-  ui::button(panel, {.name = "CloseButton",
-                     .caption = "CLOSE",
-                     .at = {300, -790},
-                     .size = {260, 80},
-                     .onClick = boundTo(menu, &MainMenuScript::ShowHidePersonalRecord)});
+  closesOnEscape(panel, ui::button(panel, {.name = "CloseButton",
+                                           .caption = "CLOSE",
+                                           .at = {300, -790},
+                                           .size = {260, 80},
+                                           .onClick = boundTo(menu, &MainMenuScript::ShowHidePersonalRecord)}));
   menu.PersonalRecord = ui::hidden(panel);
 }
 
@@ -111,11 +117,11 @@ void welcome(GameObject& canvas, MainMenuScript& menu) {
                     .size = {540, 160},
                     .fontSize = 32,
                     .colour = kDark});
-  ui::button(panel, {.name = "OkButton",
-                     .caption = "OK",
-                     .at = {300, -375},
-                     .size = {240, 90},
-                     .onClick = boundTo(menu, &MainMenuScript::hideWelcomeBonus)});
+  closesOnEscape(panel, ui::button(panel, {.name = "OkButton",
+                                           .caption = "OK",
+                                           .at = {300, -375},
+                                           .size = {240, 90},
+                                           .onClick = boundTo(menu, &MainMenuScript::hideWelcomeBonus)}));
   menu.WelcomeBonus = ui::hidden(panel);
 }
 
