@@ -134,6 +134,28 @@ TEST_F(RunSceneTest, BearAndTrackShowInTheirColours) {
   expectLaneAhead(image, 8.0f);
 }
 
+// A single run shows the battle's player list (it holds the online ranks there), but an empty
+// list draws nothing over the track: the same frame drawn without it is the same picture.
+TEST_F(RunSceneTest, AnEmptyPlayerListDrawsNothingOverASingleRun) {
+  pressStart();
+  frames(2);
+  GameObject* list = world().find("Canvas/panelInMultiGame");
+  ASSERT_TRUE(list && list->activeInHierarchy()) << "shown once the start panel is closed";
+  const Rect area = list->find("PlayerList")->getComponent<RectTransform>()->screenRect();
+  const RgbaImage with = frontend_->capture().captureFrame();
+  list->setActive(false);
+  runtime_->frame(0.0f);  // no time passes: only the list is gone
+  const RgbaImage without = frontend_->capture().captureFrame();
+  int differing = 0;
+  for (int y = std::max(0, int(area.y)); y < std::min(kHeight, int(area.y + area.height)); y += 4) {
+    for (int x = std::max(0, int(area.x)); x < std::min(kWidth, int(area.x + area.width)); x += 4) {
+      const Rgb a = pixel(with, x, y), b = pixel(without, x, y);
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 12) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 // The boost covers tens of metres a frame: the track is laid and settled under the bear all the
 // same, and the camera keeps up with it.
 TEST_F(RunSceneTest, ABoostedRunKeepsTheTrackAndTheBearOnScreen) {

@@ -52,8 +52,9 @@ GameObject& title(GameObject& parent, const char* name, const std::string& text,
 }
 
 // A list that scrolls: "<name>/Viewport/Content", rows laid out top down.
-GameObject& scrollList(GameObject& parent, const char* name, Vec2 at, Vec2 size, float spacing) {
-  GameObject& view = ui::image(parent, {.name = name, .at = at, .size = size, .colour = {0.0f, 0.0f, 0.0f, 0.25f}});
+GameObject& scrollList(GameObject& parent, const char* name, Vec2 at, Vec2 size, float spacing,
+                       Vec4 background = {0.0f, 0.0f, 0.0f, 0.25f}) {
+  GameObject& view = ui::image(parent, {.name = name, .at = at, .size = size, .colour = background});
   GameObject& viewport = ui::stretched(view, {.name = "Viewport"});
   viewport.addComponent<RectMask>();
   auto& scroll = view.addComponent<ScrollRect>();
@@ -371,7 +372,9 @@ void roomPanels(World& world, GameObject& canvas, RoomController& room, TouchCon
   // A holder over the whole screen: the run controller places it by anchored position and size
   // (0 and 0: the screen) and scales it about the screen's centre (see kPlayerListAt).
   GameObject& list = ui::stretched(canvas, {.name = "panelInMultiGame"});
-  GameObject& rows = scrollList(list, "PlayerList", kPlayerListAt, {520.0f, 300.0f}, 4.0f);
+  // No backdrop of its own: the list also shows through single runs (the online ranks), where
+  // an empty dark box would sit over the track; each row carries its own plate.
+  GameObject& rows = scrollList(list, "PlayerList", kPlayerListAt, {520.0f, 300.0f}, 4.0f, Vec4(0.0f));
   (void)rows;
   GameObject& own = ui::image(list, {.name = "notTopFive",
                                      .at = kPlayerListAt + Vec2(0.0f, -180.0f),
