@@ -34,7 +34,8 @@ Vec3 positionAt(const std::vector<replay::TrackSample>& track, float time) {
 void RunGhost::reflect(Reflector<RunGhost>& r) {
   r.field("ghostName", &RunGhost::ghostName)
       .field("racing", &RunGhost::racing)
-      .field("ghostDistance", &RunGhost::ghostDistance);
+      .field("ghostDistance", &RunGhost::ghostDistance)
+      .field("ghostGoal", &RunGhost::ghostGoal);
   r.reference("model", &RunGhost::model).reference("label", &RunGhost::label).reference("anim", &RunGhost::anim);
 }
 
@@ -42,6 +43,7 @@ void RunGhost::race(std::vector<replay::TrackSample> track, float runStartTime, 
   track_ = std::move(track);
   ghostStart_ = runStartTime;
   ghostOrigin_ = positionAt(track_, runStartTime);
+  ghostGoal = track_.empty() ? 0.0f : std::max(track_.back().position.z - ghostOrigin_.z, 0.0f);
   ghostName = std::move(name);
   if (GameObject* l = label.get())
     if (auto* text = l->getComponent<TextLabel3D>()) text->text = ghostName;

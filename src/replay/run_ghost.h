@@ -25,6 +25,7 @@ class RunGhost : public Behaviour<RunGhost> {
   std::string ghostName;
   bool racing = false;         // this run's countdown is over and the ghost runs
   float ghostDistance = 0.0f;  // metres the ghost has run since its start
+  float ghostGoal = 0.0f;      // metres of the ghost's whole run, from its start to its end
 
   // Takes the track to race (the scene does this from the best run kept; tests may give one).
   void race(std::vector<replay::TrackSample> track, float runStartTime, std::string name);
