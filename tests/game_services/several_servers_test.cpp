@@ -128,8 +128,19 @@ TEST(SeveralServers, WithRedisAClientHasOneBudgetAcrossServersAndEachItsOwnWhile
   EXPECT_GT(book.countContaining("rate limits kept in this process only"), 0);
 
   ASSERT_TRUE(redis->restart(why)) << why;
-  std::this_thread::sleep_for(1100ms);  // the connection's pause before reconnecting
-  EXPECT_EQ(answered(10), 6) << "shared again once Redis is back";
+  // Each server's connection pauses a moment before it reconnects; until then its own budget,
+  // spent, refuses. The first answer from each shows it draws on the shared budget again.
+  auto firstAnswer = [&](const services::ServicesServer& s) {
+    const auto giveUp = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < giveUp) {
+      if (httpCall(s.port(), "GET", "/v1/health").status == 200) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  };
+  ASSERT_TRUE(firstAnswer(a));
+  ASSERT_TRUE(firstAnswer(b));
+  EXPECT_EQ(answered(10), 4) << "shared again once Redis is back: six answers in all";
 }
 
 }  // namespace
