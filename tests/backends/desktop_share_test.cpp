@@ -84,9 +84,10 @@ TEST_F(DesktopShareFixture, NothingIsSharedToAnAppOrWithoutItsFileOrClipboard) {
   EXPECT_EQ(world.find("ShareConfirmation"), nullptr) << "no claim of a copy that did not happen";
 }
 
-// How many lines containing `text` the log gets within a few seconds.
+// How many lines containing `text` the log has once the first one came (or 15 s passed: the
+// opener runs in a child process, which a loaded machine starts late).
 int linesWithin(LogBook& log, const std::string& text) {
-  for (int i = 0; i < 50 && log.countContaining(text) == 0; ++i)
+  for (int i = 0; i < 300 && log.countContaining(text) == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   return log.countContaining(text);
 }
