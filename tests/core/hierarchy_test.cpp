@@ -77,6 +77,37 @@ TEST(Hierarchy, GetComponentInChildrenAndParents) {
   EXPECT_EQ(root.getComponentInChildren<Journal>(true), &j);
 }
 
+struct Plain final : Behaviour<Plain> {
+  static constexpr std::string_view kTypeName = "Plain";
+};
+struct Other final : Behaviour<Other> {
+  static constexpr std::string_view kTypeName = "Other";
+};
+struct Family : Behaviour<Family> {
+  static constexpr std::string_view kTypeName = "Family";
+};
+struct Child final : Family {};  // final, but described as its base: found by its class tree
+
+// Final types are looked up by their type description, the rest by their class tree; both ways
+// skip what is being destroyed and keep the order the components were added in.
+TEST(Hierarchy, GetComponentFindsFinalAndDerivedTypes) {
+  World w;
+  GameObject& o = w.createObject("O");
+  Family& family = o.addComponent<Family>();
+  Plain& gone = o.addComponent<Plain>();
+  Child& child = o.addComponent<Child>();
+  Plain& plain = o.addComponent<Plain>();
+  w.destroy(gone);
+  EXPECT_EQ(o.getComponent<Plain>(), &plain);
+  EXPECT_EQ(o.getComponents<Plain>(), std::vector<Plain*>{&plain});
+  EXPECT_EQ(o.getComponent<Other>(), nullptr);
+  EXPECT_EQ(o.getComponent<Child>(), &child);
+  EXPECT_EQ(o.getComponents<Family>(), (std::vector<Family*>{&family, &child}));
+  o.addComponent<Other>();
+  EXPECT_NE(o.getComponent<Other>(), nullptr);
+  EXPECT_EQ(o.getComponent<Plain>(), &plain);
+}
+
 TEST(Templates, AreInvisibleToFindsAndNeverAwake) {
   std::vector<std::string> log;  // outlives the world, whose teardown still reports
   World w;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -109,10 +110,20 @@ T& GameObject::addComponent(A&&... args) {
   return ref;
 }
 
+// c as a T, or null. A final T that is its own behaviour is known by its type description, a
+// pointer comparison where dynamic_cast walks the class tree and compares type names.
+template <class T>
+T* componentAs(Component* c) {
+  if constexpr (std::is_final_v<T> && std::is_base_of_v<Behaviour<T>, T>)
+    return &c->typeInfo() == &typeInfoOf<T>() ? static_cast<T*>(c) : nullptr;
+  else
+    return dynamic_cast<T*>(c);
+}
+
 template <class T>
 T* GameObject::getComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) return t;
+    if (auto* t = componentAs<T>(c.get()); t && !c->isDestroyed()) return t;
   return nullptr;
 }
 
@@ -120,7 +131,7 @@ template <class T>
 std::vector<T*> GameObject::getComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
+    if (auto* t = componentAs<T>(c.get()); t && !c->isDestroyed()) out.push_back(t);
   return out;
 }
 

@@ -16,7 +16,7 @@ namespace tb {
 
 class GameObject;
 
-class Canvas : public Behaviour<Canvas> {
+class Canvas final : public Behaviour<Canvas> {
  public:
   static constexpr std::string_view kTypeName = "Canvas";
   static void reflect(Reflector<Canvas>& r);

@@ -10,7 +10,7 @@ namespace tb {
 
 class GameObject;
 
-class CanvasGroup : public Behaviour<CanvasGroup> {
+class CanvasGroup final : public Behaviour<CanvasGroup> {
  public:
   static constexpr std::string_view kTypeName = "CanvasGroup";
   static void reflect(Reflector<CanvasGroup>& r) {

@@ -7,7 +7,7 @@
 
 namespace tb {
 
-class RectMask : public Behaviour<RectMask> {
+class RectMask final : public Behaviour<RectMask> {
  public:
   static constexpr std::string_view kTypeName = "RectMask";
 };
