@@ -31,6 +31,7 @@ TEST(SqliteStorage, ADatabaseFromBeforeTheCountsGetsThemOnOpening) {
   ASSERT_EQ(sqlite3_exec(db,
                          "DROP TRIGGER scores_counted; DROP TRIGGER scores_uncounted; DROP TRIGGER scores_recounted;"
                          "DROP TABLE score_counts; DROP TABLE score_blocks; ALTER TABLE scores DROP COLUMN verified;"
+                         "DROP TABLE score_runs;"
                          "PRAGMA user_version = 1;",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);

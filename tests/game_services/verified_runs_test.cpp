@@ -19,6 +19,7 @@ namespace tb::test {
 namespace {
 
 constexpr const char* kBoard = "/v1/leaderboards/leaderboard_farthest_runner/scores";
+constexpr const char* kRunAbove = "/v1/leaderboards/leaderboard_farthest_runner/runs/above";
 
 // One run of about 150 m with a fall at the end, played once for the whole suite.
 const replay::RunRecording& recordedRun() {
@@ -150,6 +151,9 @@ TEST_P(VerifiedRuns, AVerifiedReportOfTheKeptValueMarksIt) {
   EXPECT_FALSE(marked.body["improved"]);
   EXPECT_EQ(own()["verified"], true);
   EXPECT_EQ(own()["rank"], 1);
+  const std::string below = registerPlayer("Below")["accessToken"];
+  EXPECT_EQ(call("GET", kRunAbove, nullptr, below).body["run"], base64(replay::encode(run)))
+      << "the run that marked the best is kept with it";
   ASSERT_EQ(report(reached + 500, std::nullopt).status, 200);
   EXPECT_EQ(own()["verified"], false) << "a better unverified value replaces the verified one";
   EXPECT_FALSE(report(reached, replay::encode(run)).body["verified"]) << "the kept best is not the run's";
@@ -171,6 +175,80 @@ TEST_P(VerifiedRuns, ChecksStayWithinTheirBudgetAndQueue) {
   HttpReply none = report(reachedBy(recordedRun()), bytes);
   EXPECT_EQ(none.status, 200);
   EXPECT_EQ(none.body["unverified"], "this server replays no runs");
+}
+
+// Each verified best keeps its run; a player is served the run of the closest verified best
+// above their own, for a ghost race.
+TEST_P(VerifiedRuns, TheVerifiedRunJustAboveIsServedForAGhostRace) {
+  const replay::RunRecording& run = recordedRun();
+  const std::int64_t reached = reachedBy(run);
+  const auto bytes = replay::encode(run);
+  auto reportAs = [&](const std::string& token, std::int64_t score, bool withRun) {
+    Json body = {{"score", score}};
+    if (withRun) body["run"] = base64(bytes);
+    return call("POST", kBoard, body, token);
+  };
+  auto above = [&](const std::string& token) { return call("GET", kRunAbove, nullptr, token); };
+  EXPECT_EQ(above(token_).status, 404) << "no run kept yet";
+  EXPECT_EQ(above(token_).code(), "no_run");
+
+  const std::string first = registerPlayer("First")["accessToken"];
+  const std::string second = registerPlayer("Second")["accessToken"];
+  const std::string third = registerPlayer("Third")["accessToken"];
+  ASSERT_TRUE(reportAs(first, reached, true).body["verified"]);
+  ASSERT_TRUE(reportAs(second, reached - 20, true).body["verified"]);
+  ASSERT_FALSE(reportAs(third, reached - 40, false).body["verified"]);
+
+  struct Case {
+    const char* what;
+    std::string token;
+    int status;
+    const char* runner;  // whose run is served
+    std::int64_t value;
+  };
+  const Case before[] = {
+      {"without a score: the lowest verified run", token_, 200, "Second", reached - 20},
+      {"an unverified best is no ghost: the verified one above it", third, 200, "Second", reached - 20},
+      {"the next verified best above", second, 200, "First", reached},
+      {"nobody above the leader", first, 404, "", 0},
+  };
+  for (const Case& c : before) {
+    HttpReply r = above(c.token);
+    EXPECT_EQ(r.status, c.status) << c.what << ": " << r.body.dump();
+    if (c.status != 200) continue;
+    EXPECT_EQ(r.body["displayName"], c.runner) << c.what;
+    EXPECT_EQ(r.body["value"], c.value) << c.what;
+    EXPECT_EQ(r.body["run"], base64(bytes)) << c.what << ": the run as it was reported";
+  }
+  ASSERT_EQ(reportAs(token_, reached - 50, false).status, 200);
+  EXPECT_EQ(above(token_).body["displayName"], "Second") << "with a score of its own below";
+
+  // A better unverified best takes the place of Second's run: Second is no ghost any more.
+  ASSERT_FALSE(reportAs(second, reached + 100, false).body["verified"]);
+  const Case after[] = {
+      {"the run dropped with its best", token_, 200, "First", reached},
+      {"the unverified leader brings nothing", first, 404, "", 0},
+  };
+  for (const Case& c : after) {
+    HttpReply r = above(c.token);
+    EXPECT_EQ(r.status, c.status) << c.what << ": " << r.body.dump();
+    if (c.status == 200) {
+      EXPECT_EQ(r.body["displayName"], c.runner) << c.what;
+    }
+  }
+
+  EXPECT_EQ(above("").status, 401) << "a read like the others: signed in only";
+  EXPECT_EQ(call("GET", "/v1/leaderboards/no_such_board/runs/above", nullptr, token_).code(), "unknown_leaderboard");
+}
+
+TEST_P(VerifiedRuns, ARunOverTheKeptSizeKeepsItsScoreButNoRun) {
+  restart([](services::ServicesConfig& c) { c.limits.maxKeptRunBytes = 16; });
+  const replay::RunRecording& run = recordedRun();
+  HttpReply r = report(reachedBy(run), replay::encode(run));
+  ASSERT_EQ(r.status, 200) << r.body.dump();
+  EXPECT_TRUE(r.body["verified"]);
+  const std::string other = registerPlayer("Below")["accessToken"];
+  EXPECT_EQ(call("GET", kRunAbove, nullptr, other).status, 404);
 }
 
 // The game's client sends the run with its score, and reads the mark back on the board.

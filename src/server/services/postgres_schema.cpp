@@ -82,6 +82,14 @@ CREATE INDEX report_requests_age ON report_requests(created_ms);
     R"sql(
 ALTER TABLE scores ADD COLUMN verified BOOLEAN NOT NULL DEFAULT FALSE;
 )sql",
+    // The run of each verified best, apart from the scores so their index rows stay small.
+    R"sql(
+CREATE TABLE score_runs(
+  leaderboard TEXT NOT NULL,
+  player BIGINT NOT NULL REFERENCES players(key) ON DELETE CASCADE,
+  run BYTEA NOT NULL,
+  PRIMARY KEY(leaderboard, player));
+)sql",
 };
 
 }  // namespace

@@ -45,6 +45,15 @@ void takeFromBlock(PgWrite& tx, const std::string& board, std::int64_t block) {
   if (!left.empty() && left[0][0].as<std::int64_t>() <= 0) tx.exec_prepared("block_drop", board, block);
 }
 
+// Keeps `run` as the player's (a verified best) or, empty, drops the one kept.
+void keepRun(PgWrite& tx, const std::string& board, std::int64_t playerKey, std::string_view run) {
+  if (run.empty()) {
+    tx.exec_prepared("run_drop", board, playerKey);
+    return;
+  }
+  tx.exec_prepared("run_keep", board, playerKey, pqxx::binarystring(run.data(), run.size()));
+}
+
 }  // namespace
 
 void PostgresStorage::prepareScores(pqxx::connection& db) {
@@ -59,6 +68,18 @@ void PostgresStorage::prepareScores(pqxx::connection& db) {
              "achieved_ms = excluded.achieved_ms, verified = excluded.verified WHERE excluded.value > scores.value "
              "RETURNING value");
   db.prepare("score_mark_verified", "UPDATE scores SET verified = TRUE WHERE leaderboard = $1 AND player = $2");
+  db.prepare("run_keep",
+             "INSERT INTO score_runs(leaderboard, player, run) VALUES($1, $2, $3) "
+             "ON CONFLICT(leaderboard, player) DO UPDATE SET run = excluded.run");
+  db.prepare("run_drop", "DELETE FROM score_runs WHERE leaderboard = $1 AND player = $2");
+  db.prepare(
+      "run_above",
+      "SELECT p.public_id, p.display_name, s.value, r.run FROM score_runs r "
+      "JOIN scores s ON s.leaderboard = r.leaderboard AND s.player = r.player JOIN players p ON p.key = r.player "
+      "LEFT JOIN scores o ON o.leaderboard = $1 AND o.player = $2 "
+      "WHERE r.leaderboard = $1 AND r.player <> $2 AND s.verified AND (o.player IS NULL OR s.value > o.value "
+      "OR (s.value = o.value AND (s.achieved_ms < o.achieved_ms OR (s.achieved_ms = o.achieved_ms "
+      "AND s.player < o.player)))) ORDER BY s.value, s.achieved_ms DESC, s.player DESC LIMIT 1");
   db.prepare("count_add",
              "INSERT INTO score_counts VALUES($1, $2, 1) "
              "ON CONFLICT(leaderboard, value) DO UPDATE SET players = score_counts.players + 1");
@@ -98,7 +119,8 @@ void PostgresStorage::prepareScores(pqxx::connection& db) {
 }
 
 ScoreSubmission PostgresStorage::submitScore(const std::string& leaderboardId, std::int64_t playerKey,
-                                             std::int64_t value, std::int64_t nowMs, bool verified) {
+                                             std::int64_t value, std::int64_t nowMs, bool verified,
+                                             std::string_view run) {
   struct Kept {
     std::int64_t value;
     bool verified;
@@ -122,6 +144,7 @@ ScoreSubmission PostgresStorage::submitScore(const std::string& leaderboardId, s
         addToCount(tx, leaderboardId, value);
         addToBlock(tx, leaderboardId, scoreBlockOf(value));
         tx.exec_prepared("total_add", leaderboardId);
+        if (verified) keepRun(tx, leaderboardId, playerKey, run);
         return {value, true, verified};
       }
       const Kept kept{held[0][0].as<std::int64_t>(), held[0][1].as<bool>()};
@@ -129,9 +152,11 @@ ScoreSubmission PostgresStorage::submitScore(const std::string& leaderboardId, s
       if (unchanged(kept)) return {old, false, kept.verified};
       if (old == value) {
         tx.exec_prepared("score_mark_verified", leaderboardId, playerKey);
+        keepRun(tx, leaderboardId, playerKey, run);
         return {old, false, true};
       }
       tx.exec_prepared("score_raise", leaderboardId, playerKey, value, nowMs, verified);
+      keepRun(tx, leaderboardId, playerKey, verified ? run : std::string_view{});
       // old < value, so the count of old comes first, and likewise its block.
       takeFromCount(tx, leaderboardId, old);
       addToCount(tx, leaderboardId, value);
@@ -141,6 +166,15 @@ ScoreSubmission PostgresStorage::submitScore(const std::string& leaderboardId, s
       }
       return {value, true, verified};
     }
+  });
+}
+
+std::optional<KeptRun> PostgresStorage::loadRunAbove(const std::string& leaderboardId, std::int64_t playerKey) {
+  return pool_->run<PgRead>([&](PgRead& tx) -> std::optional<KeptRun> {
+    const pqxx::result r = tx.exec_prepared("run_above", leaderboardId, playerKey);
+    if (r.empty()) return std::nullopt;
+    return KeptRun{r[0][0].as<std::string>(), r[0][1].as<std::string>(), r[0][2].as<std::int64_t>(),
+                   pqxx::binarystring(r[0][3]).str()};
   });
 }
 

@@ -9,6 +9,7 @@ namespace tb::services {
 namespace {
 
 constexpr const char* kScoresPath = R"(/v1/leaderboards/([^/]+)/scores)";
+constexpr const char* kRunAbovePath = R"(/v1/leaderboards/([^/]+)/runs/above)";
 
 Json scoreJson(const ScoreEntry& e) {
   return {{"playerId", e.publicId},
@@ -38,6 +39,14 @@ bool readRun(const Json& body, std::vector<std::uint8_t>& run, Reply& error) {
   return true;
 }
 
+std::string toBase64(const std::string& bytes) {
+  std::string text(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(text.data(), text.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                    sodium_base64_VARIANT_ORIGINAL);
+  text.resize(text.size() - 1);  // the terminating zero
+  return text;
+}
+
 bool readBoard(const HttpRequest& req, std::string& id, Reply& error) {
   id = req.matches[1];
   if (isKnownLeaderboard(id)) return true;
@@ -63,6 +72,9 @@ Reply submit(ServiceContext& ctx, const HttpRequest& req, const SessionRecord& s
   // marked unverified; a run that does not reach its score keeps nothing.
   std::string unverified = run.empty() ? "the report brought no run" : "";
   bool verified = false;
+  const std::size_t runBytes = run.size();
+  std::string kept;  // the run to keep with a verified best
+  if (!run.empty() && runBytes <= ctx.config.limits.maxKeptRunBytes) kept.assign(run.begin(), run.end());
   if (!run.empty()) {
     std::optional<std::future<RunVerdict>> pending =
         ctx.verification ? ctx.verification->submit(std::move(run), score) : std::nullopt;
@@ -83,7 +95,7 @@ Reply submit(ServiceContext& ctx, const HttpRequest& req, const SessionRecord& s
       if (!verified) unverified = verdict.reason;
     }
   }
-  const ScoreSubmission result = ctx.storage.submitScore(board, session.playerKey, score, ctx.now(), verified);
+  const ScoreSubmission result = ctx.storage.submitScore(board, session.playerKey, score, ctx.now(), verified, kept);
   Json reply = {{"best", result.best},
                 {"formattedBest", std::to_string(result.best)},
                 {"improved", result.improved},
@@ -109,6 +121,20 @@ Reply list(ServiceContext& ctx, const HttpRequest& req, const SessionRecord& ses
                   {"player", page.own ? scoreJson(*page.own) : Json(nullptr)}});
 }
 
+// The verified run of the player ranked just above the caller, for a ghost race.
+Reply runAbove(ServiceContext& ctx, const HttpRequest& req, const SessionRecord& session) {
+  std::string board;
+  Reply error;
+  if (!readBoard(req, board, error)) return error;
+  const std::optional<KeptRun> kept = ctx.storage.loadRunAbove(board, session.playerKey);
+  if (!kept) return errorReply(404, "no_run", "no verified run ranks above yours");
+  return okReply({{"playerId", kept->publicId},
+                  {"displayName", kept->displayName},
+                  {"value", kept->value},
+                  {"formattedValue", std::to_string(kept->value)},
+                  {"run", toBase64(kept->run)}});
+}
+
 }  // namespace
 
 void addLeaderboardRoutes(Router& router, ServiceContext& ctx) {
@@ -116,6 +142,9 @@ void addLeaderboardRoutes(Router& router, ServiceContext& ctx) {
              playerRoute(ctx, [&ctx](const HttpRequest& req, const SessionRecord& s) { return submit(ctx, req, s); }));
   router.add("GET", kScoresPath,
              playerRoute(ctx, [&ctx](const HttpRequest& req, const SessionRecord& s) { return list(ctx, req, s); }));
+  router.add("GET", kRunAbovePath, playerRoute(ctx, [&ctx](const HttpRequest& req, const SessionRecord& s) {
+               return runAbove(ctx, req, s);
+             }));
 }
 
 }  // namespace tb::services

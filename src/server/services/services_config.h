@@ -29,6 +29,9 @@ struct ServicesLimits {
   std::int64_t minScore = 0;
   std::int64_t maxScore = 1'000'000;  // whole metres; far past the 42 km milestone is not a real run
   int maxPageSize = 100;
+  // The run kept with a verified best, raced as a ghost by the players below; a longer one
+  // keeps its score but no run. The 256 KiB body limit holds about 190 KiB of base64 run.
+  std::size_t maxKeptRunBytes = 192 * 1024;
   int maxProfileIds = 100;
   std::int64_t maxIncrementSteps = 100'000;
   // Per client address: every request, and the stricter budget of register / sign-in / refresh.

@@ -112,6 +112,14 @@ END;
     R"sql(
 ALTER TABLE scores ADD COLUMN verified INTEGER NOT NULL DEFAULT 0;
 )sql",
+    // The run of each verified best, apart from the scores so their index rows stay small.
+    R"sql(
+CREATE TABLE score_runs(
+  leaderboard TEXT NOT NULL,
+  player INTEGER NOT NULL REFERENCES players(key) ON DELETE CASCADE,
+  run BLOB NOT NULL,
+  PRIMARY KEY(leaderboard, player));
+)sql",
 };
 
 int currentVersion(SqliteConnection& db) {

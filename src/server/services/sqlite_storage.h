@@ -44,7 +44,8 @@ class SqliteStorage : public ServicesStorage {
                         const std::function<bool(SaveSlot&)>& change) override;
 
   ScoreSubmission submitScore(const std::string& leaderboardId, std::int64_t playerKey, std::int64_t value,
-                              std::int64_t nowMs, bool verified = false) override;
+                              std::int64_t nowMs, bool verified = false, std::string_view run = {}) override;
+  std::optional<KeptRun> loadRunAbove(const std::string& leaderboardId, std::int64_t playerKey) override;
   ScorePage loadScores(const std::string& leaderboardId, std::int64_t playerKey, std::int64_t offset,
                        std::int64_t limit) override;
 

@@ -46,10 +46,23 @@ std::optional<PageStart> findOffset(SqliteConnection& db, const std::string& boa
   return std::nullopt;  // counts out of step with the blocks: never with the triggers in place
 }
 
+// Keeps `run` as the player's (a verified best) or, empty, drops the one kept.
+void keepRun(SqliteConnection& db, const std::string& board, std::int64_t playerKey, std::string_view run) {
+  if (run.empty()) {
+    auto drop = db.prepare("DELETE FROM score_runs WHERE leaderboard = ?1 AND player = ?2");
+    drop->bind(1, board).bind(2, playerKey).run();
+    return;
+  }
+  auto keep = db.prepare(
+      "INSERT INTO score_runs(leaderboard, player, run) VALUES(?1, ?2, ?3) "
+      "ON CONFLICT(leaderboard, player) DO UPDATE SET run = excluded.run");
+  keep->bind(1, board).bind(2, playerKey).bindBlob(3, run).run();
+}
+
 }  // namespace
 
 ScoreSubmission SqliteStorage::submitScore(const std::string& leaderboardId, std::int64_t playerKey, std::int64_t value,
-                                           std::int64_t nowMs, bool verified) {
+                                           std::int64_t nowMs, bool verified, std::string_view run) {
   {
     // Most runs do not beat the player's best: answer those from a reader, without a write.
     auto db = lease();
@@ -69,11 +82,14 @@ ScoreSubmission SqliteStorage::submitScore(const std::string& leaderboardId, std
         "verified = excluded.verified WHERE excluded.value > scores.value");
     upsert->bind(1, leaderboardId).bind(2, playerKey).bind(3, value).bind(4, nowMs).bind(5, verified ? 1 : 0).run();
     result.improved = db.changes() == 1;
+    bool marked = false;
     if (!result.improved && verified) {
       auto mark = db.prepare(
           "UPDATE scores SET verified = 1 WHERE leaderboard = ?1 AND player = ?2 AND value = ?3 AND verified = 0");
       mark->bind(1, leaderboardId).bind(2, playerKey).bind(3, value).run();
+      marked = db.changes() == 1;
     }
+    if (result.improved || marked) keepRun(db, leaderboardId, playerKey, verified ? run : std::string_view{});
     auto best = db.prepare("SELECT value, verified FROM scores WHERE leaderboard = ?1 AND player = ?2");
     best->bind(1, leaderboardId).bind(2, playerKey);
     if (best->step()) {
@@ -85,6 +101,20 @@ ScoreSubmission SqliteStorage::submitScore(const std::string& leaderboardId, std
     return true;
   });
   return result;
+}
+
+std::optional<KeptRun> SqliteStorage::loadRunAbove(const std::string& leaderboardId, std::int64_t playerKey) {
+  auto db = lease();
+  auto above = db->prepare(
+      "SELECT p.public_id, p.display_name, s.value, r.run FROM score_runs r "
+      "JOIN scores s ON s.leaderboard = r.leaderboard AND s.player = r.player JOIN players p ON p.key = r.player "
+      "LEFT JOIN scores o ON o.leaderboard = ?1 AND o.player = ?2 "
+      "WHERE r.leaderboard = ?1 AND r.player <> ?2 AND s.verified = 1 AND (o.player IS NULL OR s.value > o.value "
+      "OR (s.value = o.value AND (s.achieved_ms < o.achieved_ms OR (s.achieved_ms = o.achieved_ms "
+      "AND s.player < o.player)))) ORDER BY s.value, s.achieved_ms DESC, s.player DESC LIMIT 1");
+  above->bind(1, leaderboardId).bind(2, playerKey);
+  if (!above->step()) return std::nullopt;
+  return KeptRun{above->columnText(0), above->columnText(1), above->columnInt(2), above->columnBlob(3)};
 }
 
 ScorePage SqliteStorage::loadScores(const std::string& leaderboardId, std::int64_t playerKey, std::int64_t offset,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tb::services {
@@ -79,6 +80,14 @@ struct ScoreSubmission {
   bool verified = false;  // whether the best kept is a verified one
 };
 
+// The run a verified best was reached with, and whose it is.
+struct KeptRun {
+  std::string publicId;
+  std::string displayName;
+  std::int64_t value = 0;
+  std::string run;  // the recording's bytes
+};
+
 struct AchievementRecord {
   std::string id;
   std::int64_t steps = 0;
@@ -114,11 +123,15 @@ class ServicesStorage {
 
   // Leaderboards keep the best value per player. Order: value descending, then who got there first.
   // A better value replaces the best with its `verified` mark; a verified report of the value
-  // already kept marks it verified (its place in a tie stays).
+  // already kept marks it verified (its place in a tie stays). A verified report's `run` is kept
+  // with the best it sets or marks; a better unverified one drops the run kept before.
   virtual ScoreSubmission submitScore(const std::string& leaderboardId, std::int64_t playerKey, std::int64_t value,
-                                      std::int64_t nowMs, bool verified = false) = 0;
+                                      std::int64_t nowMs, bool verified = false, std::string_view run = {}) = 0;
   virtual ScorePage loadScores(const std::string& leaderboardId, std::int64_t playerKey, std::int64_t offset,
                                std::int64_t limit) = 0;
+  // The kept run of the player ranked closest above `playerKey` among those whose best is
+  // verified (without a score of its own: the lowest such run); nullopt when there is none.
+  virtual std::optional<KeptRun> loadRunAbove(const std::string& leaderboardId, std::int64_t playerKey) = 0;
 
   // Achievements. applyAchievement runs `update` on the current record unless `requestId` was
   // already applied for this player, in which case it changes nothing and sets `duplicate`.
