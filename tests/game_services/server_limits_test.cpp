@@ -126,7 +126,10 @@ TEST_P(Limits, EndlessHeadersAreCutOffAndMemoryStaysFlat) {
   std::string lines;
   while (lines.size() < 64 * 1024) lines += "X-Fill: " + std::string(1000, 'a') + "\r\n";
   std::vector<std::thread> senders;
-  std::atomic<std::size_t> peak{residentBytes()};
+  // Growth over what the process held before: the test binary itself is far larger under the
+  // address sanitizer (over 400 MB resident) than in a normal build (under 20 MB).
+  const std::size_t before = residentBytes();
+  std::atomic<std::size_t> peak{before};
   for (int i = 0; i < 4; ++i) {
     senders.emplace_back([&] {
       RawConnection c(server_->port());
@@ -139,7 +142,7 @@ TEST_P(Limits, EndlessHeadersAreCutOffAndMemoryStaysFlat) {
   }
   for (auto& t : senders) t.join();
   peak = std::max(peak.load(), residentBytes());
-  EXPECT_LT(peak.load(), 300u << 20);
+  EXPECT_LT(peak.load() - before, 300u << 20) << "4 x 200 MB of headers sent";
   EXPECT_EQ(call("GET", "/v1/health").status, 200);
 }
 
