@@ -21,6 +21,7 @@
 #include "run/touch_control.h"
 #include "run/widgets.h"
 #include "scenes/common/burst_effect.h"
+#include "scenes/common/switch_knob.h"
 #include "scenes/common/ui_kit.h"
 #include "scenes/run/battle_tuning.h"
 #include "world/map_generator.h"
@@ -318,7 +319,9 @@ void createPanel(GameObject& canvas, RoomController& room) {
                                   .size = {120.0f, 60.0f},
                                   .sprite = "pill",
                                   .colour = {0.36f, 0.78f, 0.36f, 1.0f}});
-  ui::image(on, {.name = "Knob", .at = {90.0f, -30.0f}, .size = {50.0f, 50.0f}, .sprite = "circle"});
+  // Over the green pill, at the right end while on and the left end while off.
+  ui::image(sw, {.name = "Knob", .at = {90.0f, -30.0f}, .size = {50.0f, 50.0f}, .sprite = "circle"})
+      .addComponent<SwitchKnob>();
   auto& toggle = sw.addComponent<Toggle>();
   toggle.graphic = Ref<Component>(on.getComponent<Image>());
   toggle.setIsOnWithoutNotify(false);
