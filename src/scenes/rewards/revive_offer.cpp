@@ -29,13 +29,22 @@ Ref<GameObject> reviveOfferTemplate(World& world) {
   auto* fillImage = fill.getComponent<Image>();
   fillImage->fillMethod = Image::FillMethod::Radial360;
   fillImage->fillOrigin = 2;
-  ui::button(t, {.name = "Button",
-                 .caption = "REVIVE",
-                 .at = {75.0f, -75.0f},
-                 .size = {120.0f, 120.0f},
-                 .onClick = {},
-                 .sprite = "play",
-                 .fontSize = 26});
+  // The play mark and the caption sit one above the other: a caption laid over the mark lost
+  // its first letter under the triangle's point.
+  GameObject& button = ui::button(t, {.name = "Button",
+                                      .at = {75.0f, -75.0f},
+                                      .size = {120.0f, 120.0f},
+                                      .onClick = {},
+                                      .colour = {1.0f, 1.0f, 1.0f, 0.0f},
+                                      .sprite = "circle"});
+  ui::image(button,
+            {.name = "Icon", .at = {60.0f, -40.0f}, .size = {56.0f, 56.0f}, .sprite = "play", .colour = ui::kButton});
+  ui::label(button, {.name = "Text",
+                     .text = "REVIVE",
+                     .at = {60.0f, -88.0f},
+                     .size = {120.0f, 34.0f},
+                     .fontSize = 24,
+                     .colour = ui::kDark});
   ui::image(t, {.name = "ImageBlock",
                 .at = {75.0f, -75.0f},
                 .size = {120.0f, 120.0f},

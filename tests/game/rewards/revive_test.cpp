@@ -1,6 +1,8 @@
 // The revive offer on the end-of-run panel: its timer, its close button, the video that puts
 // the bear back on its feet, and the video closed without reward.
 #include "game/run/run_fixture.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_actions.h"
 #include "rewards/revive_button.h"
 
@@ -40,6 +42,24 @@ TEST_F(ReviveTest, TheOfferGoesByItselfAfterItsTimeWithTheCloseButtonAfterOneSec
   seconds(duration - 1.0f);
   EXPECT_FALSE(world().find(offer)) << "gone after " << duration << " s of the bear down";
   EXPECT_TRUE(bear().isPaused);
+}
+
+TEST_F(ReviveTest, TheCaptionLiesClearOfThePlayMarkInsideTheCircle) {
+  startRun();
+  fallAndEnd(200.0f);
+  ASSERT_NE(offered(), nullptr);
+  const Rect text = object(offer + "/Button/Text").getComponent<RectTransform>()->worldRect();
+  const Rect circle = object(offer + "/ImageBack").getComponent<RectTransform>()->worldRect();
+  EXPECT_EQ(text.intersection(circle), text) << "the caption reaches out of the circle";
+  int marks = 0;
+  for (Image* image : object(offer).getComponentsInChildren<Image>()) {
+    if (image->sprite != "play") continue;
+    ++marks;
+    const Rect overlap = text.intersection(image->gameObject().getComponent<RectTransform>()->worldRect());
+    EXPECT_LE(overlap.width * overlap.height, 0.0f)
+        << "the play mark " << image->gameObject().name() << " covers the caption";
+  }
+  EXPECT_EQ(marks, 1);
 }
 
 TEST_F(ReviveTest, TheCloseButtonTakesTheOfferAway) {
