@@ -50,6 +50,8 @@ void BonusTime::awake() {
   playerName = p.userName();
   time = p.getFloat(keys::bonusTime);
   claim = p.getInt(keys::bonusClaim);
+  // Shown at once: the once-a-second refresh alone left the button blank for the first second.
+  showState();
 }
 
 void BonusTime::update() {

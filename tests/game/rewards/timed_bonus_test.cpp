@@ -42,6 +42,28 @@ TEST_F(TimedBonusTest, TheChestCountsDownOnlyWhileShownAndFromTheStoredTime) {
   EXPECT_EQ(object("Canvas/BonusChest/chest").getComponent<Image>()->sprite, scenes::rewards::kChestOpenSprite);
 }
 
+// The chest shows its state as soon as the menu opens, not only after its first second.
+TEST_F(TimedBonusTest, TheChestShowsItsStateFromTheFirstFrames) {
+  struct Case {
+    float stored;
+    int claimed;
+    const char* text;
+    std::string_view sprite;
+  };
+  for (const Case& c : {Case{65.5f, 0, "01:05", scenes::rewards::kChestClosedSprite},
+                        Case{0.0f, 0, "Claim", scenes::rewards::kChestOpenSprite},
+                        Case{100.0f, 1, "Claim", scenes::rewards::kChestOpenSprite}}) {
+    SCOPED_TRACE(c.text);
+    prefs().setFloat(keys::bonusTime, c.stored);
+    prefs().setInt(keys::bonusClaim, c.claimed);
+    open();
+    EXPECT_EQ(text(claim + "/TimeText"), c.text);
+    EXPECT_EQ(object("Canvas/BonusChest/chest").getComponent<Image>()->sprite, c.sprite);
+    world().loadScene(kElsewhere);
+    world().applyPending();
+  }
+}
+
 TEST_F(TimedBonusTest, PressingAClosedChestDoesNothing) {
   prefs().setFloat(keys::bonusTime, 100.0f);
   open();
