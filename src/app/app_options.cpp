@@ -18,7 +18,7 @@ std::string appUsage() {
          "  --inspect              print every object and its components' fields at the end\n"
          "  --verbose              print every log line (default: warnings and errors; all lines go\n"
          "                         to tottlebear.log in the data folder)\n"
-         "  --data-dir DIR         folder for the preferences store and credentials\n"
+         "  --data-dir DIR         folder for the preferences store, credentials and cache\n"
          "                         (default: the XDG data folder; headless: a new temporary folder)\n"
          "  --config FILE          settings file (default: "
       << defaultConfigFile().string()

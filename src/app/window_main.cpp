@@ -109,7 +109,8 @@ int runWindow(AppOptions& options) {
   config.headless = false;
   config.dataDir =
       options.dataDir ? *options.dataDir : (temporary ? freshTempDir("tottlebear-shot-") : defaultDataDir());
-  config.cacheDir = temporary ? config.dataDir / "cache" : defaultCacheDir();
+  // A data folder given keeps the whole run, its cache too, as a headless run does.
+  config.cacheDir = options.dataDir || temporary ? config.dataDir / "cache" : defaultCacheDir();
   // The game's own lines go to its log file; standard error keeps to what went wrong.
   auto logFile = std::make_unique<LogFile>(config.dataDir / "tottlebear.log");
   if (!options.verbose) setStderrLevel(LogLevel::Warning);
@@ -133,9 +134,13 @@ int runWindow(AppOptions& options) {
     GameRuntime runtime(config);
     frontend.attach(runtime.world());
     runtime.start(options.startScene);
-    runtime.frame(0.0f);  // the first frame, drawn before anything else happens
-    // Printed at once, so a launcher timing the start from outside can read it as it comes.
-    if (options.stats) std::cout << "first frame: " << millisSince(started) << " ms after start" << std::endl;
+    // The first frame, drawn before anything else happens; under a scenario its first lines come
+    // first (as headless), so what they store reaches the start scene.
+    if (options.scenario.empty()) {
+      runtime.frame(0.0f);
+      // Printed at once, so a launcher timing the start from outside can read it as it comes.
+      if (options.stats) std::cout << "first frame: " << millisSince(started) << " ms after start" << std::endl;
+    }
     status = screenshot ? screenshotRun(frontend, runtime, options) : playLoop(frontend, runtime);
     frontend.detach(runtime.world());
   }
