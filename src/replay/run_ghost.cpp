@@ -1,11 +1,14 @@
 #include "replay/run_ghost.h"
 
 #include <algorithm>
+#include <filesystem>
 
+#include "platform/core/bound_callback.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/text_label_3d.h"
+#include "platform/services/game_service_ids.h"
 #include "profile/profile.h"
 #include "profile/profile_keys.h"
 #include "replay/run_recorder.h"
@@ -35,7 +38,8 @@ void RunGhost::reflect(Reflector<RunGhost>& r) {
   r.field("ghostName", &RunGhost::ghostName)
       .field("racing", &RunGhost::racing)
       .field("ghostDistance", &RunGhost::ghostDistance)
-      .field("ghostGoal", &RunGhost::ghostGoal);
+      .field("ghostGoal", &RunGhost::ghostGoal)
+      .field("rivalGhost", &RunGhost::rivalGhost);
   r.reference("model", &RunGhost::model).reference("label", &RunGhost::label).reference("anim", &RunGhost::anim);
 }
 
@@ -51,20 +55,48 @@ void RunGhost::race(std::vector<replay::TrackSample> track, float runStartTime, 
 
 Vec3 RunGhost::offsetAt(float seconds) const { return positionAt(track_, ghostStart_ + seconds) - ghostOrigin_; }
 
-void RunGhost::awake() {
-  show(false);
-  if (Profile::current(world()).getInt(keys::ghostsOff) == 1) return;
-  const replay::RunRecorder* recorder = replay::RunRecorder::of(world());
-  if (!recorder || recorder->settings().folder.empty()) return;
+bool RunGhost::raceRival(const RivalRun& rival, const std::string& gameVersion) {
+  if (racing) return false;  // a ghost never changes in the middle of a race
+  replay::Decoded run = replay::decode(rival.run, gameVersion);
+  if (!run.recording || run.recording->track.empty() || run.recording->outcome.runStartTime < 0.0f) {
+    log("ghost: the run of " + rival.displayName + " cannot be raced (" +
+        (run.error.empty() ? std::string("it never started") : run.error) + ")");
+    return false;
+  }
+  race(std::move(run.recording->track), run.recording->outcome.runStartTime, rival.displayName);
+  rivalGhost = true;
+  return true;
+}
+
+void RunGhost::raceOwnBest(const std::string& folder, const std::string& gameVersion) {
   std::vector<std::uint8_t> bytes;
   std::string error;
-  if (!replay::readFile((recorder->settings().folder / replay::kBestRunFile).string(), bytes, error)) return;
-  replay::Decoded best = replay::decode(bytes, recorder->settings().gameVersion);
+  if (!replay::readFile((std::filesystem::path(folder) / replay::kBestRunFile).string(), bytes, error)) return;
+  replay::Decoded best = replay::decode(bytes, gameVersion);
   if (!best.recording) {
     log("ghost: no best run to race (" + best.error + ")");
     return;
   }
   race(std::move(best.recording->track), best.recording->outcome.runStartTime, best.recording->playerName);
+}
+
+void RunGhost::askForRival(const std::string& gameVersion) {
+  GameServices* services = world().service<GameServices>();
+  if (!services || !services->isAuthenticated()) return;
+  services->loadRunAbove(
+      GameServiceIds::leaderboard_farthest_runner,
+      boundTo(*this, [gameVersion](RunGhost& ghost, ServiceStatus status, const std::optional<RivalRun>& rival) {
+        if (succeeded(status) && rival) ghost.raceRival(*rival, gameVersion);
+      }));
+}
+
+void RunGhost::awake() {
+  show(false);
+  if (Profile::current(world()).getInt(keys::ghostsOff) == 1) return;
+  const replay::RunRecorder* recorder = replay::RunRecorder::of(world());
+  if (!recorder || recorder->settings().folder.empty()) return;
+  raceOwnBest(recorder->settings().folder.string(), recorder->settings().gameVersion);
+  askForRival(recorder->settings().gameVersion);
 }
 
 void RunGhost::show(bool on) {

@@ -282,6 +282,56 @@ TEST_P(VerifiedRuns, TheGamesClientReportsARunAndSeesItMarked) {
   EXPECT_TRUE(page->playerScore->verified);
 }
 
+// The game's client fetches the run above for the ghost: another player's verified run, or none
+// (and no failure) for the leader.
+TEST_P(VerifiedRuns, TheGamesClientFetchesTheRunAboveForItsGhost) {
+  MainThreadQueue queue;
+  TempDir data;
+  auto client = [&](const char* scope) {
+    GameServicesClientConfig config;
+    config.serverUrl = url();
+    config.dataDir = data.path();
+    config.credentialScope = scope;
+    return std::make_unique<HttpGameServices>(config, queue);
+  };
+  auto leader = client("leader");
+  auto chaser = client("chaser");
+  auto signUp = [&](HttpGameServices& c, const char* name) {
+    std::optional<AccountResult> account;
+    c.registerAccount(name, "a long password", [&](const AccountResult& r) { account = r; });
+    return pumpUntil(queue, [&] { return account.has_value(); }) && succeeded(account->status);
+  };
+  ASSERT_TRUE(signUp(*leader, "Courier"));
+  ASSERT_TRUE(signUp(*chaser, "Chaser"));
+  const char* board = GameServiceIds::leaderboard_farthest_runner;
+  const replay::RunRecording& run = recordedRun();
+  std::optional<bool> sent;
+  leader->reportRun(reachedBy(run), board, replay::encode(run), [&](bool ok) { sent = ok; });
+  ASSERT_TRUE(pumpUntil(queue, [&] { return sent.has_value(); }));
+  ASSERT_TRUE(*sent);
+
+  struct Fetched {
+    ServiceStatus status = ServiceStatus::NetworkError;
+    std::optional<RivalRun> rival;
+  };
+  auto fetch = [&](HttpGameServices& c, const std::string& id) {
+    std::optional<Fetched> got;
+    c.loadRunAbove(id, [&](ServiceStatus s, const std::optional<RivalRun>& r) { got = Fetched{s, r}; });
+    EXPECT_TRUE(pumpUntil(queue, [&] { return got.has_value(); }));
+    return got.value_or(Fetched{});
+  };
+  const Fetched chased = fetch(*chaser, board);
+  EXPECT_EQ(chased.status, ServiceStatus::Success);
+  ASSERT_TRUE(chased.rival.has_value());
+  EXPECT_EQ(chased.rival->displayName, "Courier");
+  EXPECT_EQ(chased.rival->value, reachedBy(run));
+  EXPECT_EQ(chased.rival->run, replay::encode(run));
+  const Fetched top = fetch(*leader, board);
+  EXPECT_EQ(top.status, ServiceStatus::Success) << "nobody above is no failure";
+  EXPECT_FALSE(top.rival.has_value());
+  EXPECT_EQ(fetch(*chaser, "../scores").status, ServiceStatus::Refused) << "a board name unfit for a path";
+}
+
 INSTANTIATE_TEST_SUITE_P(Storage, VerifiedRuns, everyStorage(), storageName);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/fx/camera_shaker.h"
 #include "platform/services/game_service_ids.h"
 #include "platform/services/recording_services.h"
+#include "replay/run_recording.h"
 
 namespace tb::scenario {
 
@@ -125,6 +126,17 @@ bool ScenarioRunner::controlService(const Command& c, std::string& failure) {
   }
   if (c.verb == "leaderboard.entry") {
     games.setEntry(GameServiceIds::leaderboard_farthest_runner, arg, std::stoll(c.args[1]), std::stoi(c.args[2]));
+    return true;
+  }
+  if (c.verb == "leaderboard.run") {
+    // A recording in the game's data folder, served as that player's verified run.
+    std::vector<std::uint8_t> run;
+    std::string error;
+    if (!replay::readFile((runtime_.config().dataDir / c.args[1]).string(), run, error)) {
+      failure = "cannot read " + c.args[1] + ": " + error;
+      return false;
+    }
+    games.setRunAbove(RivalRun{"rival-" + arg, arg, 0, std::move(run)});
     return true;
   }
   if (c.verb == "ads.fill") {

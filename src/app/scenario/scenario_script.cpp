@@ -147,6 +147,7 @@ struct LineParser {
     if (v == "leaderboard.entry")
       return count(3) && (isInteger(t[2], INT32_MIN, INT32_MAX) || fail("the score is a whole number")) &&
              (isInteger(t[3], 1, INT32_MAX) || fail("the rank is a whole number from 1"));
+    if (v == "leaderboard.run") return count(2);
     if (v == "ads.fill") return count(1) && onOff(1, "on", "off");
     if (v == "ads.finish") return count(1) && onOff(1, "earned", "skipped");
     if (v == "update") return count(1) && onOff(1, "available", "none");

@@ -72,6 +72,18 @@ bool parseUsers(const Json& body, std::vector<UserProfile>& out) {
   });
 }
 
+bool parseRivalRun(const Json& body, RivalRun& out) {
+  return guarded([&] {
+    std::string bytes;
+    if (!services::fromBase64(body.at("run").get<std::string>(), bytes) || bytes.empty()) return false;
+    out.playerId = body.at("playerId").get<std::string>();
+    out.displayName = body.at("displayName").get<std::string>();
+    out.value = body.at("value").get<std::int64_t>();
+    out.run.assign(bytes.begin(), bytes.end());
+    return true;
+  });
+}
+
 bool parseAchievements(const Json& body, std::vector<AchievementState>& out) {
   return guarded([&] {
     out.clear();

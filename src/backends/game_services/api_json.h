@@ -23,6 +23,8 @@ struct SavedGameSlot {
 bool parseSlot(const nlohmann::json& body, const std::string& name, SavedGameSlot& out);
 bool parseCommitted(const nlohmann::json& body, const std::string& name, SavedGame& out);
 bool parsePage(const nlohmann::json& body, LeaderboardPage& out);
+// A run served for a ghost race, its base64 "run" decoded.
+bool parseRivalRun(const nlohmann::json& body, RivalRun& out);
 bool parseUsers(const nlohmann::json& body, std::vector<UserProfile>& out);
 bool parseAchievements(const nlohmann::json& body, std::vector<AchievementState>& out);
 

@@ -135,6 +135,33 @@ void HttpGameServices::loadScores(const std::string& leaderboardId, const Leader
   });
 }
 
+void HttpGameServices::loadRunAbove(const std::string& leaderboardId, RivalRunCallback callback) {
+  if (!isPathSafe(leaderboardId)) {
+    toMain([callback = std::move(callback)] {
+      if (callback) callback(ServiceStatus::Refused, std::nullopt);
+    });
+    return;
+  }
+  onWorker([this, path = "/v1/leaderboards/" + leaderboardId + "/runs/above",
+            callback = std::move(callback)](ApiConnection& c) mutable {
+    const ApiResponse r = c.call("GET", path);
+    std::optional<RivalRun> rival;
+    ServiceStatus status = r.serviceStatus();
+    if (r.status == 404 && r.errorCode == "no_run") {
+      status = ServiceStatus::Success;  // nobody verified above: no rival, and no failure
+    } else if (r.ok()) {
+      rival.emplace();
+      if (!parseRivalRun(r.body, *rival)) {
+        rival.reset();
+        status = ServiceStatus::NetworkError;
+      }
+    }
+    toMain([callback = std::move(callback), status, rival = std::move(rival)] {
+      if (callback) callback(status, rival);
+    });
+  });
+}
+
 void HttpGameServices::loadUsers(const std::vector<std::string>& ids, UsersCallback callback) {
   std::vector<std::string> wanted;
   for (const auto& id : ids)

@@ -48,6 +48,7 @@ class HttpGameServices : public GameServices {
   void loadUsers(const std::vector<std::string>& ids, UsersCallback callback) override;
   void reportScore(std::int64_t score, const std::string& leaderboardId, ReportCallback callback) override;
   void reportRun(std::int64_t score, const std::string& leaderboardId, Bytes run, ReportCallback callback) override;
+  void loadRunAbove(const std::string& leaderboardId, RivalRunCallback callback) override;
 
   void reportProgress(const std::string& achievementId, double progress, ReportCallback callback) override;
   void incrementAchievement(const std::string& achievementId, int steps, ReportCallback callback) override;

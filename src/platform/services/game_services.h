@@ -113,6 +113,14 @@ struct AccountResult {
   std::string message;
 };
 
+// A verified run of another player, to race as a ghost.
+struct RivalRun {
+  std::string playerId;
+  std::string displayName;
+  std::int64_t value = 0;
+  Bytes run;  // the recording
+};
+
 enum class GameServicesScreen { Achievements, Leaderboards };
 
 using AuthenticateCallback = std::function<void(bool signedIn)>;
@@ -122,6 +130,8 @@ using UsersCallback = std::function<void(ServiceStatus status, const std::vector
 using AchievementsCallback =
     std::function<void(ServiceStatus status, const std::vector<AchievementState>& achievements)>;
 using ReportCallback = std::function<void(bool success)>;
+// `rival` is empty when no verified run ranks above the player (or on a failure).
+using RivalRunCallback = std::function<void(ServiceStatus status, const std::optional<RivalRun>& rival)>;
 using ScreenHandler = std::function<void(GameServicesScreen screen)>;
 
 class GameServices {
@@ -159,6 +169,13 @@ class GameServices {
   virtual void reportRun(std::int64_t score, const std::string& leaderboardId, Bytes run, ReportCallback callback) {
     (void)run;
     reportScore(score, leaderboardId, std::move(callback));
+  }
+
+  // The verified run of the player ranked just above this one, for a ghost race. Services that
+  // keep no runs have none.
+  virtual void loadRunAbove(const std::string& leaderboardId, RivalRunCallback callback) {
+    (void)leaderboardId;
+    if (callback) callback(ServiceStatus::Success, std::nullopt);
   }
 
   // Progress 100 unlocks; on an incremental achievement it sets that share of the steps.

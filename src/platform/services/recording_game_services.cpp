@@ -180,6 +180,18 @@ void RecordingGameServices::commitSavedGame(const SavedGame& game, const Bytes& 
   });
 }
 
+void RecordingGameServices::loadRunAbove(const std::string& leaderboardId, RivalRunCallback callback) {
+  (void)leaderboardId;
+  post([this, callback = std::move(callback)] {
+    if (!callback) return;
+    if (!signedIn_ || scoresFail_) {
+      callback(signedIn_ ? ServiceStatus::NetworkError : ServiceStatus::NotAuthenticated, std::nullopt);
+      return;
+    }
+    callback(ServiceStatus::Success, runAbove_);
+  });
+}
+
 void RecordingGameServices::loadScores(const std::string& leaderboardId, const LeaderboardQuery& query,
                                        ScoresCallback callback) {
   post([this, leaderboardId, query, callback = std::move(callback)] {

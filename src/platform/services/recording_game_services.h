@@ -41,6 +41,8 @@ class RecordingGameServices : public GameServices {
   void setScoresFail(bool fails) { scoresFail_ = fails; }
   // A leaderboard entry as the service shows it: that player's formatted value and rank.
   void setEntry(const std::string& leaderboardId, const std::string& name, std::int64_t value, int rank);
+  // The verified run served as the one above the player (every board), while signed in.
+  void setRunAbove(RivalRun run) { runAbove_ = std::move(run); }
   // Commits that reached the stored version of `name`.
   int commits(const std::string& name) const;
   // Steps of every increment reported for `id`, summed.
@@ -72,6 +74,7 @@ class RecordingGameServices : public GameServices {
   void commitSavedGame(const SavedGame& game, const Bytes& data, SavedGameWrittenCallback callback) override;
 
   void loadScores(const std::string& leaderboardId, const LeaderboardQuery& query, ScoresCallback callback) override;
+  void loadRunAbove(const std::string& leaderboardId, RivalRunCallback callback) override;
   void loadUsers(const std::vector<std::string>& ids, UsersCallback callback) override;
   void reportScore(std::int64_t score, const std::string& leaderboardId, ReportCallback callback) override;
   // Recorded as a score report; the run is kept for the checks.
@@ -128,6 +131,7 @@ class RecordingGameServices : public GameServices {
   bool openFails_ = false;
   bool scoresFail_ = false;
   std::map<std::string, std::vector<Entry>> entries_;  // board -> entries set by hand
+  std::optional<RivalRun> runAbove_;
   std::string id_ = "local-player";
   std::string name_ = "Player";
   std::map<std::string, Slot> saves_;

@@ -4,6 +4,7 @@
 #include "server/services/achievement_rules.h"
 #include "server/services/routes.h"
 #include "server/services/run_verifier.h"
+#include "server/services/tokens.h"
 
 namespace tb::services {
 namespace {
@@ -37,14 +38,6 @@ bool readRun(const Json& body, std::vector<std::uint8_t>& run, Reply& error) {
   }
   run.resize(length);
   return true;
-}
-
-std::string toBase64(const std::string& bytes) {
-  std::string text(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(text.data(), text.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                    sodium_base64_VARIANT_ORIGINAL);
-  text.resize(text.size() - 1);  // the terminating zero
-  return text;
 }
 
 bool readBoard(const HttpRequest& req, std::string& id, Reply& error) {
