@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/game_runtime.h"
+#include "battle/room/room_controller.h"
 #include "frontend_fixture.h"
 #include "platform/prefs/preferences_store.h"
 #include "platform/render/camera.h"
@@ -547,6 +548,73 @@ TEST_F(BattleScreensShots, LobbySettingsCountdownRaceKnockDownAndResults) {
     control().startBattleTimer = -2.0f;
     frames(1);
   }
+}
+
+// The player list with three rows, through the lobby, the race and the results: its rows keep
+// clear of their caption, the prize card and the buttons, in from the screen's left edge, and the
+// run's boost gauge does not show through the prize card.
+TEST_F(BattleScreensShots, ThePlayerListKeepsClearOfItsCaptionAndTheCards) {
+  enterLobby();
+  RoomController* room = world().findObjectOfType<RoomController>(true);
+  GameObject* content = world().find("Canvas/panelInMultiGame/PlayerList/Viewport/Content");
+  ASSERT_TRUE(room && content);
+  std::vector<GameObject*> rows;
+  for (const char* name : {"Bot107", "Bot443", "you"}) {
+    GameObject& row = world().instantiate(*room->PlayerRowTemplate, content);
+    row.setName(name);
+    row.setActive(true);
+    widgets::setText(row.find("TextName"), name);
+    widgets::setText(row.find("ready"), "Ready");
+    rows.push_back(&row);
+  }
+  widgets::setText(room->accountStatus, "Not Logged in");
+  const auto rect = [&](GameObject* o) { return o->getComponent<RectTransform>()->screenRect(); };
+  const auto apart = [](const Rect& a, const Rect& b) {
+    return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+  };
+  const auto expectRowsClearOf = [&](const std::vector<std::string>& others) {
+    for (GameObject* row : rows) {
+      // What shows of a row: the list's viewport clips it.
+      const Rect whole = rect(row), list = rect(world().find("Canvas/panelInMultiGame/PlayerList"));
+      const Rect r = Rect::fromMinMax({std::max(whole.x, list.x), std::max(whole.y, list.y)},
+                                      {std::min(whole.max().x, list.max().x), std::min(whole.max().y, list.max().y)});
+      EXPECT_GE(r.x, 8.0f) << row->name() << " in from the left edge";
+      EXPECT_LE(r.x + r.width, float(width_)) << row->name();
+      EXPECT_GE(r.y, 0.0f) << row->name();
+      EXPECT_LE(r.y + r.height, float(height_)) << row->name();
+      for (const std::string& other : others) {
+        GameObject* o = world().find(other);
+        ASSERT_TRUE(o) << other;
+        if (o->activeInHierarchy()) {
+          EXPECT_TRUE(apart(r, rect(o))) << row->name() << " over " << other;
+        }
+      }
+    }
+  };
+  const std::vector<std::string> lobbyParts = {"Canvas/accountStatus", "Canvas/BattleUIPanel/WIN",
+                                               "Canvas/BattleUIPanel/Ready", "Canvas/BattleUIPanel/Button"};
+
+  const RgbaImage lobby = shot("LobbyWithPlayers");
+  ASSERT_TRUE(rows.front()->activeInHierarchy());
+  expectRowsClearOf(lobbyParts);
+  // The gauge's middle, where it crosses the card, shows the card's shade as beside it.
+  const Rect gauge = rect(world().find("Canvas/BoostGauge"));
+  const Rect card = rect(world().find("Canvas/BattleUIPanel/WIN"));
+  ASSERT_FALSE(apart(gauge, card)) << "the case at hand: the gauge lies across the card";
+  const int x = int(gauge.x + gauge.width * 0.9f), y = int(gauge.y + gauge.height * 0.5f);  // clear of the texts
+  EXPECT_LE(distance(pixel(lobby, x, y), pixel(lobby, x, int(gauge.y + gauge.height) + 4)), 6)
+      << "the gauge through the prize card";
+
+  startRace();
+  frames(5 * 60);
+  shot("RaceWithPlayers");
+  expectRowsClearOf({"Canvas/accountStatus", "Canvas/TrackBar"});
+
+  control().BattleWinnerName = "Ann";
+  control().setPhase(RunPhase::BattleOver);
+  shot("ResultsWithPlayers");
+  expectRowsClearOf({"Canvas/BattleUIDiePanel/WIN", "Canvas/BattleUIDiePanel/ReadyAgain",
+                     "Canvas/BattleUIDiePanel/BtnGiveUp", "Canvas/BattleUIDiePanel/ShareButton"});
 }
 
 // On its side too: the lobby's parts and the results' buttons lie inside a landscape window.

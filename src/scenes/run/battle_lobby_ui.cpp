@@ -125,19 +125,20 @@ void playerRow(GameObject& row) {
   const auto text = [&](const char* name, Vec2 at, float width, TextAnchor align) {
     ui::label(row, {.name = name, .at = at, .size = {width, kPlayerRowHeight}, .fontSize = 26, .alignment = align});
   };
-  text("TextNum", {30.0f, -kPlayerRowHeight * 0.5f}, 50.0f, TextAnchor::MiddleCenter);
-  text("TextName", {150.0f, -kPlayerRowHeight * 0.5f}, 180.0f, TextAnchor::MiddleLeft);
-  text("TextDist", {270.0f, -kPlayerRowHeight * 0.5f}, 70.0f, TextAnchor::MiddleCenter);
-  text("ready", {350.0f, -kPlayerRowHeight * 0.5f}, 110.0f, TextAnchor::MiddleCenter);
+  // Laid out across kPlayerListSize's width.
+  text("TextNum", {24.0f, -kPlayerRowHeight * 0.5f}, 44.0f, TextAnchor::MiddleCenter);
+  text("TextName", {130.0f, -kPlayerRowHeight * 0.5f}, 160.0f, TextAnchor::MiddleLeft);
+  text("TextDist", {240.0f, -kPlayerRowHeight * 0.5f}, 60.0f, TextAnchor::MiddleCenter);
+  text("ready", {312.0f, -kPlayerRowHeight * 0.5f}, 90.0f, TextAnchor::MiddleCenter);
   ui::image(row, {.name = "server",
-                  .at = {420.0f, -kPlayerRowHeight * 0.5f},
+                  .at = {374.0f, -kPlayerRowHeight * 0.5f},
                   .size = {30.0f, 30.0f},
                   .sprite = "star",
                   .colour = ui::kButton});
   ui::button(row, {.name = "kick",
                    .caption = "KICK",
-                   .at = {470.0f, -kPlayerRowHeight * 0.5f},
-                   .size = {70.0f, 44.0f},
+                   .at = {414.0f, -kPlayerRowHeight * 0.5f},
+                   .size = {48.0f, 44.0f},
                    .colour = {0.9f, 0.35f, 0.3f, 1.0f},
                    .fontSize = 20});
 }
@@ -377,11 +378,11 @@ void roomPanels(World& world, GameObject& canvas, RoomController& room, TouchCon
   GameObject& list = ui::stretched(canvas, {.name = "panelInMultiGame"});
   // No backdrop of its own: the list also shows through single runs (the online ranks), where
   // an empty dark box would sit over the track; each row carries its own plate.
-  GameObject& rows = scrollList(list, "PlayerList", kPlayerListAt, {520.0f, 300.0f}, 4.0f, Vec4(0.0f));
+  GameObject& rows = scrollList(list, "PlayerList", kPlayerListAt, kPlayerListSize, 4.0f, Vec4(0.0f));
   (void)rows;
   GameObject& own = ui::image(list, {.name = "notTopFive",
                                      .at = kPlayerListAt + Vec2(0.0f, -180.0f),
-                                     .size = {520.0f, kPlayerRowHeight},
+                                     .size = {kPlayerListSize.x, kPlayerRowHeight},
                                      .colour = {0.2f, 0.35f, 0.6f, 0.8f}});
   own.getComponent<RectTransform>()->pivot = {0.5f, 0.5f};
   playerRow(own);
@@ -399,7 +400,7 @@ void roomPanels(World& world, GameObject& canvas, RoomController& room, TouchCon
                                                       .colour = {1.0f, 0.92f, 0.4f, 1.0f}}));
   room.accountStatus =
       ui::label(canvas,
-                {.name = "accountStatus", .text = "", .at = {200.0f, -370.0f}, .size = {360.0f, 40.0f}, .fontSize = 26})
+                {.name = "accountStatus", .text = "", .at = {200.0f, -345.0f}, .size = {360.0f, 40.0f}, .fontSize = 26})
           .ref();
 }
 

@@ -26,6 +26,9 @@ namespace {
 
 const Colour kGold{1.0f, 0.84f, 0.25f, 1.0f};
 const Colour kCard{0.12f, 0.15f, 0.24f, 0.88f};
+// The prize card's own shade, opaque: in the lobby it lies across the run's boost gauge, which
+// showed through the see-through card as a dark stripe under "PRIZE".
+const Colour kPrizeCard{0.17f, 0.23f, 0.33f, 1.0f};
 // The panels' parts hang from the top centre, so they stay in the middle of a wide window; x is
 // from the centre line.
 const Vec2 kTopCentre{0.5f, 1.0f};
@@ -56,8 +59,8 @@ void cheers(GameObject& element, std::shared_ptr<const AnimatorController> contr
 
 // The pot: a trophy, the word and the coins.
 GameObject& prizeCard(GameObject& parent, Vec2 at) {
-  GameObject& win =
-      ui::image(parent, {.name = "WIN", .at = at, .size = {380.0f, 120.0f}, .anchor = kTopCentre, .colour = kCard});
+  GameObject& win = ui::image(
+      parent, {.name = "WIN", .at = at, .size = {380.0f, 120.0f}, .anchor = kTopCentre, .colour = kPrizeCard});
   ui::image(win,
             {.name = "Trophy", .at = {60.0f, -60.0f}, .size = {80.0f, 80.0f}, .sprite = "trophy", .colour = kGold});
   ui::label(win, {.name = "Caption", .text = "PRIZE", .at = {160.0f, -34.0f}, .size = {140.0f, 40.0f}, .fontSize = 26});

@@ -72,10 +72,13 @@ inline constexpr SliderRange kBotSlider{0.0f, 4.0f};
 // The room list and the player list: row heights on the reference canvas.
 inline constexpr float kRoomRowHeight = 120.0f;
 inline constexpr float kPlayerRowHeight = 56.0f;
-// The player list's centre on the screen-wide holder the run controller moves and scales: at
-// 1.1 (lobby and race) it lies in the upper left, over the far track and clear of the bear and
-// the ready button; at 1.3 moved to (110, -554) (the results) under the result's buttons.
-inline constexpr Vec2 kPlayerListAt{292.7f, -508.2f};
+// The player list's centre and size on the screen-wide holder the run controller moves and
+// scales. At 1.1 (lobby and race) its rows start just under the list's caption (accountStatus,
+// under the prize card) and 20 units in from the left edge, over the far track and clear of the
+// bear and the ready button; at 1.3 moved to (110, -554) (the results) they sit centred under
+// the result's buttons.
+inline constexpr Vec2 kPlayerListSize{440.0f, 300.0f};
+inline constexpr Vec2 kPlayerListAt{271.0f, -548.0f};
 
 // Where every avatar is made: on the start line, in the middle of the track.
 inline constexpr float kSpawnZ = -25.0f;
