@@ -24,10 +24,11 @@ class CustomSceneTest : public FrontendTest {
     game_ = std::make_unique<WindowGame>("custom_scene");
     GameRuntime& runtime = game_->runtime();
     runtime.prefs()->setString("username", "Ann");
-    runtime.prefs()->setInt("tutor", 3);
+    runtime.prefs()->setInt("tutor", tutor());
     runtime.start(scenes::kCustomScene);
   }
   void TearDown() override { game_.reset(); }
+  virtual int tutor() const { return 3; }  // the tour seen
   World& world() { return game_->runtime().world(); }
   Rect rectOf(const std::string& path) {
     GameObject* o = world().find(path);
@@ -86,6 +87,48 @@ TEST_P(CustomSceneWindows, TheBearStandsInViewAndNothingOverlaps) {
       pixel(image, static_cast<int>(run.center().x), static_cast<int>(run.center().y + run.height * 0.3f));
   EXPECT_GT(green.g, green.r + 60) << "green run button";
 }
+
+// The tour's bubble right after the tutorial: in the window, apart from the bear's head and the
+// interface around it.
+class CustomTourWindows : public CustomSceneWindows {
+ protected:
+  int tutor() const override { return 1; }  // the tutorial done, the tour not yet
+};
+
+TEST_P(CustomTourWindows, TheTourBubbleLeavesTheBearsHeadAndTheButtonsClear) {
+  const int width = GetParam().width, height = GetParam().height;
+  render(world(), width, height, 30);
+  ASSERT_EQ(world().activeScene().name, "Custom");
+  const Rect bubble = rectOf("Canvas/Tour/TourBox");
+  ASSERT_GT(bubble.width, 0.0f);
+  EXPECT_TRUE(bubble.x >= -0.5f && bubble.y >= -0.5f && bubble.max().x <= width + 0.5f &&
+              bubble.max().y <= height + 0.5f)
+      << "the bubble lies inside the window";
+  for (const char* path : {"Canvas/BackButton", "Canvas/CoinPlate", "Canvas/Rewards", "Canvas/SlotHAT",
+                           "Canvas/SkinLeft", "Canvas/SkinRight", "Canvas/BearName"}) {
+    const Rect overlap = bubble.intersection(rectOf(path));
+    EXPECT_EQ(overlap.width * overlap.height, 0.0f) << "the bubble covers " << path;
+  }
+  // The bear's top (its head, with the raised arms) and a point a little below it.
+  GameObject* bear = world().find("CustomBear");
+  ASSERT_TRUE(bear);
+  float top = -1e9f;
+  Vec3 centre{0.0f};
+  for (MeshRenderer* r : bear->getComponentsInChildren<MeshRenderer>()) {
+    if (r->bounds().max().y > top) top = r->bounds().max().y;
+    if (r->gameObject().name() == "Cilindro") centre = r->bounds().center;
+  }
+  Camera* camera = Camera::main(world());
+  for (float below : {0.0f, 0.3f}) {
+    const Vec3 p = camera->worldToScreenPoint({centre.x, top - below, centre.z}, {float(width), float(height)});
+    EXPECT_FALSE(bubble.contains({p.x, p.y})) << "the bubble covers the bear's head, " << below << " m below its top";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CustomTourWindows, ::testing::Values(Window{540, 960}, Window{960, 540}),
+                         [](const auto& info) {
+                           return info.param.width < info.param.height ? "Upright" : "OnItsSide";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Windows, CustomSceneWindows, ::testing::Values(Window{540, 960}, Window{960, 540}),
                          [](const auto& info) {
