@@ -6,6 +6,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "profile/profile.h"
 #include "profile/profile_keys.h"
 #include "rewards/ads_scripts.h"
@@ -21,6 +22,7 @@ namespace tb {
 namespace {
 
 constexpr Vec4 kOwnedBackground{0.35f, 0.35f, 0.35f, 1.0f};
+constexpr Vec4 kOwnedText{1.0f, 1.0f, 1.0f, 1.0f};  // the price's own colour vanished on the grey
 
 }  // namespace
 
@@ -99,6 +101,7 @@ void ItemShop::readItem() {
     GameObject* price = UIprice.get();
     if (GameObject* back = price ? price->parent() : nullptr)
       if (auto* image = back->getComponent<Image>()) image->color = kOwnedBackground;
+    if (auto* text = price ? price->getComponent<Text>() : nullptr) text->color = kOwnedText;
   }
   if (p.userString(worn::useKey(typeItem)) == name) {
     widgets::setText(UIprice, kInUse);

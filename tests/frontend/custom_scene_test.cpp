@@ -1,12 +1,16 @@
 // The customisation screen in the window: the bear stands in view between the slot and reward
 // columns, and no part of the interface runs off the screen or into another.
 
+#include <cmath>
+#include <set>
+
 #include "app/game_runtime.h"
 #include "frontend_fixture.h"
 #include "platform/prefs/preferences_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/scene_catalog.h"
@@ -134,6 +138,31 @@ INSTANTIATE_TEST_SUITE_P(Windows, CustomSceneWindows, ::testing::Values(Window{5
                          [](const auto& info) {
                            return info.param.width < info.param.height ? "Upright" : "OnItsSide";
                          });
+
+// The price plate of an owned or worn item keeps its words readable on the plate's grey.
+TEST_F(CustomSceneTest, OwnedAndWornPriceWordsStandOutOnTheirPlate) {
+  GameRuntime& runtime = game_->runtime();
+  runtime.prefs()->setInt("Ann_Cap", 1);
+  runtime.prefs()->setInt("Ann_Beanie", 1);
+  runtime.prefs()->setString("Ann_hatUse", "Cap");
+  render(world(), 540, 960, 30);
+  // Relative luminance and contrast ratio as in the usual readability guidelines.
+  const auto linear = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+  const auto luminance = [&](const Colour& c) {
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+  };
+  std::set<std::string> seen;
+  for (Text* text : world().findObjectsOfType<Text>()) {
+    if (text->text != "in use" && text->text != "owned") continue;
+    seen.insert(text->text);
+    const Image* plate = text->gameObject().parent()->getComponent<Image>();
+    ASSERT_TRUE(plate) << text->text;
+    const float l1 = luminance(text->color), l2 = luminance(plate->color);
+    const float contrast = (std::max(l1, l2) + 0.05f) / (std::min(l1, l2) + 0.05f);
+    EXPECT_GE(contrast, 4.5f) << '"' << text->text << "\" on its plate";
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"in use", "owned"}));
+}
 
 // Each kind's icons are drawn as their own shape in the item's colour on the white card.
 TEST_F(CustomSceneTest, EveryKindOfItemShowsItsIcon) {
