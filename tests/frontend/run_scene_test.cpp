@@ -302,6 +302,30 @@ TEST_F(RunSceneTest, EveryStartPanelButtonIsInsideWindowsOfEveryShape) {
   EXPECT_TRUE(bear().getComponent<TouchControl>()->IsInGame);
 }
 
+// The start point dims the whole window, of every shape: its edges and corners darken as much as
+// its middle does, with no bright strip or rounded corner at the sides (the ad banner lies over it).
+TEST_F(RunSceneTest, TheStartPointDimsTheWholeWindowOfEveryShape) {
+  for (const auto& [w, h] : {std::pair{540, 960}, {1280, 720}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    width_ = w;
+    height_ = h;
+    frames(2);
+    GameObject* panel = world().find("Canvas/StartPointPanel");
+    ASSERT_TRUE(panel && panel->activeInHierarchy());
+    const RgbaImage dimmed = frontend_->capture().captureFrame();
+    saveForInspection(dimmed);
+    panel->setActive(false);
+    runtime_->frame(0.0f);  // no time passes: only the panel is gone
+    const RgbaImage open = frontend_->capture().captureFrame();
+    panel->setActive(true);
+    const auto brightness = [](Rgb c) { return c.r + c.g + c.b; };
+    for (const auto& [x, y] :
+         {std::pair{1, 1}, {1, h / 2}, {1, h - 2}, {w - 2, 1}, {w - 2, h / 2}, {w - 2, h - 2}, {w / 2, h - 2}}) {
+      EXPECT_LT(brightness(pixel(dimmed, x, y)), brightness(pixel(open, x, y)) * 0.75f) << "at " << x << "," << y;
+    }
+  }
+}
+
 // The shop opens over the whole run screen: title, coins, the three consumables and the close
 // button apart, inside the window, each card showing its icon.
 TEST_F(RunSceneTest, TheShopShowsTheConsumablesOverTheRunScreen) {

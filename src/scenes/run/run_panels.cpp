@@ -5,6 +5,7 @@
 
 #include "platform/core/world.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "run/run_controller.h"
 #include "run/widgets.h"
 #include "scenes/common/help_pages.h"
@@ -26,10 +27,17 @@ std::function<void()> loadScene(World& world, int buildIndex) {
 
 GameObject& startPointPanel(GameObject& canvas, RunController& c) {
   const Vec2 size{697.05f, 1308.7f};
-  GameObject& p = ui::panel(
-      canvas,
-      {.name = "StartPointPanel", .at = {325.48f, -642.0f}, .size = size, .colour = {0.1f, 0.14f, 0.22f, 0.55f}});
+  // The panel itself is clear (it still takes the taps meant for the run behind it); its dim is a
+  // plain backdrop reaching well past every edge of the screen, of any shape, so no bright strip
+  // or rounded corner shows at the sides.
+  GameObject& p =
+      ui::panel(canvas, {.name = "StartPointPanel", .at = {325.48f, -642.0f}, .size = size, .colour = ui::kClear});
   ui::centreAcross(p);  // placed there again at every run start
+  GameObject& dim = ui::stretched(p, {.name = "Backdrop"});
+  dim.getComponent<RectTransform>()->sizeDelta = {kStartBackdropReach, kStartBackdropReach};
+  auto& shade = dim.addComponent<Image>();
+  shade.color = {0.1f, 0.14f, 0.22f, 0.55f};
+  shade.raycastTarget = false;
   const float mid = size.x * 0.5f;
   GameObject& start = ui::button(p, {.name = "StartButton",
                                      .caption = "START",

@@ -6,6 +6,9 @@ namespace tb::scenes::run {
 
 // The plain start button starts at the track's origin (the records start points are further on).
 inline constexpr float kPlainStartPoint = 0.0f;
+// How far (canvas units, in all) the start point's dim grows past the panel: beyond the edges of
+// any window shape, the widest landscape included.
+inline constexpr float kStartBackdropReach = 4000.0f;
 // The ghost of the best run: see-through enough to never hide the player's bear, its name in a
 // pale blue that no player's label uses.
 inline constexpr float kGhostAlpha = 0.35f;
