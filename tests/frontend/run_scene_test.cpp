@@ -86,6 +86,14 @@ class RunSceneTest : public FrontendTest {
     click(start->getComponent<RectTransform>()->screenRect().center());
     frames(4 * 60);  // the start countdown
   }
+  // The start panel in a window of this many pixels, or null when it is not open.
+  GameObject* startPanelIn(int w, int h) {
+    width_ = w;
+    height_ = h;
+    frames(2);
+    GameObject* panel = world().find("Canvas/StartPointPanel");
+    return panel && panel->activeInHierarchy() ? panel : nullptr;
+  }
   GameObject& bear() { return *world().findWithTag("Player"); }
   Rgb at(const RgbaImage& image, Vec3 worldPoint) {
     const Vec3 p = Camera::main(world())->worldToScreenPoint(worldPoint, {float(image.width), float(image.height)});
@@ -276,11 +284,8 @@ TEST_F(RunSceneTest, EveryStartPanelButtonIsInsideWindowsOfEveryShape) {
   const char* buttons[] = {"StartButton", "ShopButton", "RecordsButton", "HowToButton"};
   for (const auto& [w, h] : {std::pair{540, 960}, {720, 1280}, {1280, 720}, {1920, 1080}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-    width_ = w;
-    height_ = h;
-    frames(2);
-    GameObject* panel = world().find("Canvas/StartPointPanel");
-    ASSERT_TRUE(panel && panel->activeInHierarchy());
+    GameObject* panel = startPanelIn(w, h);
+    ASSERT_TRUE(panel) << "the start panel is open";
     const RgbaImage image = frontend_->capture().captureFrame();
     saveForInspection(image);
     ASSERT_EQ(image.width, w);
@@ -307,11 +312,8 @@ TEST_F(RunSceneTest, EveryStartPanelButtonIsInsideWindowsOfEveryShape) {
 TEST_F(RunSceneTest, TheStartPointDimsTheWholeWindowOfEveryShape) {
   for (const auto& [w, h] : {std::pair{540, 960}, {1280, 720}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-    width_ = w;
-    height_ = h;
-    frames(2);
-    GameObject* panel = world().find("Canvas/StartPointPanel");
-    ASSERT_TRUE(panel && panel->activeInHierarchy());
+    GameObject* panel = startPanelIn(w, h);
+    ASSERT_TRUE(panel) << "the start panel is open";
     const RgbaImage dimmed = frontend_->capture().captureFrame();
     saveForInspection(dimmed);
     panel->setActive(false);
