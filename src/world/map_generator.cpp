@@ -1,6 +1,8 @@
 #include "world/map_generator.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -200,8 +202,13 @@ void MapGenerator::sinkAndRemoveTiles() {
     GameObject* tile = go[i].live();
     if (!tile) break;
     Vec3 p = tile->transform().position();
-    p.y = moveTowards(p.y, 0.0f, step);
-    tile->transform().setPosition(p);
+    const float y = moveTowards(p.y, 0.0f, step);
+    // A tile that has landed is left untouched: setting the same pose would still mark it
+    // changed, and every physics query would then re-check all its colliders.
+    if (std::bit_cast<std::uint32_t>(y) != std::bit_cast<std::uint32_t>(p.y) || tile->parent()) {
+      p.y = y;
+      tile->transform().setPosition(p);
+    }
 
     if (!alreadySpwan && !overfull) continue;
     const Vec3 bearPos = bear.transform().position();
