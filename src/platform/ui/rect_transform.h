@@ -27,7 +27,7 @@ struct UiFrame {
   Rect canvasRect() const { return toCanvas(rect); }
 };
 
-class RectTransform : public Behaviour<RectTransform> {
+class RectTransform final : public Behaviour<RectTransform> {
  public:
   static constexpr std::string_view kTypeName = "RectTransform";
   static void reflect(Reflector<RectTransform>& r);
