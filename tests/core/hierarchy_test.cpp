@@ -108,6 +108,23 @@ TEST(Hierarchy, GetComponentFindsFinalAndDerivedTypes) {
   EXPECT_EQ(o.getComponent<Plain>(), &plain);
 }
 
+struct BaseSystem : EngineSystem {};
+struct DerivedSystem final : BaseSystem {};
+struct LoneSystem final : EngineSystem {};
+
+// A final system is matched by its exact type, others through their class tree.
+TEST(Hierarchy, WorldFindsSystemsByExactOrBaseType) {
+  World w;
+  EXPECT_EQ(w.system<LoneSystem>(), nullptr);
+  DerivedSystem& derived = w.addSystem<DerivedSystem>();
+  EXPECT_EQ(w.system<LoneSystem>(), nullptr) << "another final system is not taken for it";
+  EXPECT_EQ(w.system<BaseSystem>(), &derived);
+  EXPECT_EQ(w.system<DerivedSystem>(), &derived);
+  LoneSystem& lone = w.addSystem<LoneSystem>();
+  EXPECT_EQ(w.system<LoneSystem>(), &lone);
+  EXPECT_EQ(w.system<DerivedSystem>(), &derived);
+}
+
 TEST(Templates, AreInvisibleToFindsAndNeverAwake) {
   std::vector<std::string> log;  // outlives the world, whose teardown still reports
   World w;

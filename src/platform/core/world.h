@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -229,8 +231,14 @@ T& World::addSystem(A&&... args) {
 
 template <class T>
 T* World::system() const {
-  for (const auto& s : systems_)
-    if (auto* t = dynamic_cast<T*>(s.get())) return t;
+  for (const auto& s : systems_) {
+    // A final system is known by its exact type, far cheaper than dynamic_cast's class walk.
+    if constexpr (std::is_final_v<T>) {
+      if (typeid(*s) == typeid(T)) return static_cast<T*>(s.get());
+    } else if (auto* t = dynamic_cast<T*>(s.get())) {
+      return t;
+    }
+  }
   return nullptr;
 }
 
