@@ -25,7 +25,7 @@ case "${1:-}" in
     build=build-tsan
     flags=(-DTB_TESTS=ON -DTB_BENCH=OFF -DTB_FRONTEND=OFF -DTB_SANITIZE=OFF -DTB_TSAN=ON
            -DCMAKE_BUILD_TYPE=RelWithDebInfo)
-    targets=(--target rooms_tests game_services_tests)
+    targets=(--target rooms_tests game_services_tests test_engines)  # test_engines: the PostgreSQL keeper
     labels=(-L network)
     tsan="halt_on_error=1 second_deadlock_stack=1"
     [ -f tests/tsan.supp ] && tsan="$tsan suppressions=$PWD/tests/tsan.supp"
