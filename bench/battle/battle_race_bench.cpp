@@ -1,7 +1,6 @@
 // One frame of a client in a four-runner battle race (two players, two bots, the pick-ups of a
 // 1000 m race), headless: the game's own cost per frame, rooms traffic included, drawing not.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "battle/protocol/battle_protocol.h"
 #include "platform/prefs/preferences_store.h"
 #include "profile/profile_keys.h"
+#include "race_bench_kit.h"
 #include "run/touch_control.h"
 #include "scenes/run/battle_tuning.h"
 #include "scenes/run/run_scene.h"
@@ -59,19 +59,16 @@ struct Game {
 };
 
 void BM_BattleRaceClientFrame(benchmark::State& state) {
-  std::string folder = (std::filesystem::temp_directory_path() / "tb-battle-bench-XXXXXX").string();
-  if (!mkdtemp(folder.data())) {
+  const bench::TemporaryFolder folder("tb-battle-bench");
+  if (!folder.made()) {
     state.SkipWithError("no temporary folder");
     return;
   }
   {
-    rooms::RoomsServerConfig sc;
-    sc.bindAddress = "127.0.0.1";
-    sc.port = 0;
-    rooms::RoomsServer server(sc);
-    server.start();
-    Game a(std::filesystem::path(folder) / "a", server.port(), "Ann");
-    Game b(std::filesystem::path(folder) / "b", server.port(), "Ben");
+    const auto rooms = bench::startLoopbackRooms();
+    rooms::RoomsServer& server = *rooms;
+    Game a(folder / "a", server.port(), "Ann");
+    Game b(folder / "b", server.port(), "Ben");
     auto frame = [&] {
       a.runtime->frame(kFrame);
       b.runtime->frame(kFrame);
@@ -122,7 +119,6 @@ void BM_BattleRaceClientFrame(benchmark::State& state) {
     state.counters["avatars"] = static_cast<double>(a.world().findAllWithTag(battle::kRemoteTag).size());
     server.stop();
   }
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_BattleRaceClientFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 

@@ -3,7 +3,6 @@
 // one client's frame in the race (the room controller's every-frame work included), and the
 // rooms traffic per client per second over five seconds of the race at 60 frames a second.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "platform/ui/slider.h"
 #include "profile/profile.h"
 #include "profile/profile_keys.h"
+#include "race_bench_kit.h"
 #include "run/touch_control.h"
 #include "scenes/run/run_scene.h"
 #include "server/rooms/rooms_server.h"
@@ -55,19 +55,16 @@ struct Player {
 };
 
 void BM_RoomRaceClientFrame(benchmark::State& state) {
-  std::string folder = (std::filesystem::temp_directory_path() / "tb-room-bench-XXXXXX").string();
-  if (!mkdtemp(folder.data())) {
+  const bench::TemporaryFolder folder("tb-room-bench");
+  if (!folder.made()) {
     state.SkipWithError("no temporary folder");
     return;
   }
   {
-    rooms::RoomsServerConfig sc;
-    sc.bindAddress = "127.0.0.1";
-    sc.port = 0;
-    rooms::RoomsServer server(sc);
-    server.start();
-    Player ann(std::filesystem::path(folder) / "a", server.port(), "Ann");
-    Player ben(std::filesystem::path(folder) / "b", server.port(), "Ben");
+    const auto rooms = bench::startLoopbackRooms();
+    rooms::RoomsServer& server = *rooms;
+    Player ann(folder / "a", server.port(), "Ann");
+    Player ben(folder / "b", server.port(), "Ben");
     auto frame = [&] {
       ann.runtime->frame(kFrame);
       ben.runtime->frame(kFrame);
@@ -145,7 +142,6 @@ void BM_RoomRaceClientFrame(benchmark::State& state) {
     state.counters["players"] = static_cast<double>(ann.rooms().playerList().size());
     server.stop();
   }
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_RoomRaceClientFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
