@@ -98,6 +98,18 @@ int screenshotRun(Frontend& frontend, GameRuntime& runtime, const AppOptions& op
   return status;
 }
 
+// A scenario in a window plays at its frame time so it can be watched; the window keeps
+// answering (closing it stops the script) and stays open for play once the script is done.
+int watchedScenarioRun(Frontend& frontend, GameRuntime& runtime, const AppOptions& options) {
+  bool open = true;
+  const int status = scenario::runScenarioFile(runtime, options.scenario, options.stats, std::cout, true, [&] {
+    open = frontend.pumpWindowEvents();
+    return open;
+  });
+  if (open) playLoop(frontend, runtime);
+  return status;
+}
+
 }  // namespace
 
 int runWindow(AppOptions& options) {
@@ -141,7 +153,12 @@ int runWindow(AppOptions& options) {
       // Printed at once, so a launcher timing the start from outside can read it as it comes.
       if (options.stats) std::cout << "first frame: " << millisSince(started) << " ms after start" << std::endl;
     }
-    status = screenshot ? screenshotRun(frontend, runtime, options) : playLoop(frontend, runtime);
+    if (screenshot)
+      status = screenshotRun(frontend, runtime, options);
+    else if (!options.scenario.empty())
+      status = watchedScenarioRun(frontend, runtime, options);
+    else
+      status = playLoop(frontend, runtime);
     frontend.detach(runtime.world());
   }
   if (options.stats) printStats(frontend, std::cout);

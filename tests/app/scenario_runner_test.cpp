@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "app/game_runtime.h"
@@ -29,12 +30,13 @@ struct RunnerFixture : ::testing::Test {
     runtime.reset();
     std::filesystem::remove_all(dir);
   }
-  int run(const std::string& text, std::string& output) {
+  int run(const std::string& text, std::string& output, std::function<bool()> afterFrame = {}) {
     ParseError error;
     auto script = parseScript(text, error);
     if (!script) return 2;
     std::ostringstream out;
     ScenarioRunner runner(*runtime, out, true);
+    runner.setAfterFrame(std::move(afterFrame));
     const int status = runner.run(*script);
     output = out.str();
     return status;
@@ -79,6 +81,24 @@ TEST_F(RunnerFixture, UntilRunsFramesUntilTheCheckHolds) {
   EXPECT_EQ(out.find("FAIL line 4"), std::string::npos) << out;
   EXPECT_EQ(out.find("FAIL line 6"), std::string::npos) << out;
   EXPECT_EQ(out.find("FAIL line 8"), std::string::npos) << out;
+}
+
+// A window closed under a running script stops it inside whatever waits for frames: no more
+// frames, and none of the lines after it (each would fail) run.
+TEST_F(RunnerFixture, AStopAfterAFrameEndsTheScriptWhereItStands) {
+  const std::string waits[] = {"frames 100", "wait 5", "until frame > 1000 30"};
+  for (const std::string& wait : waits) {
+    SCOPED_TRACE(wait);
+    TearDown();
+    SetUp();
+    int shown = 0;
+    std::string out;
+    const int status =
+        run("scene \"Demo\"\n" + wait + "\nexpect frame == -1\nframes 5\n", out, [&] { return ++shown < 7; });
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(shown, 7);
+    EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
+  }
 }
 
 TEST_F(RunnerFixture, PrintWritesOneJsonLine) {

@@ -36,10 +36,14 @@ int ScenarioRunner::run(const Script& script) {
 }
 
 void ScenarioRunner::execAll(const std::vector<Command>& commands) {
-  for (const auto& c : commands) exec(c);
+  for (const auto& c : commands) {
+    if (stopped_) return;
+    exec(c);
+  }
 }
 
 void ScenarioRunner::frame() {
+  if (stopped_) return;
   if (realtime_) {
     // Frames due by the wall clock: a change of dt starts a new count from now.
     const auto now = std::chrono::steady_clock::now();
@@ -60,10 +64,11 @@ void ScenarioRunner::frame() {
     return true;
   });
   for (auto& d : due) d.action();
+  if (afterFrame_ && !afterFrame_()) stopped_ = true;
 }
 
 void ScenarioRunner::frames(long long n) {
-  for (long long i = 0; i < n; ++i) frame();
+  for (long long i = 0; i < n && !stopped_; ++i) frame();
 }
 
 void ScenarioRunner::tapAt(float x, float y) {
@@ -199,8 +204,8 @@ void ScenarioRunner::waitGameSeconds(const Command& c, double seconds) {
   // A stopped clock never lets game time pass: give up after the real time it would take.
   const long long cap = static_cast<long long>(seconds / dt_) * 20 + 10;
   long long n = 0;
-  while (world_.time().time + 1e-9 < until && n++ < cap) frame();
-  if (world_.time().time + 1e-9 < until) failCheck(c, "wait: game time did not advance (time scale 0?)");
+  while (!stopped_ && world_.time().time + 1e-9 < until && n++ < cap) frame();
+  if (!stopped_ && world_.time().time + 1e-9 < until) failCheck(c, "wait: game time did not advance (time scale 0?)");
 }
 
 bool ScenarioRunner::execInput(const Command& c) {
@@ -316,6 +321,7 @@ void ScenarioRunner::execUntil(const Command& c) {
     }
     if (world_.time().time + 1e-9 >= deadline || n >= cap) break;
     frame();
+    if (stopped_) return;
   }
   failCheck(c, failure + " (gave up after " + toText(ProbeValue(c.seconds)) + " s)");
 }
@@ -379,7 +385,8 @@ std::optional<ProbeValue> ScenarioRunner::read(const Probe& p, std::string& fail
   return readPlatform(p, failure);
 }
 
-int runScenarioFile(GameRuntime& runtime, const std::string& path, bool stats, std::ostream& out, bool realtime) {
+int runScenarioFile(GameRuntime& runtime, const std::string& path, bool stats, std::ostream& out, bool realtime,
+                    std::function<bool()> afterFrame) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     out << "scenario: cannot read " << path << "\n";
@@ -397,7 +404,9 @@ int runScenarioFile(GameRuntime& runtime, const std::string& path, bool stats, s
   }
   ScenarioRunner runner(runtime, out, stats);
   runner.setRealtime(realtime);
+  runner.setAfterFrame(std::move(afterFrame));
   const int status = runner.run(*script);
+  if (runner.stopped()) out << "scenario: stopped before its end\n";
   if (const LogBook* book = runtime.logBook(); book && book->dropped() > 0)
     out << "log book: the oldest " << book->dropped() << " lines were let go; log probes counted the rest\n";
   if (stats) {

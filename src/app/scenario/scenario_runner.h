@@ -32,6 +32,10 @@ class ScenarioRunner {
   // Paces each frame at its frame time, so game time follows the wall clock (for games that
   // race each other over the network).
   void setRealtime(bool on) { realtime_ = on; }
+  // Called after every frame (a window keeps answering its own events); false stops the script
+  // where it stands, as if it had ended there.
+  void setAfterFrame(std::function<bool()> hook) { afterFrame_ = std::move(hook); }
+  bool stopped() const { return stopped_; }
   int run(const Script& script);
   const RunStats& stats() const { return stats_; }
 
@@ -72,6 +76,8 @@ class ScenarioRunner {
   std::ostream& out_;
   bool collectStats_;
   bool realtime_ = false;
+  std::function<bool()> afterFrame_;
+  bool stopped_ = false;
   std::chrono::steady_clock::time_point paceFrom_{};
   long long pacedFrames_ = 0;
   float dt_ = 1.0f / 60.0f;
@@ -82,7 +88,7 @@ class ScenarioRunner {
 };
 
 // Reads, parses and runs a scenario file; prints failures, stats and "exit status N".
-int runScenarioFile(GameRuntime& runtime, const std::string& path, bool stats, std::ostream& out,
-                    bool realtime = false);
+int runScenarioFile(GameRuntime& runtime, const std::string& path, bool stats, std::ostream& out, bool realtime = false,
+                    std::function<bool()> afterFrame = {});
 
 }  // namespace tb::scenario
