@@ -29,6 +29,16 @@ std::size_t residentBytes() {
 
 class Limits : public ServicesOnEveryStorage {
  protected:
+  // Waits (up to a generous bound) for the server's side of the connections to settle.
+  bool serverSees(int open, int idle) {
+    const auto deadline = Clock::now() + 10s;
+    for (;;) {
+      const auto seen = server_->connections();
+      if (seen.open == open && seen.idle == idle) return true;
+      if (Clock::now() > deadline) return false;
+      std::this_thread::sleep_for(2ms);
+    }
+  }
   std::vector<std::unique_ptr<RawConnection>> open(int count, std::string_view first) {
     std::vector<std::unique_ptr<RawConnection>> out;
     for (int i = 0; i < count; ++i) {
@@ -105,7 +115,7 @@ TEST_P(Limits, AtTheCapTheLongestIdleMakesRoomAndWithNoneIdleNewcomersGet503) {
     idle.push_back(std::make_unique<RawConnection>(server_->port()));
     ASSERT_TRUE(idle.back()->send(kHealth));
     ASSERT_EQ(RawConnection::status(idle.back()->readResponse()), 200);
-    std::this_thread::sleep_for(50ms);  // the server marks it idle just after answering
+    ASSERT_TRUE(serverSees(i + 1, i + 1)) << "the server marks it idle just after answering";
   }
   EXPECT_EQ(call("GET", "/v1/health").status, 200);
   EXPECT_TRUE(idle.front()->closedByServer(8s)) << "the one idle the longest gave up its place";
@@ -113,9 +123,9 @@ TEST_P(Limits, AtTheCapTheLongestIdleMakesRoomAndWithNoneIdleNewcomersGet503) {
   EXPECT_EQ(RawConnection::status(idle.back()->readResponse()), 200) << "the others are still served";
 
   idle.clear();
-  std::this_thread::sleep_for(100ms);  // for the server to see them go
+  ASSERT_TRUE(serverSees(0, 0)) << "the server saw them go";
   auto busy = open(4, kPartialHead);
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(serverSees(4, 0)) << "four heads being read";
   HttpReply refused = call("GET", "/v1/health");
   EXPECT_EQ(refused.status, 503);
   EXPECT_EQ(refused.code(), "server_busy");

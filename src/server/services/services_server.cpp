@@ -98,6 +98,11 @@ void ServicesServer::stop() {
 
 bool ServicesServer::isRunning() const { return running_ != nullptr; }
 
+ServicesServer::Connections ServicesServer::connections() const {
+  if (!running_) return {};
+  return {running_->http.connections(), running_->http.idleConnections()};
+}
+
 void ServicesServer::housekeeping() {
   constexpr std::int64_t kRequestIdDays = 7;
   std::unique_lock lock(mutex_);

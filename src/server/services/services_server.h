@@ -31,6 +31,12 @@ class ServicesServer {
   // The bound port (the chosen one when config.port was 0); 0 before start().
   int port() const { return port_; }
   const ServicesConfig& config() const { return config_; }
+  // Connections open now, and those of them waiting for their next request (none when stopped).
+  struct Connections {
+    int open = 0;
+    int idle = 0;
+  };
+  Connections connections() const;
 
  private:
   struct Running;

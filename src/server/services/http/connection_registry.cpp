@@ -94,4 +94,11 @@ int ConnectionRegistry::size() const {
   return static_cast<int>(entries_.size());
 }
 
+int ConnectionRegistry::idleCount() const {
+  std::lock_guard lock(mutex_);
+  int idle = 0;
+  for (const auto& [id, entry] : entries_) idle += entry.idle ? 1 : 0;
+  return idle;
+}
+
 }  // namespace tb::services

@@ -25,6 +25,7 @@ class ConnectionRegistry {
   void remove(std::uint64_t id);
   void closeAll();
   int size() const;
+  int idleCount() const;
 
  private:
   struct Entry {

@@ -38,6 +38,7 @@ class HttpServer {
   void stop();
   int port() const { return port_; }
   int connections() const { return registry_.size(); }
+  int idleConnections() const { return registry_.idleCount(); }
 
  private:
   void accept();
