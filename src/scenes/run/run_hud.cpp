@@ -7,6 +7,7 @@
 #include "platform/render/text_label_3d.h"
 #include "platform/ui/image.h"
 #include "run/debug_text.h"
+#include "run/jump_buttons.h"
 #include "run/tap_area.h"
 #include "run/touch_control.h"
 #include "run/touch_control2.h"
@@ -179,6 +180,7 @@ void buildHud(World& world, GameObject& canvas, RunController& c) {
     float x;
     void (RunController::*press)();
   };
+  auto& jumps = canvas.addComponent<JumpButtons>();
   for (const Jump& j :
        {Jump{"JumpButton", 110.0f, &RunController::doJump}, Jump{"JumpButton2", 610.0f, &RunController::doJump2}}) {
     GameObject& jump = ui::button(canvas, {.name = j.name,
@@ -195,6 +197,7 @@ void buildHud(World& world, GameObject& canvas, RunController& c) {
                      .size = {140.0f, 30.0f},
                      .fontSize = 20,
                      .colour = ui::kDark});
+    jumps.buttons.push_back(jump.ref());
   }
 
   GameObject& bear = c.gameObject();
@@ -209,6 +212,9 @@ GameObject& buildInterface(World& world, RunController& control) {
   GameObject& canvas = ui::canvas(world, "Canvas");
   buildHud(world, canvas, control);
   GameObject& start = buildPanels(world, canvas, control);
+  if (auto* jumps = canvas.getComponent<JumpButtons>())
+    jumps->covers = {control.StartPointPanel, control.playPanel, control.ShopCanvas, control.BackScorePanel,
+                     control.RestartPanel};
   buildShareButtons(canvas, control);
   buildTutorialOverlays(world, canvas);
   return start;
