@@ -211,7 +211,8 @@ Ref<GameObject> buildSignTemplate(World& world, const std::string& name, const s
   GameObject& t = world.createTemplate(name);
   Material board = Material::rgb(0.98f, 0.75f, 0.2f);
   board.unlit = true;
-  t.addComponent<MeshRenderer>("sign_board", board).meshScale = {2.2f, 1.4f, 1.0f};
+  // Tall enough for the title and the two lines below it (the record and its time).
+  t.addComponent<MeshRenderer>("sign_board", board).meshScale = {2.2f, 2.4f, 1.0f};
   label3d(world, t, "Title", title, {0.0f, 0.45f, -0.1f}, 0.45f, {0.3f, 0.15f, 0.05f, 1.0f}).billboard = false;
   GameObject& energy = world.createObject("energy", &t);
   energy.transform().setLocalPosition({0.0f, -0.2f, -0.1f});
