@@ -203,7 +203,7 @@ SpawnEnv band(World& world, int index, const Dressing& dressing, const Ref<GameO
   // The opening tile welcomes the player with a sign and something worth a look.
   GameObject& opening = tile(world, prefix + "_Welcome", look.kind);
   addSign(world, opening, look.welcome, 4.5f, -6.0f);
-  addPointOfInterest(world, opening, kBalloonX, 8.0f);
+  addPointOfInterest(world, opening, kBalloonX, kBalloonZ);
   b.firstMap = opening.ref();
   return b;
 }

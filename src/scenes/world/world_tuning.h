@@ -64,11 +64,13 @@ inline constexpr float kCreatureHeight = 1.25f;
 // animal goes, instead of standing there for its whole minute.
 inline constexpr float kAnimalContactHeight = 3.2f;
 // The opening tile's balloon floats 5 m left of the centre line, 6 m up (its basket 2 m above the
-// verge): the camera turning to it keeps the bear within the narrow width of an upright screen
-// (9 m out it swung the bear off the side, higher up off the bottom), and at the start of a run
-// it stays out of the picture instead of filling a corner of it.
+// verge), 30 m into the tile: the camera turning to it keeps the bear within the narrow width of
+// an upright screen (9 m out it swung the bear off the side, higher up off the bottom). At 8 m in
+// it filled a third of a landscape window at the start of a run; this far ahead it is a balloon
+// in the sky, and the look comes once the bear has set off (25 m away).
 inline constexpr float kBalloonX = -5.0f;
 inline constexpr float kBalloonHeight = 6.0f;
+inline constexpr float kBalloonZ = 45.0f;
 // A crossing animal starts this far to the side of the lane and walks across it, setting off when
 // the bear is this far away: at running pace it reaches the lane about when the bear does.
 inline constexpr float kCrossingStartX = 9.0f;

@@ -431,8 +431,6 @@ TEST_F(WildlifeTest, PointOfInterestTurnsTheCameraOnceThenEasesBack) {
   EXPECT_NEAR(bear().audioSource->pitch, 1.0f, 0.051f);
 }
 
-// The balloon of a band's opening tile: while the camera turns to it and back, the running bear
-// stays in the picture of an upright phone screen and of a landscape window.
 // A boosted bear reaches tiles laid a moment ago, before their dressing has grown in: every band
 // tile brings its two roadside trees with it.
 TEST_F(WildlifeTest, EveryBandTileComesWithItsRoadsideTrees) {
@@ -450,6 +448,8 @@ TEST_F(WildlifeTest, EveryBandTileComesWithItsRoadsideTrees) {
   EXPECT_GT(banded, 2);
 }
 
+// The balloon of a band's opening tile: while the camera turns to it and back, the running bear
+// stays in the picture of an upright phone screen and of a landscape window.
 TEST_F(WildlifeTest, TheBearStaysInFrameWhileTheCameraLooksAtTheBalloon) {
   for (const Vec2 screen : {Vec2(540.0f, 960.0f), Vec2(1280.0f, 720.0f)}) {
     SCOPED_TRACE(screen.x);
