@@ -8,6 +8,7 @@
 //     float speed = 90.0f;
 //     void update() override { transform().rotate({0, speed * time().deltaTime, 0}); }
 //   };
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -90,7 +91,8 @@ class Component : public std::enable_shared_from_this<Component> {
 
   GameObject* owner_ = nullptr;
   std::size_t registryIndex_ = 0;
-  std::size_t tickIndex_ = static_cast<std::size_t>(-1);  // in the world's per-frame list, if on it
+  // Its places in the world's lists of the frame passes it takes part in (see World::Pass).
+  std::array<std::size_t, 3> passIndex_{};
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

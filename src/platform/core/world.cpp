@@ -223,15 +223,40 @@ void World::processDestruction() {
 void World::registerComponent(Component& c) {
   c.registryIndex_ = registry_.size();
   registry_.push_back(&c);
-  if (c.frameCallbacks() != 0) {
-    c.tickIndex_ = ticking_.size();
-    ticking_.push_back(&c);
-  }
+  const unsigned callbacks = c.frameCallbacks();
+  for (std::size_t p = 0; p < kPassCount; ++p)
+    if (callbacks & kPassCallbacks[p]) {
+      c.passIndex_[p] = passes_[p].size();
+      passes_[p].push_back(&c);
+    }
 }
 
 void World::unregisterComponent(Component& c) {
-  if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c) registry_[c.registryIndex_] = nullptr;
-  if (c.tickIndex_ < ticking_.size() && ticking_[c.tickIndex_] == &c) ticking_[c.tickIndex_] = nullptr;
+  auto release = [&](std::vector<Component*>& list, std::size_t index) {
+    if (index < list.size() && list[index] == &c) {
+      list[index] = nullptr;
+      slotsFreed_ = true;
+    }
+  };
+  release(registry_, c.registryIndex_);
+  for (std::size_t p = 0; p < kPassCount; ++p) release(passes_[p], c.passIndex_[p]);
+}
+
+void World::compactLists() {
+  std::erase(registry_, nullptr);
+  for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
+  for (std::size_t p = 0; p < kPassCount; ++p) {
+    auto& list = passes_[p];
+    std::erase(list, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->passIndex_[p] = i;
+  }
+  slotsFreed_ = false;
+}
+
+std::size_t World::componentSlots() const {
+  std::size_t slots = registry_.size();
+  for (const auto& list : passes_) slots += list.size();
+  return slots;
 }
 
 void World::activateComponent(Component& c) {
@@ -292,18 +317,14 @@ void World::endBatch() {
     if (auto c = weak.lock(); c && c->owner_->activeInHierarchy()) activateComponent(*c);
 }
 
-namespace {
-
-bool activeAndEnabled(const Component& c) { return c.isActiveAndEnabled(); }
-
-}  // namespace
-
 template <class F>
-void World::forEachTicking(unsigned callbacks, F&& f) {
-  const std::size_t n = ticking_.size();
+void World::forEachInPass(Pass pass, F&& f) {
+  // By index: a callback may add components, and so grow the list.
+  std::vector<Component*>& list = passes_[pass];
+  const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = ticking_[i];
-    if (c && (c->frameCallbacks() & callbacks) && activeAndEnabled(*c)) f(*c);
+    Component* c = list[i];
+    if (c && callable(*c)) f(*c);
   }
 }
 
@@ -565,22 +586,21 @@ void World::step(float deltaSeconds) {
     time_.fixedTime += fixed;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    // start() comes first wherever a component is met first; lateUpdate waits for it.
-    forEachTicking(kStartCallback | kFixedUpdateCallback | kLateUpdateCallback, [&](Component& c) {
+    forEachInPass(kFixedPass, [&](Component& c) {
       startNew(c);
-      if (c.isActiveAndEnabled()) c.fixedUpdate();
+      if (callable(c)) c.fixedUpdate();
     });
     for (auto& s : systems_) s->fixedStep(*this, time_.fixedDeltaTime);
     time_.inFixedStep = false;
     time_.deltaTime = scaled;
   }
 
-  forEachTicking(kStartCallback | kUpdateCallback | kLateUpdateCallback, [&](Component& c) {
+  forEachInPass(kUpdatePass, [&](Component& c) {
     startNew(c);
-    if (c.isActiveAndEnabled()) c.update();
+    if (callable(c)) c.update();
   });
   routines_.runFramePhase(time_);
-  forEachTicking(kLateUpdateCallback, [](Component& c) {
+  forEachInPass(kLatePass, [](Component& c) {
     if (c.started_) c.lateUpdate();
   });
   for (auto& s : systems_) s->lateFrame(*this);
@@ -597,10 +617,7 @@ void World::step(float deltaSeconds) {
   std::erase_if(delayed_,
                 [](const DelayedDestroy& d) { return d.due < 0.0 || (d.object.expired() && d.component.expired()); });
   processDestruction();
-  std::erase(registry_, nullptr);
-  for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
-  std::erase(ticking_, nullptr);
-  for (std::size_t i = 0; i < ticking_.size(); ++i) ticking_[i]->tickIndex_ = i;
+  if (slotsFreed_) compactLists();
   updateAsyncLoads();
 }
 

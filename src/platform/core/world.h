@@ -2,6 +2,7 @@
 // The world: every object, template and scene of a running game, the frame loop that calls the
 // components, and the one point at the end of each frame where destruction and scene changes
 // happen. See docs/architecture.md for the frame order.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -73,6 +74,9 @@ class World {
   // Objects in the loaded scenes and not marked for destruction (templates do not count); kept
   // as objects come and go, so the runner's statistics need no walk.
   std::size_t liveObjectCount() const { return liveObjects_; }
+  // Slots of the world's lists of components (all of them, and the frame passes' lists); a freed
+  // component's slot goes at the end of the frame that freed it.
+  std::size_t componentSlots() const;
   // The enabled components of type T (a component class or an interface one implements) on
   // active objects, in hierarchy order as findObjectsOfType gives them. The world keeps the set
   // as components are enabled and disabled, so engine passes ask it every frame instead of
@@ -164,10 +168,25 @@ class World {
   void updateAsyncLoads();
   bool requestScene(const SceneInfo* info, std::shared_ptr<AsyncOperation> operation);
 
-  // Calls f for every active, enabled component on the per-frame list whose type defines one
-  // of `callbacks`, in creation order; components made meanwhile wait for the next pass.
+  // The frame passes. A component takes part in a pass when its type defines one of the pass's
+  // callbacks (start comes first wherever a component is met first, and late update waits for
+  // it); a type's callbacks never change, so each pass keeps its own list.
+  enum Pass : std::size_t { kFixedPass, kUpdatePass, kLatePass, kPassCount };
+  static constexpr std::array<unsigned, kPassCount> kPassCallbacks = {
+      kStartCallback | kFixedUpdateCallback | kLateUpdateCallback,
+      kStartCallback | kUpdateCallback | kLateUpdateCallback,
+      kLateUpdateCallback,
+  };
+  // Calls f for every active, enabled component on the pass's list, in creation order;
+  // components made meanwhile wait for the next pass.
   template <class F>
-  void forEachTicking(unsigned callbacks, F&& f);
+  void forEachInPass(Pass pass, F&& f);
+  // Component::isActiveAndEnabled without the call, for the passes' inner loops.
+  static bool callable(const Component& c) {
+    return c.enabled_ && !c.destroyed_ && c.awoken_ && c.owner_->activeInHierarchy_;
+  }
+  // Drops the slots of freed components and renumbers the rest.
+  void compactLists();
 
   // The sets behind enabledComponents, one per type asked about.
   struct ComponentIndex {
@@ -198,8 +217,9 @@ class World {
   std::unique_ptr<SceneSlot> activeTemplates_;
   std::unique_ptr<SceneSlot> persistent_;
 
-  std::vector<Component*> registry_;  // creation order; null slots are compacted at frame end
-  std::vector<Component*> ticking_;   // the same, only types with a frame callback
+  std::vector<Component*> registry_;                        // creation order; a freed component leaves a null slot
+  std::array<std::vector<Component*>, kPassCount> passes_;  // the same, per frame pass
+  bool slotsFreed_ = false;                                 // null slots wait for the end of the frame
   std::vector<std::weak_ptr<Component>> pendingActivation_;
   int batchDepth_ = 0;
   std::vector<std::weak_ptr<GameObject>> destroyQueue_;
