@@ -186,7 +186,7 @@ int runWindowReplay(const AppOptions& options, const replay::RunRecording& recor
   bool matches = false;
   {
     // Recording services: a replay reports nothing and saves nothing.
-    verify::RunSimulation simulation(recording);
+    verify::RunSimulation simulation(recording, verify::RunSimulation::Watched::InAWindow);
     World& world = simulation.world();
     frontend.attach(world);
     simulation.begin();

@@ -7,7 +7,9 @@
 
 namespace tb::verify {
 
-RunSimulation::RunSimulation(replay::RunRecording recording) {
+RunSimulation::RunSimulation(replay::RunRecording recording, Watched watched) {
+  presentation_.shown = watched == Watched::InAWindow;
+  world_.provide<Presentation>(&presentation_);
   world_.provide<PreferencesStore>(&prefs_);
   scenes::addGameSystems(world_);
   world_.provide<BattleRules>(&battleRules_);

@@ -4,9 +4,13 @@
 // saved), the desktop's house ads (objects of the world, answering to the recorded taps), an
 // in-memory profile that the recording's start state fills. `tottlebear --replay` and the
 // game-services server's run checks both play recordings through it, so they agree.
+//
+// Unless it is played in a window, nobody watches it (Presentation): the work that only feeds the
+// picture is skipped, which changes nothing the run reaches.
 #include <memory>
 
 #include "battle/battle_run_rules.h"
+#include "platform/core/presentation.h"
 #include "platform/core/world.h"
 #include "platform/prefs/preferences_store.h"
 #include "platform/services/platform_services.h"
@@ -25,7 +29,8 @@ namespace tb::verify {
 
 class RunSimulation {
  public:
-  explicit RunSimulation(replay::RunRecording recording);
+  enum class Watched { No, InAWindow };
+  explicit RunSimulation(replay::RunRecording recording, Watched watched = Watched::No);
   ~RunSimulation();
   RunSimulation(const RunSimulation&) = delete;
   RunSimulation& operator=(const RunSimulation&) = delete;
@@ -37,6 +42,7 @@ class RunSimulation {
 
  private:
   PreferencesStore prefs_ = PreferencesStore::inMemory();
+  Presentation presentation_;
   std::unique_ptr<HeadlessServices> services_;
   std::unique_ptr<DesktopAdsService> ads_;
   PlatformServices bundle_;

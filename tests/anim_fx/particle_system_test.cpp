@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "anim_fx/anim_fx_support.h"
+#include "platform/core/presentation.h"
 
 namespace tb::test {
 namespace {
@@ -179,6 +182,42 @@ TEST_F(ParticleTest, HidingClearsAndShowingPlaysAgain) {
   EXPECT_TRUE(p.isPlaying());
   frames(1);
   EXPECT_EQ(p.particleCount(), 5) << "a fresh start: the burst, and the first frame's share of the rate";
+}
+
+// A world nobody watches keeps its particle systems' state but no particles: nothing is drawn
+// from them and the game never reads them back.
+TEST(ParticlesUnwatched, OnlyAWorldSomebodyWatchesHoldsParticles) {
+  struct Case {
+    const char* name;
+    std::optional<bool> shown;  // the Presentation the world provides, if any
+    bool holdsParticles;
+  };
+  const Case cases[] = {
+      {"no presentation given", std::nullopt, true},
+      {"watched", true, true},
+      {"watched by nobody", false, false},
+  };
+  for (const Case& c : cases) {
+    World world;
+    Presentation presentation;
+    if (c.shown) {
+      presentation.shown = *c.shown;
+      world.provide<Presentation>(&presentation);
+    }
+    GameObject& o = world.createObject("Dust");
+    ParticleSystem& p = o.addComponent<ParticleSystem>();
+    p.rateOverTime = 50.0f;
+    p.setBurstCount(0, 5);
+    for (int i = 0; i < 30; ++i) world.step(1.0f / 60.0f);
+    p.emit(7);
+    EXPECT_TRUE(p.isPlaying()) << c.name << ": play and stop work the same";
+    if (c.holdsParticles)
+      EXPECT_GT(p.particleCount(), 5) << c.name;
+    else
+      EXPECT_EQ(p.particleCount(), 0) << c.name;
+    p.stop();
+    EXPECT_FALSE(p.isEmitting()) << c.name;
+  }
 }
 
 }  // namespace

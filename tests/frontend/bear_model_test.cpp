@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/animator.h"
+#include "platform/core/presentation.h"
 #include "platform/core/world.h"
 #include "platform/fx/particle_system.h"
 #include "platform/render/blob_shadow.h"
@@ -93,11 +94,14 @@ TEST(BearPoses, StateNamesMapToPoses) {
 
 // A bear object with the model and an animator whose states the poser knows.
 struct PosedBear {
+  Presentation presentation;
   World world;
   GameObject* bear = nullptr;
   Animator* animator = nullptr;
 
-  PosedBear() {
+  explicit PosedBear(bool shown = true) {
+    presentation.shown = shown;
+    world.provide<Presentation>(&presentation);
     AnimatorController c("Bear");
     c.addTrigger("Left").addTrigger("Right").addBool("Die");
     AnimatorLayer& base = c.addLayer("Base");
@@ -156,6 +160,26 @@ TEST(BearPoser, BodyFollowsTheWaistAndDustFollowsTheFeet) {
   const Vec3 foot = b.bone("Spine/UpperLeg.R/LowerLeg.R/Foot.R").transform().position();
   const Vec3 control = b.bear->find("Armature/Bone.Main/LowerLeg.Control.R")->transform().position();
   EXPECT_LT(glm::distance(foot, control), 1e-4f);
+}
+
+// Nobody sees the bones of a bear in a world nobody watches: they keep their rest pose, while the
+// animator (which the game reads) goes on as before.
+TEST(BearPoser, AWorldNobodyWatchesLeavesTheBonesAtRest) {
+  for (bool shown : {true, false}) {
+    PosedBear b(shown);
+    b.frames(2);
+    const GameObject& knee = *b.bone("Spine/UpperLeg.L").find("LowerLeg.L");
+    const Vec3 rest = knee.transform().position();
+    b.animator->setTrigger("Left");
+    b.frames(15);
+    const AnimatorState* state = b.animator->stateInfo(0, b.animator->layerPlayback(0).state);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->name, "WalkSlowL") << "the animator steps either way";
+    if (shown)
+      EXPECT_GT(knee.transform().position().z, rest.z + 0.1f) << "watched: the knee comes forward";
+    else
+      EXPECT_EQ(knee.transform().position(), rest) << "unwatched: the leg keeps still";
+  }
 }
 
 }  // namespace

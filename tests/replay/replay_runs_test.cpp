@@ -11,10 +11,12 @@
 #include "app/game_runtime.h"
 #include "app/replay_run.h"
 #include "app/scenario/scenario_runner.h"
+#include "platform/core/presentation.h"
 #include "platform/services/recording_services.h"
 #include "replay/run_recorder.h"
 #include "replay/run_replayer.h"
 #include "verify/game_run_verifier.h"
+#include "verify/run_simulation.h"
 
 namespace tb::replay {
 namespace {
@@ -157,6 +159,25 @@ TEST(ReplayRuns, ARunOfTheSecondControllerReplaysToTheFrame) {
   EXPECT_EQ(r.outcome.distance, o.distance);
   EXPECT_EQ(r.outcome.fallFrame, o.fallFrame);
   EXPECT_EQ(r.outcome.digest, o.digest);
+}
+
+// A check plays the run in a world nobody watches, which skips the work that only feeds the
+// picture; watched in a window or not, the replay reaches the same, frame for frame.
+TEST(ReplayRuns, AReplayNobodyWatchesReachesWhatAWatchedOneReaches) {
+  const Played p = play(randomRun(7), testDir("watched"));
+  ASSERT_GE(p.recording.outcome.runStartTime, 0.0f) << "the run never started";
+  using Watched = verify::RunSimulation::Watched;
+  for (Watched watched : {Watched::No, Watched::InAWindow}) {
+    verify::RunSimulation simulation(p.recording, watched);
+    const Presentation* presentation = simulation.world().service<Presentation>();
+    ASSERT_NE(presentation, nullptr);
+    EXPECT_EQ(presentation->shown, watched == Watched::InAWindow);
+    simulation.begin();
+    while (simulation.player().nextFrame(simulation.world())) {
+    }
+    EXPECT_TRUE(simulation.player().matches()) << (presentation->shown ? "watched" : "unwatched");
+    EXPECT_EQ(simulation.player().outcome(), p.recording.outcome);
+  }
 }
 
 TEST(ReplayRuns, AChangedStepOrSeedReplaysToAnotherRun) {

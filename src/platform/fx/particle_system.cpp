@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/presentation.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
@@ -45,6 +46,7 @@ void ParticleSystem::awake() {
            std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y), std::bit_cast<std::uint32_t>(p.z)};
   seeded_ = true;
   engine_.reset();
+  shown_ = isShown(world());
 }
 
 std::mt19937& ParticleSystem::engine() {
@@ -68,7 +70,9 @@ void ParticleSystem::onEnable() {
 
 void ParticleSystem::onDisable() { stop(true); }
 
-void ParticleSystem::lateUpdate() { simulate(Component::time().deltaTime); }
+void ParticleSystem::lateUpdate() {
+  if (shown_) simulate(Component::time().deltaTime);
+}
 
 void ParticleSystem::play() {
   if (paused_) {
@@ -142,6 +146,7 @@ void ParticleSystem::runEmission(float seconds) {
 }
 
 void ParticleSystem::spawn(int count) {
+  if (!shown_) return;
   count = std::min(count, maxParticles - particleCount());
   if (count <= 0) return;
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);

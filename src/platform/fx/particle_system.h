@@ -5,7 +5,7 @@
 //
 // Each system draws from a generator of its own, seeded from `randomSeed` and the place and
 // frame it wakes at: deterministic for a scenario, and cosmetic draws never shift the game's
-// own random sequence.
+// own random sequence. In a world nobody watches (see Presentation) they hold no particles.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -93,6 +93,7 @@ class ParticleSystem : public Behaviour<ParticleSystem> {
   std::mt19937& engine();
   std::array<std::uint32_t, 5> seed_{};
   bool seeded_ = false;  // awake has chosen seed_
+  bool shown_ = true;    // the world is watched: awake asks
   std::optional<std::mt19937> engine_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
+#include "platform/core/presentation.h"
 #include "platform/core/time.h"
 
 namespace tb {
@@ -63,6 +64,7 @@ void BearPoser::awake() {
   if (GameObject* body = gameObject().find("Cilindro")) body_ = body->ref();
   if (GameObject* waist = gameObject().find("Armature/Bone.Main/HIps.Control/Spine/Waist")) chest_ = waist->ref();
   bound_ = true;
+  shown_ = isShown(world());
 }
 
 art::BonePose BearPoser::poseFromAnimator(const Animator& animator) {
@@ -135,6 +137,7 @@ void BearPoser::apply(const art::BonePose& pose) {
 
 void BearPoser::lateUpdate() {
   if (!bound_) awake();
+  if (!shown_) return;  // the bones are seen only: nothing in the game reads them
   const Animator* animator = gameObject().getComponent<Animator>();
   if (animator && animator->isActiveAndEnabled() && animator->controller()) {
     apply(poseFromAnimator(*animator));

@@ -1,7 +1,8 @@
 #pragma once
 // Poses the bear's bones every frame from its animator: the current state of layer 0 (blended
 // from the previous one during a transition), the tired pose of layer 1 and the jump pose of
-// layer 2 by their weights. Runs in lateUpdate after the animator has advanced.
+// layer 2 by their weights. Runs in lateUpdate after the animator has advanced; not at all in a
+// world nobody watches.
 #include <string>
 #include <vector>
 
@@ -67,6 +68,7 @@ class BearPoser : public Behaviour<BearPoser> {
   art::BearPose current_ = art::BearPose::Idle;
   float idleClock_ = 0.0f;
   bool bound_ = false;
+  bool shown_ = true;  // in a world nobody watches (Presentation) the bones keep their rest pose
 };
 
 }  // namespace tb
