@@ -25,7 +25,7 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
 elif ! grep -q '^TB_BENCH:BOOL=ON' "$build/CMakeCache.txt"; then
   cmake "$build" -DTB_BENCH=ON >/dev/null
 fi
-cmake --build "$build" -j8 --target tottlebear engine_bench services_load rooms_load >/dev/null
+cmake --build "$build" -j8 --target tottlebear engine_bench verify_bench services_load rooms_load >/dev/null
 
 out=$build/bench-results
 mkdir -p "$out"
@@ -61,6 +61,18 @@ echo "running engine_bench ..." >&2
 while read -r name time unit _; do
   row "engine_bench $name" "$time $unit" "-" "-"
 done < <(grep '^BM_' "$out/engine_bench.txt")
+
+echo "running verify_bench (the server's check of a ten-minute run, median of 10) ..." >&2
+"$build/bench/verify_bench" >"$out/verify_bench.txt" 2>&1 || true
+verify_ms=$(sed -n 's/^BM_VerifyTenMinuteRun.*_median *\([0-9.]*\) ms.*/\1/p' "$out/verify_bench.txt")
+if [[ -n $verify_ms ]]; then
+  row "verify a ten-minute run (median of 10)" "$verify_ms ms" "< 1000 ms" "$(judge "$verify_ms" "<=" 999.999)"
+else
+  row "verify a ten-minute run (median of 10)" "no figure (see $out/verify_bench.txt)" "< 1000 ms" "NO"
+fi
+while read -r name time unit _; do
+  row "verify_bench $name" "$time $unit" "-" "-"
+done < <(grep -E '^BM_(VerifyStartUp|DecodeTenMinute).*_median' "$out/verify_bench.txt")
 
 echo "running services_load ${services[*]} ..." >&2
 "$build/bench/services_load" "${services[@]}" >"$out/services_load.txt" 2>&1 || true

@@ -5,6 +5,7 @@
 #include <sodium.h>
 
 #include <cmath>
+#include <future>
 #include <sstream>
 
 #include "app/game_runtime.h"
@@ -52,6 +53,44 @@ std::string base64(const std::vector<std::uint8_t>& bytes) {
   sodium_bin2base64(out.data(), out.size(), bytes.data(), bytes.size(), sodium_base64_VARIANT_ORIGINAL);
   out.resize(out.size() - 1);  // the terminating zero
   return out;
+}
+
+// The pool's threads each replay in a world of their own, at the same time: runs good and bad
+// in one batch each get their own verdict (and the thread sanitizer sees the worlds share nothing).
+TEST(VerificationPoolChecks, ChecksOnSeveralThreadsAtOnceEachGetTheirOwnVerdict) {
+  const replay::RunRecording& run = recordedRun();
+  replay::RunRecording step = run;
+  step.frames[step.frames.size() / 3].dt *= 1.5f;
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::int64_t score;
+    services::RunVerdict::Kind verdict;
+  };
+  using Kind = services::RunVerdict::Kind;
+  const Case cases[] = {
+      {"the run", replay::encode(run), reachedBy(run), Kind::Verified},
+      {"a changed step", replay::encode(step), reachedBy(run), Kind::Refused},
+      {"the run again", replay::encode(run), reachedBy(run) - 20, Kind::Verified},
+      {"an overclaim", replay::encode(run), reachedBy(run) + 1, Kind::Refused},
+      {"the run once more", replay::encode(run), reachedBy(run), Kind::Verified},
+      {"a changed step again", replay::encode(step), 1, Kind::Refused},
+  };
+  services::VerificationPool pool(std::make_shared<verify::GameRunVerifier>(), 3, std::size(cases),
+                                  std::chrono::minutes(2));
+  std::vector<std::future<services::RunVerdict>> verdicts;
+  for (const Case& c : cases) {
+    auto submitted = pool.submit(c.bytes, c.score);
+    ASSERT_TRUE(submitted) << c.name << ": the queue holds the whole batch";
+    verdicts.push_back(std::move(*submitted));
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const services::RunVerdict v = verdicts[i].get();
+    EXPECT_EQ(v.kind, cases[i].verdict) << cases[i].name << ": " << v.reason;
+    if (v.kind == Kind::Verified) {
+      EXPECT_EQ(v.reached, reachedBy(run)) << cases[i].name;
+    }
+  }
 }
 
 class VerifiedRuns : public ServicesOnEveryStorage {
