@@ -6,12 +6,14 @@ namespace tb {
 
 void showSpeedBarLevel(GameObject* bar, int level) {
   if (!bar) return;
-  const auto& children = bar->children();
-  for (const auto& segment : children)
-    if (segment->name() != "sp" && segment->name() != "sp2") segment->setActive(false);
+  // Each segment is given its final state once: hiding every segment and showing the first ones
+  // again ran a deactivation and an activation of every shown segment on each fixed step.
   int position = 1;
-  for (const auto& segment : children) {
-    if (position <= level) segment->setActive(true);
+  for (const auto& segment : bar->children()) {
+    if (position <= level)
+      segment->setActive(true);
+    else if (segment->name() != "sp" && segment->name() != "sp2")
+      segment->setActive(false);
     ++position;
   }
 }

@@ -5,7 +5,8 @@ namespace tb {
 
 class GameObject;
 
-// Hides every segment, then shows the first `level` children (counting "sp" and "sp2" too).
+// Shows the first `level` children (counting "sp" and "sp2" too) and hides the other segments.
+// Only changes are written: a segment already in its state is not switched.
 void showSpeedBarLevel(GameObject* bar, int level);
 
 }  // namespace tb

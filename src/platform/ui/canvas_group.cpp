@@ -6,14 +6,17 @@
 
 namespace tb {
 
+GroupState applyGroup(GroupState above, const CanvasGroup& g) {
+  if (g.ignoreParentGroups) above = GroupState{};
+  above.alpha *= g.alpha;
+  above.interactable = above.interactable && g.interactable;
+  above.blocksRaycasts = above.blocksRaycasts && g.blocksRaycasts;
+  return above;
+}
+
 GroupState combineGroup(GroupState above, const GameObject& object) {
-  for (const CanvasGroup* g : object.getComponents<CanvasGroup>()) {
-    if (!g->enabled()) continue;
-    if (g->ignoreParentGroups) above = GroupState{};
-    above.alpha *= g->alpha;
-    above.interactable = above.interactable && g->interactable;
-    above.blocksRaycasts = above.blocksRaycasts && g->blocksRaycasts;
-  }
+  for (const CanvasGroup* g : object.getComponents<CanvasGroup>())
+    if (g->enabled()) above = applyGroup(above, *g);
   return above;
 }
 

@@ -33,6 +33,8 @@ struct GroupState {
   bool blocksRaycasts = true;
 };
 GroupState combineGroup(GroupState above, const GameObject& object);
+// One group's effect on what comes from above (an enabled group).
+GroupState applyGroup(GroupState above, const CanvasGroup& group);
 GroupState groupStateOf(const GameObject& object);
 
 }  // namespace tb

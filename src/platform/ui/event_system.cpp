@@ -27,11 +27,8 @@ Ref<Component> handlerRef(GameObject* top) {
 }  // namespace
 
 const std::vector<UiNode>& EventSystem::tree() {
-  if (!treeValid_) {
-    tree_ = collectUi(world_);
-    treeValid_ = true;
-  }
-  return tree_;
+  if (!tree_) tree_ = &treeBuilder_.collect(world_);
+  return *tree_;
 }
 
 std::vector<UiHit> EventSystem::raycastAll(Vec2 screenPoint) const { return tb::raycastAll(world_, screenPoint); }
@@ -51,7 +48,7 @@ PointerEvent EventSystem::eventFor(Pointer& p, const Touch& t) {
 }
 
 void EventSystem::frameStart(World& world) {
-  treeValid_ = false;
+  tree_ = nullptr;
   const auto& touches = world.input().touches();
   // Hits need this frame's rectangles; without touches the layout before drawing is enough.
   if (!touches.empty()) applyLayouts(world);
@@ -102,7 +99,7 @@ void EventSystem::begin(Pointer& p, const Touch& t) {
   if (auto* h = receiving<PointerHandler>(p.press)) {
     p.eligibleForClick = true;
     h->onPointerDown(eventFor(p, t));
-    treeValid_ = false;
+    tree_ = nullptr;
   }
 }
 
@@ -124,7 +121,7 @@ void EventSystem::move(Pointer& p, const Touch& t) {
   if (p.dragging) {
     if (auto* still = receiving<DragHandler>(p.drag)) still->onDrag(e);
   }
-  treeValid_ = false;
+  tree_ = nullptr;
 }
 
 void EventSystem::end(Pointer& p, const Touch& t, bool cancelled) {
@@ -135,7 +132,7 @@ void EventSystem::end(Pointer& p, const Touch& t, bool cancelled) {
     h->onPointerUp(e);
     const bool overSame = handlerRef<PointerHandler>(hits.empty() ? nullptr : hits.front().object) == p.press;
     if (!cancelled && p.eligibleForClick && overSame) h->onPointerClick(e);
-    treeValid_ = false;
+    tree_ = nullptr;
   }
   if (p.dragging)
     if (auto* d = receiving<DragHandler>(p.drag)) d->onEndDrag(e);

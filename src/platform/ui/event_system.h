@@ -76,8 +76,8 @@ class EventSystem : public EngineSystem {
   std::vector<Pointer> pointers_;
   Ref<InputField> focused_;
   std::string typed_;
-  std::vector<UiNode> tree_;
-  bool treeValid_ = false;
+  UiTreeBuilder treeBuilder_;
+  const std::vector<UiNode>* tree_ = nullptr;  // this frame's, until a handler may have changed it
 };
 
 // The same questions through the world's event system; false when it has none.

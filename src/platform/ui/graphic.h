@@ -3,6 +3,7 @@
 // Text carry it next to their component base; code reaches it through asGraphic().
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/ui/interface_role.h"
 
 namespace tb {
 
@@ -20,7 +21,7 @@ class Graphic {
   bool isShown() const { return component().isActiveAndEnabled(); }
 };
 
-inline Graphic* asGraphic(Component* c) { return dynamic_cast<Graphic*>(c); }
-inline const Graphic* asGraphic(const Component* c) { return dynamic_cast<const Graphic*>(c); }
+inline Graphic* asGraphic(Component* c) { return roleOf<Graphic>(c); }
+inline const Graphic* asGraphic(const Component* c) { return roleOf<const Graphic>(c); }
 
 }  // namespace tb

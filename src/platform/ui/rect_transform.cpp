@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_parts.h"
 
 namespace tb {
 
@@ -33,7 +34,10 @@ UiFrame canvasFrame(const Canvas& canvas) {
 }
 
 UiFrame childFrame(const UiFrame& parent, const GameObject& child) {
-  const auto* t = child.getComponent<RectTransform>();
+  return childFrame(parent, child.getComponent<RectTransform>(), child);
+}
+
+UiFrame childFrame(const UiFrame& parent, const RectTransform* t, const GameObject& child) {
   if (!t) return parent;
   UiFrame f;
   Vec2 pivotPoint;
@@ -46,9 +50,10 @@ UiFrame childFrame(const UiFrame& parent, const GameObject& child) {
 }
 
 UiFrame frameOf(const GameObject& object) {
-  if (const auto* c = object.getComponent<Canvas>(); c && c->isRootCanvas()) return canvasFrame(*c);
+  const UiParts parts = uiPartsOf(object);
+  if (parts.canvas && parts.canvas->isRootCanvas()) return canvasFrame(*parts.canvas);
   const GameObject* parent = object.parent();
-  return childFrame(parent ? frameOf(*parent) : UiFrame{}, object);
+  return childFrame(parent ? frameOf(*parent) : UiFrame{}, parts.layout, object);
 }
 
 Rect canvasToScreen(const GameObject& object, const Rect& r) {

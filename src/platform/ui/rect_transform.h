@@ -60,6 +60,8 @@ class RectTransform final : public Behaviour<RectTransform> {
 UiFrame frameOf(const GameObject& object);
 // One step down the hierarchy: the child's frame inside its parent's.
 UiFrame childFrame(const UiFrame& parent, const GameObject& child);
+// The same with the child's RectTransform already found (null when it has none).
+UiFrame childFrame(const UiFrame& parent, const RectTransform* layout, const GameObject& child);
 // The frame of a root canvas.
 UiFrame canvasFrame(const Canvas& canvas);
 // A rectangle in canvas units to screen pixels on the object's canvas (unchanged without one).

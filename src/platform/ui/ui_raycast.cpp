@@ -10,14 +10,15 @@ namespace {
 
 bool filtersAccept(const GameObject& o, Vec2 p) {
   for (const auto& c : o.components())
-    if (const auto* f = dynamic_cast<const RaycastFilter*>(c.get()); f && c->enabled() && !f->isRaycastLocationValid(p))
+    if (const auto* f = roleOf<const RaycastFilter>(c.get()); f && c->enabled() && !f->isRaycastLocationValid(p))
       return false;
   return true;
 }
 
 Component* hitGraphic(const GameObject& o) {
   for (const auto& c : o.components())
-    if (const Graphic* g = asGraphic(c.get()); g && g->raycastTarget && g->isShown()) return c.get();
+    // Shown is the component active and enabled (what Graphic::isShown asks, without its cast back).
+    if (const Graphic* g = asGraphic(c.get()); g && g->raycastTarget && c->isActiveAndEnabled()) return c.get();
   return nullptr;
 }
 

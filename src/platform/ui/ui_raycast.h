@@ -6,6 +6,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/ui/interface_role.h"
 #include "platform/ui/ui_tree.h"
 
 namespace tb {
@@ -27,7 +28,7 @@ template <class T>
 T* findHandler(GameObject* from) {
   for (GameObject* o = from; o; o = o->parent())
     for (const auto& c : o->components())
-      if (auto* h = dynamic_cast<T*>(c.get()); h && c->isActiveAndEnabled()) return h;
+      if (auto* h = roleOf<T>(c.get()); h && c->isActiveAndEnabled()) return h;
   return nullptr;
 }
 

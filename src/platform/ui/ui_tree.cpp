@@ -7,6 +7,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_mask.h"
+#include "platform/ui/ui_parts.h"
 
 namespace tb {
 
@@ -14,70 +15,68 @@ namespace {
 
 Rect scaled(const Rect& r, float k) { return Rect{r.x * k, r.y * k, r.width * k, r.height * k}; }
 
-struct Bucket {
-  int sortOrder;
-  std::vector<UiNode> nodes;
-};
+}  // namespace
 
-class Collector {
- public:
-  void root(GameObject& object, const Canvas& canvas) {
-    rootCanvas_ = &canvas;
-    pixelsPerUnit_ = canvas.scaleFactor();
-    walk(object, canvasFrame(canvas), std::nullopt, GroupState{}, openBucket(canvas.sortOrder), true);
-  }
+struct UiTreeBuilder::Walk {
+  UiTreeBuilder& builder;
+  const Canvas* rootCanvas;
+  float pixelsPerUnit;
 
-  std::vector<UiNode> result() {
-    std::stable_sort(buckets_.begin(), buckets_.end(),
-                     [](const Bucket& a, const Bucket& b) { return a.sortOrder < b.sortOrder; });
-    std::vector<UiNode> out;
-    for (auto& b : buckets_) out.insert(out.end(), b.nodes.begin(), b.nodes.end());
-    return out;
-  }
-
- private:
-  std::size_t openBucket(int sortOrder) {
-    buckets_.push_back(Bucket{sortOrder, {}});
-    return buckets_.size() - 1;
-  }
-
-  void walk(GameObject& o, const UiFrame& frame, std::optional<Rect> clip, GroupState group, std::size_t bucket,
-            bool isRoot) {
-    if (!isRoot) {
-      if (const Canvas* nested = o.getComponent<Canvas>()) {
-        if (!nested->enabled()) return;
-        if (nested->overrideSorting) bucket = openBucket(nested->sortOrder);
-      }
+  // `parentFrame` is the frame of the object's parent, or the canvas's for the root.
+  void visit(GameObject& o, const UiFrame& parentFrame, std::optional<Rect> clip, GroupState group, std::size_t bucket,
+             bool isRoot) {
+    const UiParts parts = uiPartsOf(o, group);
+    if (!isRoot && parts.canvas) {
+      if (!parts.canvas->enabled()) return;
+      if (parts.canvas->overrideSorting) bucket = builder.openBucket(parts.canvas->sortOrder);
     }
-    group = combineGroup(group, o);
-    UiNode n;
+    const UiFrame frame = isRoot ? parentFrame : childFrame(parentFrame, parts.layout, o);
+    Bucket& b = builder.buckets_[bucket];
+    UiNode& n = b.nodes.emplace_back();
     n.object = &o;
-    n.canvas = rootCanvas_;
-    n.pixelsPerUnit = pixelsPerUnit_;
-    n.sortOrder = buckets_[bucket].sortOrder;
+    n.canvas = rootCanvas;
+    n.pixelsPerUnit = pixelsPerUnit;
+    n.sortOrder = b.sortOrder;
     n.frame = frame;
     n.canvasRect = frame.canvasRect();
     n.clip = clip;
-    n.alpha = group.alpha;
-    n.interactable = group.interactable;
-    n.blocksRaycasts = group.blocksRaycasts;
-    buckets_[bucket].nodes.push_back(n);
+    n.alpha = parts.group.alpha;
+    n.interactable = parts.group.interactable;
+    n.blocksRaycasts = parts.group.blocksRaycasts;
 
-    if (const RectMask* mask = o.getComponent<RectMask>(); mask && mask->enabled())
-      clip = clip ? clip->intersection(n.canvasRect) : n.canvasRect;
+    if (parts.mask && parts.mask->enabled()) clip = clip ? clip->intersection(n.canvasRect) : n.canvasRect;
     // Children may be added while the game runs; index access keeps this safe.
     for (std::size_t i = 0; i < o.childCount(); ++i) {
       GameObject* c = o.child(i);
-      if (c && c->activeSelf() && !c->isDestroyed()) walk(*c, childFrame(frame, *c), clip, group, bucket, false);
+      if (c && c->activeSelf() && !c->isDestroyed()) visit(*c, frame, clip, parts.group, bucket, false);
     }
   }
-
-  std::vector<Bucket> buckets_;
-  const Canvas* rootCanvas_ = nullptr;
-  float pixelsPerUnit_ = 1.0f;
 };
 
-}  // namespace
+std::size_t UiTreeBuilder::openBucket(int sortOrder) {
+  if (bucketCount_ == buckets_.size()) buckets_.emplace_back();
+  Bucket& b = buckets_[bucketCount_];
+  b.sortOrder = sortOrder;
+  b.nodes.clear();
+  return bucketCount_++;
+}
+
+const std::vector<UiNode>& UiTreeBuilder::collect(World& world) {
+  bucketCount_ = 0;
+  for (Canvas* c : world.enabledComponents<Canvas>()) {
+    if (!c->isRootCanvas()) continue;
+    Walk walk{*this, c, c->scaleFactor()};
+    walk.visit(c->gameObject(), canvasFrame(*c), std::nullopt, GroupState{}, openBucket(c->sortOrder), true);
+  }
+  // Buckets draw by sort order; equal orders keep the order they were opened in.
+  order_.resize(bucketCount_);
+  for (std::size_t i = 0; i < bucketCount_; ++i) order_[i] = i;
+  std::stable_sort(order_.begin(), order_.end(),
+                   [&](std::size_t a, std::size_t b) { return buckets_[a].sortOrder < buckets_[b].sortOrder; });
+  tree_.clear();
+  for (std::size_t i : order_) tree_.insert(tree_.end(), buckets_[i].nodes.begin(), buckets_[i].nodes.end());
+  return tree_;
+}
 
 Rect UiNode::screenRect() const { return scaled(canvasRect, pixelsPerUnit); }
 
@@ -91,11 +90,6 @@ bool UiNode::containsScreenPoint(Vec2 p) const {
   return canvasRect.contains(q) && (!clip || clip->contains(q));
 }
 
-std::vector<UiNode> collectUi(World& world) {
-  Collector collector;
-  for (Canvas* c : world.enabledComponents<Canvas>())
-    if (c->isRootCanvas()) collector.root(c->gameObject(), *c);
-  return collector.result();
-}
+std::vector<UiNode> collectUi(World& world) { return UiTreeBuilder().collect(world); }
 
 }  // namespace tb

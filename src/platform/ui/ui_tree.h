@@ -33,4 +33,26 @@ struct UiNode {
 
 std::vector<UiNode> collectUi(World& world);
 
+// Collects the same tree into storage it keeps from one call to the next, so that a caller
+// asking on every touch allocates nothing once warm.
+class UiTreeBuilder {
+ public:
+  // Valid until the next call.
+  const std::vector<UiNode>& collect(World& world);
+
+ private:
+  struct Bucket {
+    int sortOrder = 0;
+    std::vector<UiNode> nodes;
+  };
+  struct Walk;
+
+  std::size_t openBucket(int sortOrder);
+
+  std::vector<Bucket> buckets_;  // the first bucketCount_ are in use
+  std::size_t bucketCount_ = 0;
+  std::vector<std::size_t> order_;
+  std::vector<UiNode> tree_;
+};
+
 }  // namespace tb
