@@ -47,4 +47,22 @@ class RunSession : public EngineSystem {
   std::vector<Ref<GameObject>> others_;
 };
 
+// A world's session kept by a component that asks for it every frame: the lookup by type costs
+// more than such a component's whole frame. A world's session is provided once, with the world,
+// and lives as long as it; until there is one, every call looks again.
+class RunSessionLink {
+ public:
+  RunSession* of(const World& world) {
+    if (!session_ || world_ != &world) {
+      world_ = &world;
+      session_ = RunSession::of(world);
+    }
+    return session_;
+  }
+
+ private:
+  const World* world_ = nullptr;
+  RunSession* session_ = nullptr;
+};
+
 }  // namespace tb

@@ -197,21 +197,37 @@ void MapGenerator::keepAhead(float bearSpeed) {
 void MapGenerator::sinkAndRemoveTiles() {
   GameObject& bear = *player;
   const float step = TileDownSpeed * time().deltaTime;
-  const bool overfull = liveTileCount() > kMostLiveTiles;
+  // One pass finds the live tiles and counts them; the loop below then only asks whether a tile
+  // has been marked for destruction since (the objects themselves stay until the frame ends).
+  liveTiles_.resize(go.size());
+  int live = 0;
+  for (std::size_t i = 0; i < go.size(); ++i)
+    if ((liveTiles_[i] = go[i].live())) ++live;
+  const bool overfull = live > kMostLiveTiles;
+  // Moving a tile moves only what hangs below it: a bear at the top of its own tree stands
+  // where it stood for the whole loop.
+  const bool bearIsRoot = !bear.parent();
+  Vec3 bearPos = bear.transform().position();
+  const bool stepKeepsRest = step >= 0.0f;  // moveTowards(+0, 0, step) gives +0 back
   for (std::size_t i = go.size(); i-- > 0;) {
-    GameObject* tile = go[i].live();
-    if (!tile) break;
-    Vec3 p = tile->transform().position();
-    const float y = moveTowards(p.y, 0.0f, step);
-    // A tile that has landed is left untouched: setting the same pose would still mark it
-    // changed, and every physics query would then re-check all its colliders.
-    if (std::bit_cast<std::uint32_t>(y) != std::bit_cast<std::uint32_t>(p.y) || tile->parent()) {
-      p.y = y;
-      tile->transform().setPosition(p);
+    GameObject* tile = liveTiles_[i];
+    if (!tile || tile->isDestroyed()) break;
+    Transform& t = tile->transform();
+    const bool root = !tile->parent();
+    Vec3 p = root ? t.localPosition() : t.position();
+    // A tile with a parent is always set again: its round trip through the parent's inverse is
+    // not exact. A tile that has landed is left untouched: setting the same pose would still
+    // mark it changed, and every physics query would then re-check all its colliders.
+    if (!(root && stepKeepsRest && std::bit_cast<std::uint32_t>(p.y) == 0u)) {
+      const float y = moveTowards(p.y, 0.0f, step);
+      if (std::bit_cast<std::uint32_t>(y) != std::bit_cast<std::uint32_t>(p.y) || !root) {
+        p.y = y;
+        t.setPosition(p);
+      }
     }
 
     if (!alreadySpwan && !overfull) continue;
-    const Vec3 bearPos = bear.transform().position();
+    if (!bearIsRoot) bearPos = bear.transform().position();
     if (bearPos.z <= p.z + lastMapSize + 16.0f) continue;
     // The bear must stand on something else, so a tile is never pulled from under it.
     RaycastHit hit;

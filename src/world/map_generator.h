@@ -122,7 +122,8 @@ class MapGenerator : public Behaviour<MapGenerator> {
   Routine waitReady();
   Routine growPiece(Ref<GameObject> piece, Ref<GameObject> tile);
 
-  bool waitingLogged_ = false;  // "WAITING" is logged when the wait begins, not every frame
+  bool waitingLogged_ = false;          // "WAITING" is logged when the wait begins, not every frame
+  std::vector<GameObject*> liveTiles_;  // scratch of sinkAndRemoveTiles: go's live tiles this frame
 };
 
 }  // namespace tb

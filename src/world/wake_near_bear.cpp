@@ -2,7 +2,6 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
-#include "world/world_support.h"
 
 namespace tb {
 
@@ -12,7 +11,8 @@ void WakeNearBear::update() {
     setEnabled(false);
     return;
   }
-  const GameObject* bear = world_support::localBear(world());
+  const RunSession* session = session_.of(world());
+  const GameObject* bear = session ? session->localBear() : nullptr;
   if (!bear) return;
   if (target->transform().position().z - bear->transform().position().z > distance) return;
   target->setActive(true);

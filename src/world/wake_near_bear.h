@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/core/component.h"
+#include "run/run_session.h"
 
 namespace tb {
 
@@ -17,6 +18,9 @@ class WakeNearBear : public Behaviour<WakeNearBear> {
   float distance = 45.0f;
 
   void update() override;
+
+ private:
+  RunSessionLink session_;
 };
 
 }  // namespace tb

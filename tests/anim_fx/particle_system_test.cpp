@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "anim_fx/anim_fx_support.h"
 #include "platform/core/presentation.h"
@@ -132,6 +134,37 @@ TEST_F(ParticleTest, EmitMaxParticlesAndMotion) {
   EXPECT_NEAR(after.age, 0.1f, 1e-4);
   EXPECT_LT(after.velocity.y, before.velocity.y) << "gravity pulls down";
   EXPECT_NE(after.position, before.position);
+}
+
+// Expired particles go wherever they sit; the others keep their order and every value, as if
+// each had been aged and moved on its own and the expired ones then taken out.
+TEST_F(ParticleTest, ExpiredParticlesGoFromAnywhereAndTheRestKeepTheirOrder) {
+  // S: outlived by one step, L: lives on.
+  for (const std::string pattern : {"", "LLLL", "SSSS", "SSLL", "LLSS", "LSLS", "SLLS", "LSSL", "SLSSLLSL"}) {
+    ParticleSystem& p = make(0.0f);
+    p.stop();
+    p.gravityModifier = 1.0f;
+    p.startSpeed = 3.0f;
+    for (char kind : pattern) {
+      p.startLifetime = kind == 'S' ? 0.05f : 5.0f;
+      p.emit(1);
+    }
+    std::vector<Particle> expected;
+    for (Particle q : p.particles()) {
+      q.age += 0.1f;
+      q.velocity += Vec3(0.0f, -9.81f * p.gravityModifier * 0.1f, 0.0f);
+      q.position += q.velocity * 0.1f;
+      if (q.age < q.lifetime) expected.push_back(q);
+    }
+    p.simulate(0.1f);
+    ASSERT_EQ(p.particleCount(), static_cast<int>(expected.size())) << pattern;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(p.particles()[i].position, expected[i].position) << pattern << " #" << i;
+      EXPECT_EQ(p.particles()[i].velocity, expected[i].velocity) << pattern << " #" << i;
+      EXPECT_EQ(p.particles()[i].age, expected[i].age) << pattern << " #" << i;
+    }
+    world.destroy(p.gameObject());
+  }
 }
 
 TEST_F(ParticleTest, TheSameSeedAndPlaceGiveTheSameParticles) {

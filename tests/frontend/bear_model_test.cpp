@@ -182,5 +182,26 @@ TEST(BearPoser, AWorldNobodyWatchesLeavesTheBonesAtRest) {
   }
 }
 
+// Idling moves the chest and holds the spine still. A held bone keeps the rotation its pose gives
+// it, and one that something else turned between two frames gets it back at the next.
+TEST(BearPoser, HeldBonesKeepTheirPoseAndTurnedOnesGetItBack) {
+  PosedBear b;
+  b.frames(2);
+  Transform& spine = b.bone("Spine").transform();
+  Transform& chest = b.bone("Spine/Waist/Chest").transform();
+  const Quat held = spine.localRotation();
+  const Quat breathing = chest.localRotation();
+  b.frames(20);
+  EXPECT_EQ(spine.localRotation(), held);
+  EXPECT_NE(chest.localRotation(), breathing) << "an animated bone follows its pose";
+
+  const Quat turned = eulerDegrees(30.0f, 0.0f, 0.0f);
+  spine.setLocalRotation(turned);
+  b.frames(1);
+  EXPECT_EQ(spine.localRotation(), held) << "posed again";
+  b.frames(1);
+  EXPECT_EQ(spine.localRotation(), held);
+}
+
 }  // namespace
 }  // namespace tb::test

@@ -110,14 +110,32 @@ void ParticleSystem::setBurstCount(int index, int count) {
 void ParticleSystem::simulate(float seconds) {
   if (paused_ || !(seconds > 0.0f)) return;
   const Vec3 gravity(0.0f, -kGravity * gravityModifier * seconds, 0.0f);
-  for (Particle& p : particles_) {
+  std::size_t firstExpired = particles_.size();
+  for (std::size_t i = 0; i < particles_.size(); ++i) {
+    Particle& p = particles_[i];
     p.age += seconds;
     p.velocity += gravity;
     p.position += p.velocity * seconds;
+    if (p.age >= p.lifetime && firstExpired == particles_.size()) firstExpired = i;
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  if (firstExpired < particles_.size()) dropExpired(firstExpired);
   if (emitting_) runEmission(seconds);
   if (!emitting_ && particles_.empty()) playing_ = false;
+}
+
+// The survivors keep their order. Particles mostly expire oldest first, from the front, so the
+// rest moves down in long runs, each copied at once rather than one particle at a time.
+void ParticleSystem::dropExpired(std::size_t first) {
+  auto expired = [](const Particle& p) { return p.age >= p.lifetime; };
+  const auto end = particles_.end();
+  auto out = particles_.begin() + static_cast<std::ptrdiff_t>(first);
+  for (auto run = out; run != end;) {
+    run = std::find_if_not(run, end, expired);
+    const auto runEnd = std::find_if(run, end, expired);
+    out = std::copy(run, runEnd, out);
+    run = runEnd;
+  }
+  particles_.erase(out, end);
 }
 
 void ParticleSystem::runEmission(float seconds) {

@@ -81,6 +81,8 @@ class ParticleSystem : public Behaviour<ParticleSystem> {
  private:
   void spawn(int count);
   void runEmission(float seconds);
+  // Takes out the expired particles, the first of them at `first`.
+  void dropExpired(std::size_t first);
 
   bool playing_ = false;
   bool paused_ = false;

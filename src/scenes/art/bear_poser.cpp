@@ -1,6 +1,7 @@
 #include "scenes/art/bear_poser.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
@@ -28,6 +29,12 @@ constexpr const char* kBonePaths[] = {
     "Armature/Bone.Main/HIps.Control/Spine/Waist/Chest/Shoulder.L/UpperArm.L/Hand.L",
     "Armature/Bone.Main/HIps.Control/Spine/Waist/Chest/Shoulder.R/UpperArm.R/Hand.R",
 };
+
+// Equal to the bit: -0 and +0 differ, and so would the rotations made of them.
+template <class V>
+bool sameBits(const V& a, const V& b) {
+  return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
 
 float loopTime(float t, bool loop) {
   if (loop) return t - std::floor(t);
@@ -116,11 +123,20 @@ void BearPoser::apply(const art::BonePose& pose) {
                           &pose.upperLegL, &pose.upperLegR, &pose.lowerLegL, &pose.lowerLegR, &pose.footL,
                           &pose.footR,     &pose.upperArmL, &pose.upperArmR, &pose.lowerArmL, &pose.lowerArmR};
   for (std::size_t i = 0; i < bones_.size(); ++i) {
-    GameObject* o = bones_[i].object.get();
+    Bone& bone = bones_[i];
+    GameObject* o = bone.object.get();
     if (!o) continue;
     const Vec3& a = *angles[i];
-    o->transform().setLocalRotation(bones_[i].restRotation * eulerDegrees(a.x, a.y, a.z));
-    if (i == 0) o->transform().setLocalPosition(bones_[i].restPosition + pose.offset);
+    Transform& t = o->transform();
+    // Most poses hold some bones still: the same angles would give the rotation the bone
+    // already has, so a bone nothing else has turned since is left as it is.
+    if (!bone.posed || !sameBits(a, bone.posedAngles) || !sameBits(t.localRotation(), bone.posedRotation)) {
+      t.setLocalRotation(bone.restRotation * eulerDegrees(a.x, a.y, a.z));
+      bone.posed = true;
+      bone.posedAngles = a;
+      bone.posedRotation = t.localRotation();
+    }
+    if (i == 0) t.setLocalPosition(bone.restPosition + pose.offset);
   }
   // The body follows the waist; the foot controls (dust, sparks) follow the feet.
   if (GameObject* body = body_.get(); body && chest_) {

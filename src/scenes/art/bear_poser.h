@@ -58,6 +58,10 @@ class BearPoser : public Behaviour<BearPoser> {
     Ref<GameObject> object;
     Vec3 restPosition{0.0f};
     Quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The angles last applied and the local rotation they gave, while the bone still has it.
+    bool posed = false;
+    Vec3 posedAngles{0.0f};
+    Quat posedRotation{1.0f, 0.0f, 0.0f, 0.0f};
   };
   Bone bind(const char* path);
   art::BonePose poseFromAnimator(const Animator& animator);

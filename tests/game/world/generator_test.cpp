@@ -240,6 +240,46 @@ TEST_F(GeneratorTest, RequestsLayTwoOrThreeTilesAndTheFirstAfterLoadingOneOrTwo)
   EXPECT_TRUE(second == 2 || second == 3) << second;
 }
 
+// Tiles far behind the bear go, once more than twelve are live, even with no ground under the
+// bear. Only live tiles count, and the newest tile that something else took away (or that went
+// with its parent during the pass) stops the pass: the tiles laid before it wait.
+TEST_F(GeneratorTest, TilesTakenAwayElsewhereNoLongerCountAndStopThePass) {
+  struct Case {
+    const char* what;
+    std::vector<int> destroyed;  // taken away before the frame
+    int hung = -1;               // hangs under `parent`, and goes when it goes
+    int parent = -1;
+    std::vector<std::string> left;
+  };
+  auto names = [](int from, int to, std::vector<int> skip = {}) {
+    std::vector<std::string> out;
+    for (int i = from; i <= to; ++i)
+      if (std::find(skip.begin(), skip.end(), i) == skip.end()) out.push_back("T" + std::to_string(i));
+    return out;
+  };
+  const std::vector<Case> cases = {
+      {"fourteen live: all behind the bear go", {}, -1, -1, {}},
+      {"thirteen live: the pass stops at the one taken away", {7}, -1, -1, names(0, 6)},
+      {"twelve live: not too many, nothing goes", {3, 7}, -1, -1, names(0, 13, {3, 7})},
+      {"one goes with its parent: the pass stops there", {}, 5, 10, names(0, 4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    openWith({{"A", MapModel{}}}, 0, 300);  // nothing is laid near the bear's 1,000 m
+    MapGenerator& g = generator();
+    g.loadMap();
+    while (g.go.size() < 14) g.SpawnTileMap();
+    for (std::size_t i = 0; i < g.go.size(); ++i) g.go[i]->setName("T" + std::to_string(i));
+    seconds(0.5f);  // sunk into place
+    ASSERT_EQ(g.liveTileCount(), 14);
+    for (int i : c.destroyed) world().destroy(*g.go[static_cast<std::size_t>(i)]);
+    if (c.hung >= 0) g.go[static_cast<std::size_t>(c.hung)]->setParent(g.go[static_cast<std::size_t>(c.parent)].get());
+    placeBear(1000.0f);
+    frames(1);
+    EXPECT_EQ(tileNames(), c.left);
+  }
+}
+
 // A boosted bear covers tens of metres a frame; the track reaches past it by as far as it runs
 // while a new tile sinks, so every tile it reaches has settled, and the ones behind still go.
 TEST_F(GeneratorTest, ABoostedBearOnlyEverReachesSettledTiles) {
