@@ -349,6 +349,17 @@ vec2 shape(int id, vec2 p, vec2 size) {
     float shade = d > -0.07 * s ? 0.7 : (muzzle < 0.0 ? 1.3 : (ear < 0.0 && face > 0.0 ? 0.85 : 1.0));
     return vec2(d, shade);
   }
+  // A tap: a hand pointing up, the index finger raised, the others folded over the palm.
+  if (id == SHAPE_TAP) {
+    float finger = segment(p, vec2(-0.04, -0.1) * s, vec2(-0.04, 0.68) * s, 0.15 * s);
+    float palm = roundBox(p - vec2(0.12, -0.42) * s, vec2(0.4, 0.34) * s, 0.18 * s);
+    float folded = min(circle(p - vec2(0.25, -0.1) * s, 0.14 * s), circle(p - vec2(0.45, -0.16) * s, 0.13 * s));
+    float thumb = segment(p, vec2(-0.24, -0.48) * s, vec2(-0.5, -0.16) * s, 0.12 * s);
+    float hand = min(min(finger, palm), min(folded, thumb));
+    // A darker seam where the folded fingers meet the palm, so the hand reads at icon size.
+    float seam = abs(p.y + 0.2 * s) - 0.025 * s;
+    return vec2(hand, seam < 0.0 && p.x > 0.12 * s ? 0.75 : (palm < 0.0 ? 0.92 : 1.0));
+  }
   return vec2(roundBox(p, hs, min(s * 0.5, 18.0)), 1.0);
 }
 
@@ -426,6 +437,7 @@ std::string uiFragment(int shapeId) {
       {"TAPE", kShapeTape},
       {"POTION", kShapePotion},
       {"BEAR_HEAD", kShapeBearHead},
+      {"TAP", kShapeTap},
       {"GLYPH", kShapeGlyph},
   };
   for (const auto& [name, id] : shapes)

@@ -43,6 +43,7 @@ enum UiShape {
   kShapeTape,
   kShapePotion,
   kShapeBearHead,
+  kShapeTap,
   kShapeGlyph = 100,
 };
 // Billboard modes shared by the billboard batcher and kBillboardFragment.

@@ -141,16 +141,17 @@ void buildHud(World& world, GameObject& canvas, RunController& c) {
   consumable(canvas, "EnergyDImage", "EnergyCount", -290.0f, "potion", {0.45f, 0.5f, 1.0f, 1.0f}, c.EnergyDImage,
              c.EnergyCount, taps);
 
+  // A ring under each finger on the track.
   const Colour fingerColour{1.0f, 1.0f, 1.0f, 0.8f};
   c.FingerLeftIcon = hidden(ui::image(canvas, {.name = "FingerLeftIcon",
                                                .at = {180.0f, -900.0f},
                                                .size = {100.0f, 100.0f},
-                                               .sprite = "finger",
+                                               .sprite = "ring",
                                                .colour = fingerColour}));
   c.FingerRightIcon = hidden(ui::image(canvas, {.name = "FingerRightIcon",
                                                 .at = {540.0f, -900.0f},
                                                 .size = {100.0f, 100.0f},
-                                                .sprite = "finger",
+                                                .sprite = "ring",
                                                 .colour = fingerColour}));
   // The debug line stays out of the player's sight unless a developer asked for it.
   const auto* debug = world.service<RunDebugText>();
