@@ -25,7 +25,13 @@ Mat4 Transform::localToWorld() const {
 
 Vec3 Transform::position() const {
   const Transform* p = parent();
-  return p ? p->transformPoint(localPosition_) : localPosition_;
+  if (!p) return localPosition_;
+  const std::uint64_t now = lastChange();
+  if (positionAt_ != now) {
+    position_ = p->transformPoint(localPosition_);
+    positionAt_ = now;
+  }
+  return position_;
 }
 
 // Points are moved with position, rotation and scale rather than 4x4 matrices: exact for the
@@ -33,7 +39,13 @@ Vec3 Transform::position() const {
 
 Quat Transform::rotation() const {
   const Transform* p = parent();
-  return p ? p->rotation() * localRotation_ : localRotation_;
+  if (!p) return localRotation_;
+  const std::uint64_t now = lastChange();
+  if (rotationAt_ != now) {
+    rotation_ = p->rotation() * localRotation_;
+    rotationAt_ = now;
+  }
+  return rotation_;
 }
 
 Vec3 Transform::lossyScale() const {

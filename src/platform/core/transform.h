@@ -1,6 +1,6 @@
 #pragma once
 // Position, rotation and scale of a game object, local to its parent; world values are derived
-// from the parent chain on demand.
+// from the parent chain on demand, and kept until something on the chain changes.
 #include <cstdint>
 #include <vector>
 
@@ -73,7 +73,8 @@ class Transform {
   // When this transform or one above it last changed (a later change has a larger stamp), so
   // a cache of world values can tell whether it is still good without recomputing them.
   std::uint64_t lastChange() const;
-  // Marks a change that the setters do not see (a new parent).
+  // Marks a change that the setters do not see (a new parent). Every change of the parent chain
+  // needs one: the kept world values and the physics system's log go by the stamps.
   void touch() {
     stamp_ = ++log_->counter_;
     if (log_->recording_ && logged_ == kNotLogged) {
@@ -117,6 +118,13 @@ class Transform {
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = identityRotation();
   Vec3 localScale_{1.0f};
+  // The world position and rotation of a transform with a parent, as last computed, and the
+  // lastChange() they were computed at (0: none). Asked again with no change on the chain, they
+  // are the same numbers the parents' arithmetic would give again.
+  mutable Vec3 position_{0.0f};
+  mutable Quat rotation_ = identityRotation();
+  mutable std::uint64_t positionAt_ = 0;
+  mutable std::uint64_t rotationAt_ = 0;
 };
 
 template <class F>
