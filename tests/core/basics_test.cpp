@@ -224,5 +224,31 @@ TEST(WorldLocal, StateBelongsToOneWorldAndOutlivesItsScenes) {
   EXPECT_EQ(a.local<Counter>().n, 3);
 }
 
+TEST(WorldServices, FoundByTheExactTypeTheyWereProvidedAs) {
+  struct Clock {
+    int ticks = 0;
+  };
+  struct FastClock : Clock {};
+  struct Store {};
+  Clock clock;
+  FastClock fast;
+  Store store;
+  World a, b;
+  EXPECT_EQ(a.service<Clock>(), nullptr) << "nothing provided yet";
+  a.provide<Clock>(&clock);
+  a.provide<Store>(&store);
+  EXPECT_EQ(a.service<Clock>(), &clock);
+  EXPECT_EQ(a.service<const Clock>(), &clock) << "asked as const, the same service";
+  EXPECT_EQ(a.service<Store>(), &store);
+  EXPECT_EQ(a.service<FastClock>(), nullptr) << "a derived type is a service of its own";
+  EXPECT_EQ(b.service<Clock>(), nullptr) << "two worlds never share one";
+  b.provide<FastClock>(&fast);
+  EXPECT_EQ(b.service<FastClock>(), &fast);
+  EXPECT_EQ(a.service<FastClock>(), nullptr);
+  a.provide<Clock>(nullptr);
+  EXPECT_EQ(a.service<Clock>(), nullptr) << "taken back";
+  EXPECT_EQ(a.service<Store>(), &store);
+}
+
 }  // namespace
 }  // namespace tb::test

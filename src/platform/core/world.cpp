@@ -1,10 +1,16 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/log.h"
 
 namespace tb {
+
+std::size_t detail::nextTypeSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
 
 World::World()
     : active_(std::make_unique<SceneSlot>()),

@@ -28,6 +28,17 @@
 
 namespace tb {
 
+namespace detail {
+// A number of its own for each type that is asked about, the same in every world: the world keeps
+// its services in a list at these numbers, found without hashing the type's name.
+std::size_t nextTypeSlot();
+template <class T>
+std::size_t typeSlot() {
+  static const std::size_t slot = nextTypeSlot();
+  return slot;
+}
+}  // namespace detail
+
 // The version of the game this build is; recordings and the servers compare it.
 inline constexpr const char* kGameVersion = "1.0";
 
@@ -102,9 +113,7 @@ class World {
   template <class T>
   T* system() const;
   template <class T>
-  void provide(T* service) {
-    services_[std::type_index(typeid(T))] = service;
-  }
+  void provide(T* service);
   template <class T>
   T* service() const;
   // True the first time `key` is asked about in this world: for lines logged once per world.
@@ -233,7 +242,7 @@ class World {
   std::size_t liveObjects_ = 0;
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
-  std::unordered_map<std::type_index, void*> services_;
+  std::vector<void*> services_;  // at detail::typeSlot of the type each was provided as
   mutable std::unordered_set<std::string> notices_;
   std::function<void()> render_;
   double fixedAccumulator_ = 0.0;
@@ -263,9 +272,16 @@ T* World::system() const {
 }
 
 template <class T>
+void World::provide(T* service) {
+  const std::size_t slot = detail::typeSlot<std::remove_cv_t<T>>();
+  if (services_.size() <= slot) services_.resize(slot + 1, nullptr);
+  services_[slot] = service;
+}
+
+template <class T>
 T* World::service() const {
-  auto it = services_.find(std::type_index(typeid(T)));
-  return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  const std::size_t slot = detail::typeSlot<std::remove_cv_t<T>>();
+  return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
 }
 
 template <class T>
