@@ -28,8 +28,8 @@ void layTrack(World& world) {
 }
 
 // 40 rays of one metre down; `moving` shifts every origin a little each time, as a walking
-// animal does, so nothing asked before can be reused.
-void downwardRays(benchmark::State& state, bool moving) {
+// animal does, so nothing asked before can be reused. `yesNo` asks only whether they hit.
+void downwardRays(benchmark::State& state, bool moving, bool yesNo = false) {
   World world;
   PhysicsSystem& physics = world.addSystem<PhysicsSystem>();
   layTrack(world);
@@ -39,7 +39,9 @@ void downwardRays(benchmark::State& state, bool moving) {
     if (moving) shift = shift > 1.0f ? 0.0f : shift + 0.01f;
     for (int i = 0; i < 40; ++i) {
       const Vec3 from(-9.0f + 0.45f * static_cast<float>(i) + shift, 0.3f, 30.0f * static_cast<float>(i) + shift);
-      grounded += physics.raycast(from, {0.0f, -1.0f, 0.0f}, 1.0f) ? 1 : 0;
+      const bool hit =
+          yesNo ? physics.rayHits(from, {0.0f, -1.0f, 0.0f}, 1.0f) : physics.raycast(from, {0.0f, -1.0f, 0.0f}, 1.0f);
+      grounded += hit ? 1 : 0;
     }
   }
   benchmark::DoNotOptimize(grounded);
@@ -51,6 +53,12 @@ BENCHMARK(BM_FortyStillDownwardRays)->Unit(benchmark::kMicrosecond);
 
 void BM_FortyMovingDownwardRays(benchmark::State& state) { downwardRays(state, true); }
 BENCHMARK(BM_FortyMovingDownwardRays)->Unit(benchmark::kMicrosecond);
+
+void BM_FortyStillDownwardYesNoRays(benchmark::State& state) { downwardRays(state, false, true); }
+BENCHMARK(BM_FortyStillDownwardYesNoRays)->Unit(benchmark::kMicrosecond);
+
+void BM_FortyMovingDownwardYesNoRays(benchmark::State& state) { downwardRays(state, true, true); }
+BENCHMARK(BM_FortyMovingDownwardYesNoRays)->Unit(benchmark::kMicrosecond);
 
 // The walk over an interface of 400 nodes (panels of labels, some under groups and masks)
 // that every touch begins with.

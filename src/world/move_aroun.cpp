@@ -20,7 +20,7 @@ void MoveAroun::pickDestination() {
 void MoveAroun::update() {
   if (const LookAtPlayer* companion = getComponent<LookAtPlayer>(); companion && companion->islookAt) return;
   PhysicsSystem* physics = physicsOf(world());
-  const bool grounded = physics && physics->raycast(transform().position(), {0.0f, -1.0f, 0.0f}, distToGround + 1.0f);
+  const bool grounded = physics && physics->rayHits(transform().position(), {0.0f, -1.0f, 0.0f}, distToGround + 1.0f);
   if (!grounded) {
     inGround = false;
     return;

@@ -85,6 +85,7 @@ void PhysicsSystem::Impl::release(int slot) {
 
 void PhysicsSystem::Impl::removeFromWorld(Proxy& p) {
   if (!p.inWorld) return;
+  changes.markObject(*p.object);
   if (btRigidBody* rb = p.rigid())
     world.removeRigidBody(rb);
   else
@@ -222,6 +223,7 @@ void PhysicsSystem::Impl::rebuild(int slot) {
   }
   p.inWorld = true;
   p.moved = true;
+  changes.markObject(*p.object);
 }
 
 // The body settings that can change without rebuilding it.
@@ -323,9 +325,11 @@ void PhysicsSystem::Impl::sync(int slot, bool fixedStep) {
       p.position = position;
       p.rotation = rotation;
       const btTransform pose = poseOf(position, rotation, p.scaledCenter);
+      const BroadphaseChanges::Box before = BroadphaseChanges::boxOf(*p.object);
       p.object->setWorldTransform(pose);
       p.object->setInterpolationWorldTransform(pose);
       world.updateSingleAabb(p.object.get());
+      changes.markMove(before, *p.object);
       p.moved = true;
     }
   }

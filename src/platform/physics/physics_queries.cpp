@@ -1,6 +1,7 @@
 // Ray, sphere and overlap queries. Like the platform the game was designed on, a ray ignores
 // the colliders its origin lies inside, and a swept sphere those it already touches at its start.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/physics/physics_world.h"
@@ -131,6 +132,36 @@ struct RayFrom : Base {
 using ClosestRay = RayFrom<btCollisionWorld::ClosestRayResultCallback>;
 using AllRays = RayFrom<btCollisionWorld::AllHitsRayResultCallback>;
 
+// Whether the ray meets anything, with raycast's rules. Whether it does, unlike what it meets
+// first, does not depend on the order Bullet offers the colliders in: before any hit every
+// collider's narrowphase runs as it would under raycast (nothing found so far), so the first
+// hit either pass finds, the other finds too. It stops at that hit and writes down the
+// colliders offered until then, and whether the filter took each.
+struct AnyHit : btCollisionWorld::RayResultCallback {
+  AnyHit(const Filter& filter, const Vec3& origin, RayAnswer::Candidate* out)
+      : filter(filter), origin(origin), out(out) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const bool accepted = filter(proxy);
+    if (count < RayAnswer::kMaxCandidates)
+      out[count] = {static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex(), accepted};
+    ++count;
+    return accepted;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
+    if (boxContains(filter.impl.proxyOf(r.m_collisionObject), origin)) return m_closestHitFraction;
+    hit = true;
+    m_closestHitFraction = 0;  // Bullet offers nothing more once a hit is at zero
+    return 0;
+  }
+
+  Filter filter;
+  Vec3 origin;
+  RayAnswer::Candidate* out;
+  mutable std::size_t count = 0;
+  bool hit = false;
+};
+
 struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
   ClosestSweep(const Filter& filter, const Vec3& from, const Vec3& to, float radius)
       : ClosestConvexResultCallback(toBt(from), toBt(to)), filter(filter), origin(from), radius(radius) {}
@@ -187,6 +218,8 @@ bool PhysicsSystem::Impl::accepts(const btCollisionObject* object, LayerMask mas
 // How far a cast need go: to its limit, or past everything in the world, whichever is nearer.
 // Keeps "no limit" finite and the hit fractions precise.
 float PhysicsSystem::Impl::reach(const Vec3& origin, float maxDistance, float radius) const {
+  // What the world's bounds would add is never less than this, so a short cast is its limit.
+  if (maxDistance <= radius + 1.0f) return maxDistance;
   btVector3 lo, hi;
   broadphase.getBroadphaseAabb(lo, hi);
   const Vec3 far = glm::max(glm::abs(origin - fromBt(lo)), glm::abs(origin - fromBt(hi)));
@@ -219,6 +252,51 @@ bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float max
   }
   return true;
 }
+
+bool PhysicsSystem::rayHits(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask layerMask,
+                            QueryTriggers triggers) {
+  Vec3 dir;
+  if (!unitDirection(direction, maxDistance, dir)) return false;
+  Impl& m = *impl_;
+  m.syncForQuery();
+  const float length = m.reach(origin, maxDistance, 0.0f);
+  const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
+  const RayKey key(from, to, layerMask, triggers == QueryTriggers::Collide);
+  const Filter filter{m, layerMask, triggers};
+  if (RayAnswer* known = m.rayAnswers.find(key); known && !m.changes.changedSince(known->checkedAt, known->cells)) {
+    bool same = true;
+    for (std::size_t i = 0; i < known->candidateCount && same; ++i) {
+      const RayAnswer::Candidate& c = known->candidates[i];
+      const Proxy& p = m.proxies[static_cast<std::size_t>(c.slot)];
+      same = p.object && m.accepts(p.object.get(), layerMask, triggers) == c.accepted;
+    }
+    if (same) {
+      ++m.rayAnswers.remembered;
+      known->checkedAt = m.changes.now();
+      return known->hit;
+    }
+  }
+  std::array<RayAnswer::Candidate, RayAnswer::kMaxCandidates> offered;
+  AnyHit ray(filter, origin, offered.data());
+  m.world.rayTest(from, to, ray);
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  BroadphaseChanges::Cells cells;
+  if (ray.count <= RayAnswer::kMaxCandidates && BroadphaseChanges::cellsOf(lo, hi, cells)) {
+    RayAnswer& answer = m.rayAnswers.replace(key);
+    answer.cells = cells;
+    answer.hit = ray.hit;
+    answer.checkedAt = m.changes.now();
+    answer.candidateCount = static_cast<std::uint8_t>(ray.count);
+    std::copy_n(offered.begin(), ray.count, answer.candidates.begin());
+  } else if (RayAnswer* stale = m.rayAnswers.find(key)) {
+    stale->used = false;
+  }
+  return ray.hit;
+}
+
+std::uint64_t PhysicsSystem::rayHitsRemembered() const { return impl_->rayAnswers.remembered; }
 
 std::vector<RaycastHit> PhysicsSystem::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                   LayerMask layerMask, QueryTriggers triggers) {

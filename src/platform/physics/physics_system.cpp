@@ -30,7 +30,9 @@ void PhysicsSystem::fixedStep(World& world, float dt) {
   m.retireDestroyed();
   m.dispatch();
   m.syncAll(true);
+  m.changes.beforeStep(m.broadphase);
   m.world.stepSimulation(dt, 0);  // exactly one step of dt
+  m.changes.afterStep(m.broadphase);
   m.writeBack();
   m.collectPairs();
   m.dispatch();

@@ -17,6 +17,7 @@
 // A collider disabled, deactivated or destroyed while in a pair fires the exit at once (with
 // both colliders still alive); a destroyed object's components receive nothing more, and an
 // enter still queued for a collider that went away is dropped along with its exit.
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -58,6 +59,12 @@ class PhysicsSystem final : public EngineSystem {
   bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfiniteDistance,
                LayerMask layerMask = kDefaultRaycastLayers, RaycastHit* hit = nullptr,
                QueryTriggers triggers = QueryTriggers::Ignore);
+  // Whether raycast with the same arguments would hit, without what it hit. Answers are
+  // remembered: asked again of a world unchanged near the ray, it gives the same answer cheaply.
+  bool rayHits(const Vec3& origin, const Vec3& direction, float maxDistance = kInfiniteDistance,
+               LayerMask layerMask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore);
+  // How many rayHits answers so far came from memory (for tests and benchmarks).
+  std::uint64_t rayHitsRemembered() const;
   // Every collider along the ray, nearest first.
   std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfiniteDistance,
                                      LayerMask layerMask = kDefaultRaycastLayers,

@@ -9,8 +9,10 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/object_ref.h"
+#include "platform/physics/broadphase_changes.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
+#include "platform/physics/ray_answers.h"
 #include "platform/physics/rigidbody.h"
 
 namespace tb {
@@ -118,6 +120,8 @@ struct PhysicsSystem::Impl {
   std::vector<int> pending;  // slots to bring up to date before the next query, moved or not
   std::size_t colliders = 0;
   std::size_t bodies = 0;
+  BroadphaseChanges changes;  // marked wherever the broadphase's boxes or poses change
+  RayAnswers rayAnswers;      // rayHits' remembered answers
 
   std::vector<TriggerPair> pairs;  // sorted; as of the last step, less what went away since
   std::vector<TriggerPair> found;  // scratch: this step's pairs
