@@ -7,7 +7,7 @@
 
 namespace tb {
 
-class LookAtPlayer : public Behaviour<LookAtPlayer> {
+class LookAtPlayer final : public Behaviour<LookAtPlayer> {
  public:
   static constexpr std::string_view kTypeName = "LookAtPlayer";
   static void reflect(Reflector<LookAtPlayer>& r) {
