@@ -9,7 +9,7 @@
 
 namespace tb {
 
-class Button : public Behaviour<Button>, public Selectable, public PointerHandler {
+class Button final : public Behaviour<Button>, public Selectable, public PointerHandler {
  public:
   static constexpr std::string_view kTypeName = "Button";
   static void reflect(Reflector<Button>& r);

@@ -10,7 +10,7 @@
 
 namespace tb {
 
-class EventTrigger : public Behaviour<EventTrigger>, public PointerHandler {
+class EventTrigger final : public Behaviour<EventTrigger>, public PointerHandler {
  public:
   static constexpr std::string_view kTypeName = "EventTrigger";
 

@@ -9,7 +9,7 @@
 
 namespace tb {
 
-class Image : public Behaviour<Image>, public Graphic {
+class Image final : public Behaviour<Image>, public Graphic {
  public:
   static constexpr std::string_view kTypeName = "Image";
   static void reflect(Reflector<Image>& r);

@@ -14,7 +14,7 @@
 
 namespace tb {
 
-class InputField : public Behaviour<InputField>, public Selectable, public PointerHandler {
+class InputField final : public Behaviour<InputField>, public Selectable, public PointerHandler {
  public:
   static constexpr std::string_view kTypeName = "InputField";
   static void reflect(Reflector<InputField>& r);

@@ -12,7 +12,7 @@
 
 namespace tb {
 
-class ScrollRect : public Behaviour<ScrollRect>, public DragHandler {
+class ScrollRect final : public Behaviour<ScrollRect>, public DragHandler {
  public:
   static constexpr std::string_view kTypeName = "ScrollRect";
   static void reflect(Reflector<ScrollRect>& r);

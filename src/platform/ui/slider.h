@@ -12,7 +12,7 @@
 
 namespace tb {
 
-class Slider : public Behaviour<Slider>, public Selectable, public PointerHandler, public DragHandler {
+class Slider final : public Behaviour<Slider>, public Selectable, public PointerHandler, public DragHandler {
  public:
   static constexpr std::string_view kTypeName = "Slider";
   static void reflect(Reflector<Slider>& r);

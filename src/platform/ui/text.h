@@ -20,7 +20,7 @@ enum class TextAnchor {
   LowerRight,
 };
 
-class Text : public Behaviour<Text>, public Graphic {
+class Text final : public Behaviour<Text>, public Graphic {
  public:
   static constexpr std::string_view kTypeName = "Text";
   static void reflect(Reflector<Text>& r);

@@ -11,7 +11,7 @@
 
 namespace tb {
 
-class ToggleGroup : public Behaviour<ToggleGroup> {
+class ToggleGroup final : public Behaviour<ToggleGroup> {
  public:
   static constexpr std::string_view kTypeName = "ToggleGroup";
   static void reflect(Reflector<ToggleGroup>& r) { r.field("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
@@ -20,7 +20,7 @@ class ToggleGroup : public Behaviour<ToggleGroup> {
   bool allowSwitchOff = false;
 };
 
-class Toggle : public Behaviour<Toggle>, public Selectable, public PointerHandler {
+class Toggle final : public Behaviour<Toggle>, public Selectable, public PointerHandler {
  public:
   static constexpr std::string_view kTypeName = "Toggle";
   static void reflect(Reflector<Toggle>& r);

@@ -10,7 +10,7 @@ namespace tb {
 
 class World;
 
-class VerticalLayoutGroup : public Behaviour<VerticalLayoutGroup> {
+class VerticalLayoutGroup final : public Behaviour<VerticalLayoutGroup> {
  public:
   static constexpr std::string_view kTypeName = "VerticalLayoutGroup";
   static void reflect(Reflector<VerticalLayoutGroup>& r);
