@@ -161,5 +161,32 @@ TEST_F(UiTest, VerticalLayoutStacksActiveChildrenFromTheTop) {
   EXPECT_NEAR(rows[3]->worldRect().y, 1000.0f, 1e-3f);
 }
 
+TEST_F(UiTest, AFittedListKeepsItsAnchorsShareOfItsParentsHeight) {
+  // The list spans the middle half of its panel's height; fitting its rows, sizeDelta makes up
+  // the difference between the rows and that share, and the rows hang from the list's top.
+  GameObject& panel = box("Panel", Rect{100, 100, 300, 400});
+  GameObject& list = world.createObject("List", &panel);
+  auto& lt = list.addComponent<RectTransform>();
+  lt.anchorMin = {0.0f, 0.25f};
+  lt.anchorMax = {1.0f, 0.75f};
+  lt.pivot = {0.0f, 1.0f};
+  lt.anchoredPosition = Vec2(0.0f);
+  lt.sizeDelta = Vec2(0.0f);
+  list.addComponent<VerticalLayoutGroup>().fitHeightToContent = true;
+  std::vector<RectTransform*> rows;
+  for (int i = 0; i < 3; ++i) rows.push_back(box(list, "Row", Rect{0, 0, 10, 50}).getComponent<RectTransform>());
+
+  frame();
+  EXPECT_NEAR(lt.sizeDelta.y, -50.0f, 1e-3f) << "150 of rows less half of 400";
+  expectRect(lt.worldRect(), Rect{100, 250, 300, 150}, "its top stays at the upper anchor");
+  expectRect(rows[0]->worldRect(), Rect{100, 350, 300, 50});
+  expectRect(rows[2]->worldRect(), Rect{100, 250, 300, 50});
+
+  panel.getComponent<RectTransform>()->sizeDelta.y = 600;  // a taller panel: a larger share
+  frame();
+  EXPECT_NEAR(lt.sizeDelta.y, -150.0f, 1e-3f);
+  expectRect(lt.worldRect(), Rect{100, 400, 300, 150});
+}
+
 }  // namespace
 }  // namespace tb::test

@@ -56,6 +56,12 @@ UiFrame frameOf(const GameObject& object) {
   return childFrame(parent ? frameOf(*parent) : UiFrame{}, parts.layout, object);
 }
 
+UiFrame frameOf(const GameObject& object, const UiFrame& parentFrame) {
+  const UiParts parts = uiPartsOf(object);
+  if (parts.canvas && parts.canvas->isRootCanvas()) return canvasFrame(*parts.canvas);
+  return childFrame(parentFrame, parts.layout, object);
+}
+
 Rect canvasToScreen(const GameObject& object, const Rect& r) {
   const Canvas* canvas = canvasOf(object);
   if (!canvas) return r;

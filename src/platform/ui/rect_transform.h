@@ -58,6 +58,8 @@ class RectTransform final : public Behaviour<RectTransform> {
 // The frame of an object under its canvas (a canvas root fills the screen). An object outside
 // every canvas is laid out in a zero-sized parent at the origin.
 UiFrame frameOf(const GameObject& object);
+// The same when the frame of the object's parent is already known (UiFrame{} without a parent).
+UiFrame frameOf(const GameObject& object, const UiFrame& parentFrame);
 // One step down the hierarchy: the child's frame inside its parent's.
 UiFrame childFrame(const UiFrame& parent, const GameObject& child);
 // The same with the child's RectTransform already found (null when it has none).

@@ -23,7 +23,11 @@ void VerticalLayoutGroup::layout() {
       if (auto* t = child->getComponent<RectTransform>()) rows.push_back(t);
 
   auto* own = getComponent<RectTransform>();
-  const Rect box = frameOf(gameObject()).rect;
+  // The rows are below the group, so they move neither its frame nor its parent's: both are
+  // found once, the parent's first.
+  const GameObject* parent = gameObject().parent();
+  const UiFrame parentFrame = parent ? frameOf(*parent) : UiFrame{};
+  const Rect box = frameOf(gameObject(), parentFrame).rect;
   const float gaps = rows.empty() ? 0.0f : spacing * static_cast<float>(rows.size() - 1);
   const float shared =
       rows.empty() ? 0.0f : (box.height - paddingTop - paddingBottom - gaps) / static_cast<float>(rows.size());
@@ -50,8 +54,7 @@ void VerticalLayoutGroup::layout() {
   if (fitHeightToContent && own && !childControlHeight) {
     const float total = top - (rows.empty() ? 0.0f : spacing) + paddingBottom;
     // The anchors' own share of the parent's height stays; sizeDelta makes up the rest.
-    const GameObject* parent = gameObject().parent();
-    const float parentHeight = parent ? frameOf(*parent).rect.height : 0.0f;
+    const float parentHeight = parent ? parentFrame.rect.height : 0.0f;
     own->sizeDelta.y = total - (own->anchorMax.y - own->anchorMin.y) * parentHeight;
   }
 }
