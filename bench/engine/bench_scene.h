@@ -41,8 +41,8 @@ inline void populate(World& world) {
       o.addComponent<Drifter>().speed = 0.5f + 0.01f * static_cast<float>(made % 17);
       if (i == 1) {
         auto& box = o.addComponent<BoxCollider>();
-        box.isTrigger = group < 10;
-        box.size = Vec3(group < 10 ? 3.0f : 0.5f);
+        box.setTrigger(group < 10);
+        box.setSize(Vec3(group < 10 ? 3.0f : 0.5f));
       }
       if (i == 2 && group < 20) o.addComponent<Ticker>();
     }

@@ -17,11 +17,11 @@ void layTrack(World& world) {
   for (int i = 0; i < 120; ++i) {
     GameObject& tile = world.createObject("Tile");
     tile.transform().setPosition({0.0f, -0.5f, 10.0f * static_cast<float>(i)});
-    tile.addComponent<BoxCollider>().size = {20.0f, 1.0f, 10.0f};
+    tile.addComponent<BoxCollider>().setSize({20.0f, 1.0f, 10.0f});
     for (int k = 0; k < 6; ++k) {
       GameObject& prop = world.createObject("Prop", &tile);
       prop.transform().setLocalPosition({-8.0f + 3.0f * static_cast<float>(k), 1.5f, 0.0f});
-      prop.addComponent<BoxCollider>().size = {1.0f, 2.0f, 1.0f};
+      prop.addComponent<BoxCollider>().setSize({1.0f, 2.0f, 1.0f});
     }
   }
   world.step(0.02f);

@@ -7,7 +7,7 @@ using Lifecycle = PhysicsTest;
 
 TEST_F(Lifecycle, CopiesOfATemplateAreIndependentBodies) {
   GameObject& crate = world.createTemplate("Crate");
-  crate.addComponent<BoxCollider>().size = Vec3(2);
+  crate.addComponent<BoxCollider>().setSize(Vec3(2));
   crate.addComponent<Rigidbody>().mass = 3.0f;
   crate.addComponent<TriggerLog>(&log, "crate");
   frames(1);
@@ -25,7 +25,7 @@ TEST_F(Lifecycle, CopiesOfATemplateAreIndependentBodies) {
   EXPECT_EQ(crate.transform().position(), Vec3(0)) << "the template stays where it was";
 
   // Each copy has a collider of its own, sized as the template was when copied.
-  crate.getComponent<BoxCollider>()->size = Vec3(20);
+  crate.getComponent<BoxCollider>()->setSize(Vec3(20));
   RaycastHit hit;
   ASSERT_TRUE(physics.raycast(Vec3(10, 20, 0), Vec3(0, -1, 0), kInfiniteDistance, kAllLayers, &hit));
   EXPECT_EQ(hit.gameObject(), &b);
@@ -60,7 +60,7 @@ TEST_F(Lifecycle, CopyStartsAtRestWithNothingPending) {
 
 TEST_F(Lifecycle, TriggersInCopiesReportToTheirOwnObjects) {
   GameObject& zoneTemplate = world.createTemplate("Zone");
-  zoneTemplate.addComponent<BoxCollider>().isTrigger = true;
+  zoneTemplate.addComponent<BoxCollider>().setTrigger(true);
   zoneTemplate.addComponent<TriggerLog>(&log, "zone");
   world.instantiate(zoneTemplate, Vec3(0), identityRotation()).setName("Near");
   world.instantiate(zoneTemplate, Vec3(0, 0, 50), identityRotation()).setName("Far");
@@ -72,7 +72,7 @@ TEST_F(Lifecycle, TriggersInCopiesReportToTheirOwnObjects) {
 TEST(LifecycleOrder, SystemAddedAfterTheObjectsTakesThemOn) {
   World w;
   GameObject& ground = w.createObject("Ground");
-  ground.addComponent<BoxCollider>().size = Vec3(10, 1, 10);
+  ground.addComponent<BoxCollider>().setSize(Vec3(10, 1, 10));
   GameObject& crate = w.createObject("Crate");
   crate.transform().setPosition(Vec3(0, 3, 0));
   crate.addComponent<BoxCollider>();
@@ -101,9 +101,9 @@ TEST_F(Lifecycle, FieldsAreReflectedByName) {
   EXPECT_EQ(box.name, "BoxCollider");
   ASSERT_NE(box.field("isTrigger"), nullptr);
   box.field("isTrigger")->set(c, Value(true));
-  EXPECT_TRUE(c.isTrigger);
+  EXPECT_TRUE(c.isTrigger());
   box.field("size")->set(c, Value(Vec3(1, 2, 3)));
-  EXPECT_EQ(c.size, Vec3(1, 2, 3));
+  EXPECT_EQ(c.size(), Vec3(1, 2, 3));
   const TypeInfo& rigid = rb.typeInfo();
   EXPECT_EQ(rigid.name, "Rigidbody");
   for (const char* name : {"mass", "useGravity", "isKinematic", "drag", "angularDrag", "constraints", "velocity"})

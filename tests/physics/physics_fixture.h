@@ -26,18 +26,23 @@ class TriggerLog : public Behaviour<TriggerLog> {
   }
 };
 
+// A box collider object at `position`.
+inline GameObject& boxObject(World& world, const std::string& name, const Vec3& position, const Vec3& size = Vec3(1.0f),
+                             bool trigger = false) {
+  GameObject& o = world.createObject(name);
+  o.transform().setPosition(position);
+  auto& c = o.addComponent<BoxCollider>();
+  c.setSize(size);
+  c.setTrigger(trigger);
+  return o;
+}
+
 class PhysicsTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  // A box collider object at `position`.
   GameObject& box(const std::string& name, const Vec3& position, const Vec3& size = Vec3(1.0f), bool trigger = false) {
-    GameObject& o = world.createObject(name);
-    o.transform().setPosition(position);
-    auto& c = o.addComponent<BoxCollider>();
-    c.size = size;
-    c.isTrigger = trigger;
-    return o;
+    return boxObject(world, name, position, size, trigger);
   }
   Rigidbody& body(GameObject& o) { return o.addComponent<Rigidbody>(); }
 

@@ -188,7 +188,7 @@ TEST_F(Queries, RepeatedRaysSeeWhatChangedSinceTheyWereLastAsked) {
       {"switched off", [&] { nearBox.setActive(false); }, "Wall@95"},
       {"the wall grows thicker where it stands",
        [&] {
-         wall.getComponent<BoxCollider>()->size = Vec3(4, 2, 3);
+         wall.getComponent<BoxCollider>()->setSize(Vec3(4, 2, 3));
          fixedStep();
        },
        "Wall@85"},
@@ -222,7 +222,7 @@ TEST(RepeatedRays, ARowOfBoxesLeavingFrontFirst) {
     };
     for (int i = 0; i < 8; ++i) {
       GameObject& o = w.createObject("Box" + std::to_string(i));
-      o.addComponent<BoxCollider>().size = Vec3(1);
+      o.addComponent<BoxCollider>().setSize(Vec3(1));
       row.push_back(&o);
       place(i, 0.0f);
     }
@@ -263,7 +263,7 @@ TEST(RepeatedRays, AnswerToTheBitAsAFreshWorldDoes) {
         GameObject& o = world.createObject("Box" + std::to_string(i));
         o.transform().setPosition(Vec3(-2.5f + i, 0.3f * i, 3.0f + 1.7f * (i % 3)));
         o.transform().setEulerAngles(Vec3(7.0f * i, 31.0f * i, 11.0f * i));
-        o.addComponent<BoxCollider>().size = Vec3(1.1f, 0.9f + 0.2f * i, 1.3f);
+        o.addComponent<BoxCollider>().setSize(Vec3(1.1f, 0.9f + 0.2f * i, 1.3f));
       }
       world.step(0.02f);
     }
@@ -371,8 +371,8 @@ TEST(Bounds, ColliderBoundsFollowPositionRotationScaleAndCenter) {
   o.transform().setEulerAngles(Vec3(0, 90, 0));
   o.transform().setLocalScale(Vec3(1, 1, 3));
   auto& c = o.addComponent<BoxCollider>();
-  c.center = Vec3(0, 1, 0);
-  c.size = Vec3(2);
+  c.setCenter(Vec3(0, 1, 0));
+  c.setSize(Vec3(2));
   const Bounds b = c.bounds();  // no physics system needed
   EXPECT_NEAR(glm::length(b.center - Vec3(10, 1, 0)), 0.0f, 1e-4f);
   EXPECT_NEAR(glm::length(b.extents - Vec3(3, 1, 1)), 0.0f, 1e-4f);
@@ -408,7 +408,7 @@ TEST(LongGround, ShortRaysJustAboveItFindIt) {
     auto& ground = w.createObject("Ground");
     ground.setLayer(layers::Ground);
     ground.transform().setPosition({0.0f, -0.5f, length / 2.0f - 100.0f});
-    ground.addComponent<BoxCollider>().size = {60.0f, 1.0f, length};
+    ground.addComponent<BoxCollider>().setSize({60.0f, 1.0f, length});
     w.step(0.02f);
     RaycastHit hit;
     ASSERT_TRUE(physicsOf(w)->raycast({0.0f, 0.3f, 40.0f}, {0.0f, -1.0f, 0.0f}, 1.0f, layerBit(layers::Ground), &hit))

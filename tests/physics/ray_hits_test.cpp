@@ -78,13 +78,13 @@ TEST_F(RayHits, AnswersAsRaycastAfterEveryChangeNearARememberedRay) {
   auto moveTo = [](Vec3 at) { return [at](GameObject& c) { c.transform().setPosition(at); }; };
   auto resizeTo = [this](Vec3 size) {
     return [this, size](GameObject& c) {
-      c.getComponent<BoxCollider>()->size = size;
+      c.getComponent<BoxCollider>()->setSize(size);
       fixedStep();  // a new size on an unmoved object is taken at the next step
     };
   };
   auto layerTo = [](int layer) { return [layer](GameObject& c) { c.setLayer(layer); }; };
   auto triggerTo = [](bool trigger) {
-    return [trigger](GameObject& c) { c.getComponent<BoxCollider>()->isTrigger = trigger; };
+    return [trigger](GameObject& c) { c.getComponent<BoxCollider>()->setTrigger(trigger); };
   };
   const Vec3 inTheWay(0, 2.2f, 0), aside(5, 2.2f, 0), farAway(40, 2, 40);
   const Case cases[] = {
@@ -311,7 +311,7 @@ TEST(RayHitsRandomized, NeverDiffersFromRaycastInAChangingWorld) {
   for (int i = 0; i < 4; ++i) {
     GameObject& tile = world.createObject("Tile");
     tile.transform().setPosition({0.0f, -0.5f, 10.0f * static_cast<float>(i)});
-    tile.addComponent<BoxCollider>().size = {12.0f, 1.0f, 10.0f};
+    tile.addComponent<BoxCollider>().setSize({12.0f, 1.0f, 10.0f});
   }
   std::vector<GameObject*> boxes;
   auto addBox = [&] {
@@ -319,8 +319,8 @@ TEST(RayHitsRandomized, NeverDiffersFromRaycastInAChangingWorld) {
     o.transform().setPosition({uniform(-6, 6), uniform(0, 4), uniform(-5, 35)});
     o.transform().setEulerAngles({0.0f, uniform(0, 90), 0.0f});
     auto& c = o.addComponent<BoxCollider>();
-    c.size = {uniform(0.2f, 2), uniform(0.2f, 2), uniform(0.2f, 2)};
-    c.isTrigger = pick(5) == 0;
+    c.setSize({uniform(0.2f, 2), uniform(0.2f, 2), uniform(0.2f, 2)});
+    c.setTrigger(pick(5) == 0);
     if (pick(6) == 0) o.addComponent<Rigidbody>();
     boxes.push_back(&o);
   };
@@ -351,10 +351,10 @@ TEST(RayHitsRandomized, NeverDiffersFromRaycastInAChangingWorld) {
           o.transform().setPosition({uniform(-6, 6), uniform(0, 4), uniform(-5, 35)});
           break;
         case 2:
-          c->size = {uniform(0.2f, 2), uniform(0.2f, 2), uniform(0.2f, 2)};
+          c->setSize({uniform(0.2f, 2), uniform(0.2f, 2), uniform(0.2f, 2)});
           break;
         case 3:
-          c->isTrigger = !c->isTrigger;
+          c->setTrigger(!c->isTrigger());
           break;
         case 4:
           o.setLayer(o.layer() == layers::Default ? layers::IgnoreRaycast : layers::Default);

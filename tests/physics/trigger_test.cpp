@@ -36,7 +36,7 @@ struct Spawner : Behaviour<Spawner> {
     // A second zone around the bear, and the bear's collider turned off and on again.
     GameObject& extra = world().createObject("Extra");
     extra.transform().setPosition(other.transform().position());
-    extra.addComponent<BoxCollider>().isTrigger = true;
+    extra.addComponent<BoxCollider>().setTrigger(true);
     extra.addComponent<TriggerLog>(log, "extra");
     other.setEnabled(false);
     other.setEnabled(true);
@@ -254,7 +254,7 @@ TEST_F(Triggers, TurningATriggerSolidEndsItsPairs) {
   GameObject& bear = mover();
   moveTo(bear, 10);
   log.clear();
-  world.find("Zone")->getComponent<BoxCollider>()->isTrigger = false;
+  world.find("Zone")->getComponent<BoxCollider>()->setTrigger(false);
   frames(3);
   EXPECT_EQ(log, (Strings{"zone.exit:Bear", "Bear.exit:Zone"}));
 }

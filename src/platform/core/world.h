@@ -106,6 +106,8 @@ class World {
   // Runs the end-of-frame work now: destruction and a pending scene change. For callers
   // between frames (the scenario runner, tests).
   void applyPending();
+  // Objects or components marked destroyed that the end of the frame has not removed yet.
+  bool destructionPending() const { return !destroyQueue_.empty() || !componentDestroyQueue_.empty(); }
 
   // Systems (owned) and platform services (not owned), looked up by type.
   template <class T, class... A>

@@ -20,7 +20,8 @@ struct ColliderBox {
 
 class Collider : public Component {
  public:
-  bool isTrigger = false;
+  bool isTrigger() const { return isTrigger_; }
+  void setTrigger(bool trigger);
 
   // World-space box enclosing the collider, from its object's current transform.
   virtual Bounds bounds() const = 0;
@@ -34,10 +35,13 @@ class Collider : public Component {
  protected:
   Collider() = default;
   Collider(const Collider& other) = default;
+  // The physics system rebuilds a changed collider at its next fixed step.
+  void shapeChanged();
 
  private:
   friend class PhysicsSystem;
   PhysicsHandle handle_;
+  bool isTrigger_ = false;
 };
 
 class BoxCollider : public Collider {
@@ -45,15 +49,21 @@ class BoxCollider : public Collider {
   static constexpr std::string_view kTypeName = "BoxCollider";
   static void reflect(Reflector<BoxCollider>& r);
 
-  Vec3 center{0.0f};
-  Vec3 size{1.0f};
+  const Vec3& center() const { return center_; }
+  void setCenter(const Vec3& center);
+  const Vec3& size() const { return size_; }
+  void setSize(const Vec3& size);
 
   Bounds bounds() const override;
-  ColliderBox localBox() const override { return {center, glm::abs(size) * 0.5f}; }
+  ColliderBox localBox() const override { return {center_, glm::abs(size_) * 0.5f}; }
 
   const TypeInfo& typeInfo() const override { return typeInfoOf<BoxCollider>(); }
   std::shared_ptr<Component> clone() const override { return std::make_shared<BoxCollider>(*this); }
   unsigned frameCallbacks() const override { return 0; }
+
+ private:
+  Vec3 center_{0.0f};
+  Vec3 size_{1.0f};
 };
 
 }  // namespace tb

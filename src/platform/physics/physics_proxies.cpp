@@ -66,7 +66,8 @@ int PhysicsSystem::Impl::allocate(GameObject& owner) {
   p.dirty = true;
   p.owner = &owner;
   slotsByOwner.emplace(&owner, slot);
-  pending.push_back(slot);
+  ++ownerBuckets[ownerBucket(&owner)];
+  markPending(slot);
   return slot;
 }
 
@@ -76,6 +77,7 @@ void PhysicsSystem::Impl::release(int slot) {
   for (auto [it, end] = slotsByOwner.equal_range(p.owner); it != end; ++it) {
     if (it->second == slot) {
       slotsByOwner.erase(it);
+      --ownerBuckets[ownerBucket(p.owner)];
       break;
     }
   }
@@ -99,7 +101,7 @@ void PhysicsSystem::Impl::linkCollider(Collider& c, int slot) {
   Proxy& p = proxies[static_cast<std::size_t>(slot)];
   p.collider = &c;
   p.dirty = true;
-  pending.push_back(slot);
+  markPending(slot);
   removeFromWorld(p);
 }
 
@@ -109,7 +111,7 @@ void PhysicsSystem::Impl::linkBody(Rigidbody& b, int slot) {
   Proxy& p = proxies[static_cast<std::size_t>(slot)];
   p.body = &b;
   p.dirty = true;
-  pending.push_back(slot);
+  markPending(slot);
   removeFromWorld(p);
 }
 
@@ -122,7 +124,7 @@ void PhysicsSystem::Impl::detachCollider(Collider& c) {
   --colliders;
   if (p.body) {
     p.dirty = true;
-    pending.push_back(slot);
+    markPending(slot);
     removeFromWorld(p);
   } else {
     release(slot);
@@ -137,7 +139,7 @@ void PhysicsSystem::Impl::detachBody(Rigidbody& b) {
   --bodies;
   if (p.collider) {
     p.dirty = true;
-    pending.push_back(slot);
+    markPending(slot);
     removeFromWorld(p);
   } else {
     release(slot);
@@ -163,7 +165,7 @@ void PhysicsSystem::Impl::rebuild(int slot) {
     const Vec3 scale = p.scale;
     p.scaledCenter = box.center * scale;
     p.halfExtents = glm::max(box.halfExtents * glm::abs(scale), Vec3(kMinimumHalfExtent));
-    p.trigger = p.collider->isTrigger;
+    p.trigger = p.collider->isTrigger();
     p.shape = std::make_unique<btBoxShape>(toBt(p.halfExtents));
     const float smallest = std::min({p.halfExtents.x, p.halfExtents.y, p.halfExtents.z});
     p.shape->setMargin(std::min(kDefaultMargin, smallest * 0.5f));
@@ -224,6 +226,7 @@ void PhysicsSystem::Impl::rebuild(int slot) {
   p.inWorld = true;
   p.moved = true;
   changes.markObject(*p.object);
+  queueForStep(slot);
 }
 
 // The body settings that can change without rebuilding it.
@@ -263,20 +266,99 @@ void PhysicsSystem::Impl::applySettings(Proxy& p) {
   }
 }
 
-void PhysicsSystem::Impl::syncAll(bool fixedStep) {
+void PhysicsSystem::Impl::markPending(int slot) {
+  pending.push_back(slot);
+  queueForStep(slot);
+}
+
+void PhysicsSystem::Impl::queueForStep(int slot) {
+  Proxy& p = proxies[static_cast<std::size_t>(slot)];
+  if (p.queued) return;
+  p.queued = true;
+  stepQueue.push_back(slot);
+}
+
+void PhysicsSystem::Impl::syncAll() {
   for (std::size_t i = 0; i < proxies.size(); ++i)
-    if (proxies[i].used) sync(static_cast<int>(i), fixedStep);
+    if (proxies[i].used) sync(static_cast<int>(i), false);
   // Everything is current: what the log and the pending list hold is done.
   if (host) host->transformLog().take([](Transform&) {});
   pending.clear();
 }
 
+void PhysicsSystem::Impl::syncForStep() {
+  // Objects destroyed since the last end of frame are taken out of Bullet by the sync, and
+  // nothing records them: such a step (rare: a destroy from fixedUpdate or a trigger callback)
+  // looks at everything, as does the first, which starts the log.
+  const bool everything =
+      syncEverything || stepSyncsEverything || !host || !host->transformLog().recording() || host->destructionPending();
+  syncEverything = false;
+  visit.clear();
+  if (host) takeMoved([&](int s) { visit.push_back(s); });
+  for (const int slot : stepQueue) {
+    visit.push_back(slot);
+    proxies[static_cast<std::size_t>(slot)].queued = false;
+  }
+  stepQueue.clear();
+  if (everything) {
+    visit.clear();
+    for (std::size_t i = 0; i < proxies.size(); ++i)
+      if (proxies[i].used) visit.push_back(static_cast<int>(i));
+  } else {
+    std::sort(visit.begin(), visit.end());
+    visit.erase(std::unique(visit.begin(), visit.end()), visit.end());
+  }
+  for (std::size_t i = 0; i < visit.size(); ++i) {
+    const int slot = visit[i];
+    if (!proxies[static_cast<std::size_t>(slot)].used) continue;
+    movedByStep = false;
+    sync(slot, true);
+    if (movedByStep) followStepMove(i);
+  }
+  pending.clear();
+  dynamicSlots.clear();
+  for (const int slot : visit) {
+    const Proxy& p = proxies[static_cast<std::size_t>(slot)];
+    if (p.used && p.inWorld && p.dynamic()) dynamicSlots.push_back(slot);
+  }
+}
+
+// A body's pending move just moved its object: the colliders under it that come later in this
+// step's order take the new pose in this step, the earlier ones at the next (as a visit of every
+// slot in order would have it).
+void PhysicsSystem::Impl::followStepMove(std::size_t visited) {
+  followers.clear();
+  takeMoved([&](int s) { followers.push_back(s); });
+  const int current = visit[visited];
+  for (const int slot : followers) {
+    if (slot <= current) {
+      queueForStep(slot);
+      continue;
+    }
+    const auto later = visit.begin() + static_cast<std::ptrdiff_t>(visited) + 1;
+    const auto at = std::lower_bound(later, visit.end(), slot);
+    if (at == visit.end() || *at != slot) visit.insert(at, slot);
+  }
+}
+
+template <class F>
+void PhysicsSystem::Impl::takeMoved(F&& f) {
+  host->transformLog().take([&](Transform& t) { forEachSlotUnder(t.gameObject(), f); });
+}
+
+template <class F>
+void PhysicsSystem::Impl::forEachSlotUnder(const GameObject& object, F&& f) const {
+  if (ownerBuckets[ownerBucket(&object)] != 0)
+    for (auto [it, end] = slotsByOwner.equal_range(&object); it != end; ++it) f(it->second);
+  for (const auto& child : object.children()) forEachSlotUnder(*child, f);
+}
+
 void PhysicsSystem::Impl::syncForQuery() {
   if (!host || !host->transformLog().recording()) {
-    syncAll(false);
+    syncAll();
     return;
   }
-  host->transformLog().take([&](Transform& t) { syncSubtree(t.gameObject()); });
+  takeMoved([&](int slot) { sync(slot, false); });
   for (std::size_t i = 0; i < pending.size(); ++i) {
     const int slot = pending[i];
     if (proxies[static_cast<std::size_t>(slot)].used) sync(slot, false);
@@ -284,13 +366,9 @@ void PhysicsSystem::Impl::syncForQuery() {
   pending.clear();
 }
 
-void PhysicsSystem::Impl::syncSubtree(const GameObject& object) {
-  for (auto [it, end] = slotsByOwner.equal_range(&object); it != end; ++it) sync(it->second, false);
-  for (const auto& child : object.children()) syncSubtree(*child);
-}
-
 void PhysicsSystem::Impl::sync(int slot, bool fixedStep) {
   Proxy& p = proxies[static_cast<std::size_t>(slot)];
+  if (fixedStep && p.body) queueForStep(slot);  // forces, moves and settings land at every step
   if ((p.collider && p.collider->isDestroyed()) || (p.body && p.body->isDestroyed())) {
     removeFromWorld(p);  // gone at the end of the frame; queries no longer see it
     return;
@@ -301,6 +379,7 @@ void PhysicsSystem::Impl::sync(int slot, bool fixedStep) {
     // Moves asked of the body land at the step, on the object first.
     if (motion->movePending) t.setPosition(motion->movePosition);
     if (motion->rotatePending) t.setRotation(motion->moveRotation);
+    movedByStep = movedByStep || motion->movePending || motion->rotatePending;
     motion->movePending = motion->rotatePending = false;
   }
 
@@ -311,7 +390,7 @@ void PhysicsSystem::Impl::sync(int slot, bool fixedStep) {
   if (!p.dirty && p.collider) {
     const ColliderBox box = p.collider->localBox();
     const Vec3 half = glm::max(box.halfExtents * glm::abs(p.scale), Vec3(kMinimumHalfExtent));
-    p.dirty = half != p.halfExtents || box.center * p.scale != p.scaledCenter || p.collider->isTrigger != p.trigger;
+    p.dirty = half != p.halfExtents || box.center * p.scale != p.scaledCenter || p.collider->isTrigger() != p.trigger;
   }
   if (!p.dirty && p.body) p.dirty = p.body->isKinematic != p.kinematic;
   if (p.dirty) {
@@ -331,12 +410,14 @@ void PhysicsSystem::Impl::sync(int slot, bool fixedStep) {
       world.updateSingleAabb(p.object.get());
       changes.markMove(before, *p.object);
       p.moved = true;
+      queueForStep(slot);
     }
   }
   if (fixedStep && !p.dynamic()) {
     // Bullet tests a pair only while one of its objects is awake: a collider that has not moved
     // since the last step sleeps, and its pairs with other resting colliders keep their contacts.
     p.object->forceActivationState(p.moved ? ACTIVE_TAG : ISLAND_SLEEPING);
+    if (p.moved) queueForStep(slot);  // to sleep again at the next step unless moved again
     p.moved = false;
   }
   if (!p.body) return;
@@ -360,7 +441,8 @@ void PhysicsSystem::Impl::sync(int slot, bool fixedStep) {
 }
 
 void PhysicsSystem::Impl::writeBack() {
-  for (Proxy& p : proxies) {
+  for (const int slot : dynamicSlots) {
+    Proxy& p = proxies[static_cast<std::size_t>(slot)];
     if (!p.used || !p.inWorld || !p.dynamic()) continue;
     const btRigidBody* rb = p.rigid();
     const btTransform& pose = rb->getWorldTransform();
@@ -379,6 +461,8 @@ void PhysicsSystem::Impl::writeBack() {
 }
 
 void PhysicsSystem::Impl::retireDestroyed() {
+  // A destroyed component stays linked only until the end of its frame removes it.
+  if (host && !host->destructionPending()) return;
   for (std::size_t i = 0; i < proxies.size(); ++i) {
     Proxy& p = proxies[i];
     if (!p.used) continue;

@@ -210,7 +210,7 @@ bool PhysicsSystem::Impl::accepts(const btCollisionObject* object, LayerMask mas
   const Proxy& p = proxyOf(object);
   if (!p.used || !p.inWorld || !p.collider || p.collider->isDestroyed()) return false;
   if (p.body && p.body->isDestroyed()) return false;  // the rest goes at the next fixed step
-  if (p.collider->isTrigger && triggers == QueryTriggers::Ignore) return false;
+  if (p.collider->isTrigger() && triggers == QueryTriggers::Ignore) return false;
   const int layer = p.owner->layer();
   return layer >= 0 && layer < 32 && (mask & layerBit(layer)) != 0;
 }

@@ -29,7 +29,7 @@ void PhysicsSystem::fixedStep(World& world, float dt) {
   m.fixedDt = dt;
   m.retireDestroyed();
   m.dispatch();
-  m.syncAll(true);
+  m.syncForStep();
   m.changes.beforeStep(m.broadphase);
   m.world.stepSimulation(dt, 0);  // exactly one step of dt
   m.changes.afterStep(m.broadphase);
@@ -39,9 +39,17 @@ void PhysicsSystem::fixedStep(World& world, float dt) {
 }
 
 void PhysicsSystem::syncTransforms() { impl_->syncForQuery(); }
+void PhysicsSystem::setStepSyncsEverything(bool everything) { impl_->stepSyncsEverything = everything; }
 
 std::size_t PhysicsSystem::colliderCount() const { return impl_->colliders; }
 std::size_t PhysicsSystem::bodyCount() const { return impl_->bodies; }
+
+std::size_t PhysicsSystem::awakeColliderCount() const {
+  std::size_t awake = 0;
+  for (const Proxy& p : impl_->proxies)
+    if (p.used && p.inWorld && p.collider && !p.dynamic() && p.object->isActive()) ++awake;
+  return awake;
+}
 
 void PhysicsSystem::addCollider(Collider& collider) {
   if (collider.handle_.linked()) return;
@@ -80,6 +88,11 @@ void PhysicsSystem::addBody(Rigidbody& body) {
   if (slot < 0) slot = m.allocate(owner);
   m.linkBody(body, slot);
   ++m.bodies;
+}
+
+void PhysicsSystem::colliderChanged(Collider& collider) {
+  if (collider.handle_.system != this) return;
+  impl_->queueForStep(collider.handle_.slot);
 }
 
 void PhysicsSystem::removeBody(Rigidbody& body) {

@@ -80,16 +80,24 @@ class PhysicsSystem final : public EngineSystem {
 
   // Brings the simulation's colliders up to the objects' transforms (queries do it themselves).
   void syncTransforms();
+  // A fixed step looks only at the colliders that can have changed since the last one. With this
+  // on, every step looks at every collider instead: the same results, slower; for checking that.
+  void setStepSyncsEverything(bool everything);
 
   // Colliders and bodies being simulated (not counting disabled, inactive or template ones).
   std::size_t colliderCount() const;
   std::size_t bodyCount() const;
+  // Colliders without a dynamic body that Bullet tests against others at the next step: those
+  // moved, built or changed since the last step (the others sleep). For diagnosis.
+  std::size_t awakeColliderCount() const;
 
   // Called by the components as they are enabled and disabled.
   void addCollider(Collider& collider);
   void removeCollider(Collider& collider);
   void addBody(Rigidbody& body);
   void removeBody(Rigidbody& body);
+  // Called by a collider whose box or trigger flag changed.
+  void colliderChanged(Collider& collider);
 
   struct Impl;
 

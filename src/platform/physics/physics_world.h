@@ -3,6 +3,7 @@
 // to its collider and body. Not for use outside this folder.
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -54,7 +55,8 @@ struct Proxy {
   std::unique_ptr<btBoxShape> shape;  // declared before `object`, which points at it
   std::unique_ptr<btCollisionObject> object;
   bool inWorld = false;
-  bool moved = false;  // rebuilt or moved since the last fixed step
+  bool moved = false;   // rebuilt or moved since the last fixed step
+  bool queued = false;  // on the list of the next fixed step
 
   // What Bullet was last given, to notice changes cheaply.
   Vec3 scaledCenter{0.0f};
@@ -117,7 +119,26 @@ struct PhysicsSystem::Impl {
   std::vector<Proxy> proxies;
   std::vector<int> freeSlots;
   std::unordered_multimap<const GameObject*, int> slotsByOwner;
+  // How many owners of proxies fall in each bucket of a pointer hash: a walk under a moved
+  // object looks each object up in slotsByOwner only when its bucket has any, and most objects
+  // (animated bones, the interface, decorations) own none.
+  static constexpr int kOwnerBucketBits = 13;
+  std::vector<std::uint32_t> ownerBuckets = std::vector<std::uint32_t>(std::size_t{1} << kOwnerBucketBits);
+  static std::size_t ownerBucket(const GameObject* o) {
+    return static_cast<std::size_t>(((reinterpret_cast<std::uintptr_t>(o) >> 4) * 0x9E3779B97F4A7C15ull) >>
+                                    (64 - kOwnerBucketBits));
+  }
   std::vector<int> pending;  // slots to bring up to date before the next query, moved or not
+  // Slots the next fixed step visits besides those under moved transforms: bodies, colliders
+  // built, relinked, moved or changed since, and those woken by the last step (to sleep again).
+  // A fixed step leaves every other collider as it is, so it need not look at them.
+  std::vector<int> stepQueue;
+  bool syncEverything = true;  // the first step, and any step while something awaits destruction
+  bool stepSyncsEverything = false;
+  bool movedByStep = false;       // the last sync applied a body's pending move to its object
+  std::vector<int> visit;         // scratch: this step's slots, ascending
+  std::vector<int> followers;     // scratch: slots under an object a pending move just moved
+  std::vector<int> dynamicSlots;  // in world and dynamic after this step's sync, ascending
   std::size_t colliders = 0;
   std::size_t bodies = 0;
   BroadphaseChanges changes;  // marked wherever the broadphase's boxes or poses change
@@ -136,12 +157,21 @@ struct PhysicsSystem::Impl {
   void release(int slot);
   void removeFromWorld(Proxy& p);
   void rebuild(int slot);
-  void syncAll(bool fixedStep);
+  void markPending(int slot);   // rebuild before the next query and fixed step
+  void queueForStep(int slot);  // visit at the next fixed step
+  void syncAll();
   // Before a query: only the proxies of objects whose transform (or one above) changed since
   // the last sync, and those built or relinked since. Collider sizes and trigger or kinematic
   // flags changed on an unmoved object are picked up at the next fixed step.
   void syncForQuery();
-  void syncSubtree(const GameObject& object);
+  template <class F>
+  void takeMoved(F&& f);  // f(slot) for the slots under each transform in the log, which it empties
+  template <class F>
+  void forEachSlotUnder(const GameObject& object, F&& f) const;
+  // At a fixed step, in slot order, every proxy whose sync could change anything; the same
+  // changes as syncing every proxy.
+  void syncForStep();
+  void followStepMove(std::size_t visited);
   void sync(int slot, bool fixedStep);
   void applySettings(Proxy& p);
   void writeBack();

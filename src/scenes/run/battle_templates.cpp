@@ -41,7 +41,7 @@ GameObject& bearTemplate(World& world, const char* name, std::string_view tag) {
   t.addComponent<Animator>(bearController());
   t.addComponent<Rigidbody>().isKinematic = true;
   auto& box = t.addComponent<BoxCollider>();
-  box.size = {1.2f, 2.4f, 1.0f};
+  box.setSize({1.2f, 2.4f, 1.0f});
   art::buildBearModel(world, t);
   t.addComponent<NetView>();
   return t;
@@ -94,8 +94,8 @@ GameObject& pickup(World& world, const PickupKind& kind, const TouchControl& con
   auto& mesh = ball.addComponent<MeshRenderer>("sphere", Material::rgb(kind.r, kind.g, kind.b));
   mesh.meshScale = Vec3(kPickupSize);
   auto& box = t.addComponent<BoxCollider>();
-  box.isTrigger = true;
-  box.size = {kPickupSize, 2.4f, kPickupSize};
+  box.setTrigger(true);
+  box.setSize({kPickupSize, 2.4f, kPickupSize});
   t.addComponent<AudioSource>().playOnAwake = false;
   t.addComponent<NetView>();
   auto& item = t.addComponent<item_ForwardBomb>();
@@ -113,8 +113,8 @@ GameObject& boom(World& world, const TouchControl& control) {
   GameObject& shell = world.createObject("Mesh", &t);
   shell.addComponent<MeshRenderer>("sphere", Material::rgb(0.12f, 0.12f, 0.14f)).meshScale = Vec3(0.7f);
   auto& box = t.addComponent<BoxCollider>();
-  box.isTrigger = true;
-  box.size = Vec3(0.8f);
+  box.setTrigger(true);
+  box.setSize(Vec3(0.8f));
   t.addComponent<Rigidbody>().isKinematic = true;
   t.addComponent<NetView>();
   auto& b = t.addComponent<boomScript>();
@@ -129,9 +129,9 @@ GameObject& trap(World& world, const TouchControl& control) {
   jaws.transform().setLocalPosition({0.0f, 0.15f - kTrapDepth, 0.0f});
   jaws.addComponent<MeshRenderer>("cube", Material::rgb(0.45f, 0.45f, 0.5f)).meshScale = {1.4f, 0.3f, 1.0f};
   auto& box = t.addComponent<BoxCollider>();
-  box.isTrigger = true;
-  box.center = {0.0f, 1.0f - kTrapDepth, 0.0f};
-  box.size = {1.4f, 2.0f, 1.0f};
+  box.setTrigger(true);
+  box.setCenter({0.0f, 1.0f - kTrapDepth, 0.0f});
+  box.setSize({1.4f, 2.0f, 1.0f});
   GameObject& text = world.createObject("TextSec", &t);
   text.transform().setLocalPosition({0.0f, 0.8f - kTrapDepth, 0.0f});
   text.addComponent<TextLabel3D>().size = 0.4f;

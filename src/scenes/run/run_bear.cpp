@@ -57,8 +57,8 @@ RunController& buildBear(World& world, RunControllerForm form) {
   // Moved by its transform; the body lets trigger volumes of the track see it.
   bear.addComponent<Rigidbody>().isKinematic = true;
   auto& box = bear.addComponent<BoxCollider>();
-  box.center = {0.0f, 0.0f, 0.0f};
-  box.size = {1.2f, 2.4f, 1.0f};
+  box.setCenter({0.0f, 0.0f, 0.0f});
+  box.setSize({1.2f, 2.4f, 1.0f});
 
   const art::BearModel model = art::buildBearModel(world, bear);
   bear.addComponent<PlayerEquipment>();  // the hat and bag the player wears

@@ -75,11 +75,11 @@ void buildSurroundings(World& world, RunController& control) {
   ground.setLayer(layers::Ground);
   ground.transform().setPosition({0.0f, -0.5f, kGroundLength * 0.5f - 200.0f});
   auto& box = ground.addComponent<BoxCollider>();
-  box.size = {kGroundWidth, 1.0f, kGroundLength};
+  box.setSize({kGroundWidth, 1.0f, kGroundLength});
   auto& r = ground.addComponent<MeshRenderer>(
       "cube",
       Material::rgb(0.45f, 0.72f, 0.36f).withPattern(MaterialPattern::Checker, {0.41f, 0.67f, 0.33f, 1.0f}, 0.25f));
-  r.meshScale = box.size;
+  r.meshScale = box.size();
 
   GameObject& sun = world.createObject("Sun");
   sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});

@@ -29,8 +29,8 @@ constexpr float kPuff[4] = {0.85f, 0.85f, 0.8f, 0.8f};
 Ref<GameObject> obstaclePrompt(World& world, const world::Prompts& prompts, const TouchControl& control) {
   GameObject& t = world.createTemplate("ObstaclePrompt");
   auto& box = t.addComponent<BoxCollider>();
-  box.isTrigger = true;
-  box.size = {3.0f, 3.0f, 3.0f};
+  box.setTrigger(true);
+  box.setSize({3.0f, 3.0f, 3.0f});
   auto& o = t.addComponent<obstacleTrigger>();
   o.TouchButton = prompts.prompt;
   o.touchBlock = prompts.block;

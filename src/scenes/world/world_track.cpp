@@ -30,12 +30,12 @@ GameObject& tile(World& world, const std::string& name, TileKind kind) {
   GameObject& t = world.createTemplate(name);
   t.setLayer(layers::Ground);
   auto& ground = t.addComponent<BoxCollider>();
-  ground.center = {0.0f, -0.5f, 0.0f};
-  ground.size = {kTileWidth, 1.0f, kTileLength};
+  ground.setCenter({0.0f, -0.5f, 0.0f});
+  ground.setSize({kTileWidth, 1.0f, kTileLength});
   GameObject& floor = world.createObject("Floor", &t);
   auto& floorBox = floor.addComponent<BoxCollider>();
-  floorBox.center = {0.0f, kFloorHeight * 0.5f, 0.0f};
-  floorBox.size = {kFloorWidth, kFloorHeight, kTileLength};
+  floorBox.setCenter({0.0f, kFloorHeight * 0.5f, 0.0f});
+  floorBox.setSize({kFloorWidth, kFloorHeight, kTileLength});
   GameObject& mesh = art::buildTile(world, t, kind, kTileLength, kTileWidth);
   mesh.setName("mesh");
   mesh.transform().setLocalPosition({0.0f, 0.0f, -kTileLength * 0.5f});
@@ -52,9 +52,9 @@ GameObject& tunnelTile(World& world, const std::string& name, TileKind kind) {
   art::buildTunnel(world, *t.find("mesh"), kTileLength);
   GameObject& zone = world.createObject("TunnelZone", &t);
   auto& box = zone.addComponent<BoxCollider>();
-  box.isTrigger = true;
-  box.center = {0.0f, 2.0f, 0.0f};
-  box.size = {6.0f, 4.0f, kTileLength};
+  box.setTrigger(true);
+  box.setCenter({0.0f, 2.0f, 0.0f});
+  box.setSize({6.0f, 4.0f, kTileLength});
   zone.addComponent<inTunnelScript>();
   return t;
 }

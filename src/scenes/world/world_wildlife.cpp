@@ -49,9 +49,9 @@ enemyCrossing& animal(World& world, GameObject& root, art::AnimalKind kind, cons
   root.setTag("Obstacle");
   art::buildAnimal(world, root, kind).transform().setLocalPosition({0.0f, -kCreatureHeight, 0.0f});
   auto& box = root.addComponent<BoxCollider>();
-  box.isTrigger = true;
-  box.center = {0.0f, kAnimalContactHeight * 0.5f - kCreatureHeight, 0.0f};
-  box.size = {1.4f, kAnimalContactHeight, 1.8f};
+  box.setTrigger(true);
+  box.setCenter({0.0f, kAnimalContactHeight * 0.5f - kCreatureHeight, 0.0f});
+  box.setSize({1.4f, kAnimalContactHeight, 1.8f});
   auto& c = root.addComponent<enemyCrossing>();
   c.Colider = Ref<BoxCollider>(&box);
   c.HitEffectBlood = blood;
@@ -87,8 +87,8 @@ Ref<GameObject> penguin(World& world) {
   cloud.transform().setLocalPosition({0.0f, -kCreatureHeight - 0.2f, 0.0f});
   cloud.addComponent<MeshRenderer>("cloud", puff).meshScale = {1.6f, 0.6f, 1.6f};
   auto& box = t.addComponent<BoxCollider>();
-  box.center = {0.0f, -0.75f, 0.0f};
-  box.size = {0.8f, 1.0f, 0.8f};
+  box.setCenter({0.0f, -0.75f, 0.0f});
+  box.setSize({0.8f, 1.0f, 0.8f});
   t.addComponent<Animator>(loopController("Penguin", "Waddle", 0.5f));
   auto& voice = t.addComponent<AudioSource>();
   voice.clip = worldClip("penguin");
@@ -134,9 +134,9 @@ void addCrossingAnimal(World& world, GameObject& tile, int kind, float side, con
   GameObject& sight = world.createObject("Sight", &root);
   sight.setTag("Obstacle");
   auto& path = sight.addComponent<BoxCollider>();
-  path.isTrigger = true;
-  path.center = {0.0f, -0.35f, kCrossingStartX};
-  path.size = {1.0f, 1.8f, 2.0f * kCrossingStartX};
+  path.setTrigger(true);
+  path.setCenter({0.0f, -0.35f, kCrossingStartX});
+  path.setSize({1.0f, 1.8f, 2.0f * kCrossingStartX});
   // It sets off only once the bear is near: the tile is laid long before the bear gets there.
   root.setActive(false);
   auto& wake = tile.addComponent<WakeNearBear>();

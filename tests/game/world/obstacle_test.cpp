@@ -231,7 +231,7 @@ TEST_F(ObstacleTest, LookAheadPutsOnePromptObjectBeforeAnObstacle) {
   LogBook book;
   GameObject& log = world().createObject("Log");
   log.setTag("Obstacle");
-  log.addComponent<BoxCollider>().size = {4.0f, 2.0f, 1.0f};
+  log.addComponent<BoxCollider>().setSize({4.0f, 2.0f, 1.0f});
   log.transform().setPosition(bear().transform().position() + Vec3(0.0f, 0.0f, 12.0f));
   frames(3);
   ASSERT_TRUE(spawner().doOnce);
@@ -250,7 +250,7 @@ TEST_F(ObstacleTest, NoJumpPromptWhileBoosting) {
   LogBook book;
   GameObject& log = world().createObject("Log");
   log.setTag("Obstacle");
-  log.addComponent<BoxCollider>().size = {4.0f, 2.0f, 1.0f};
+  log.addComponent<BoxCollider>().setSize({4.0f, 2.0f, 1.0f});
   bear().Supersonic = true;
   for (int frame = 0; frame < 30; ++frame) {
     log.transform().setPosition(bear().transform().position() + Vec3(0.0f, 0.0f, 12.0f));

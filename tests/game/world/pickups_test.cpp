@@ -137,8 +137,8 @@ class ZoneTest : public WorldFixture {
     GameObject& zone = world().createObject("TunnelZone");
     zone.transform().setPosition({0.0f, 2.0f, z});
     auto& box = zone.addComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.size = {6.0f, 4.0f, 20.0f};
+    box.setTrigger(true);
+    box.setSize({6.0f, 4.0f, 20.0f});
     zone.addComponent<inTunnelScript>();
     return zone;
   }

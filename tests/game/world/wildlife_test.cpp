@@ -171,8 +171,8 @@ TEST_F(WildlifeTest, StandingAnimalMakesWayForATunnel) {
       GameObject& zone = world().createObject("TunnelZone");
       zone.transform().setPosition({0.0f, 2.0f, z + 60.0f});
       auto& box = zone.addComponent<BoxCollider>();
-      box.isTrigger = true;
-      box.size = {6.0f, 4.0f, 20.0f};
+      box.setTrigger(true);
+      box.setSize({6.0f, 4.0f, 20.0f});
       zone.addComponent<inTunnelScript>();
     }
     GameObject& animal = copyAt(spawner().enemyTemplate, {0.0f, 1.25f, z + 90.0f});

@@ -38,7 +38,7 @@ class WorldFixture : public GameFixture {
     ground.setLayer(layers::Ground);
     ground.transform().setPosition({0.0f, -0.5f, bear().transform().position().z});
     // Not longer: rays lose precision against very long boxes.
-    ground.addComponent<BoxCollider>().size = {60.0f, 1.0f, 200.0f};
+    ground.addComponent<BoxCollider>().setSize({60.0f, 1.0f, 200.0f});
     frames(1);
   }
 
@@ -61,7 +61,7 @@ class WorldFixture : public GameFixture {
     GameObject& t = w.createTemplate(name);
     t.setLayer(layers::Ground);
     auto& box = t.addComponent<BoxCollider>();
-    box.size = {30.0f, 1.0f, colliderLength > 0.0f ? colliderLength : length};
+    box.setSize({30.0f, 1.0f, colliderLength > 0.0f ? colliderLength : length});
     const Vec3 size{20.0f, 1.0f, length};
     if (drawn == Drawn::OnRoot) t.addComponent<MeshRenderer>("cube", Material()).meshScale = size;
     if (drawn == Drawn::OnChild) {
@@ -88,7 +88,7 @@ class WorldFixture : public GameFixture {
       bear.setTag("Player");
       bear.transform().setPosition({0.0f, TouchControl::kGroundHeight, 0.0f});
       bear.addComponent<Rigidbody>().isKinematic = true;
-      bear.addComponent<BoxCollider>().size = {1.2f, 2.4f, 1.0f};
+      bear.addComponent<BoxCollider>().setSize({1.2f, 2.4f, 1.0f});
       bear.addComponent<TouchControl>();
       w.createObject("Generator").addComponent<MapGenerator>();
     });
