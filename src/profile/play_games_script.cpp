@@ -18,8 +18,10 @@ namespace tb {
 
 namespace {
 
+// One a thread: a world runs on one thread, and a run checked by the game's own services server
+// plays in a world of its own on a thread of its own, whose script must not become this one.
 Ref<PlayGamesScript>& instanceRef() {
-  static Ref<PlayGamesScript> instance;
+  thread_local Ref<PlayGamesScript> instance;
   return instance;
 }
 
