@@ -13,6 +13,8 @@
 #include "backends/game_services/http_game_services.h"
 #include "game_services/services_fixture.h"
 #include "platform/services/game_service_ids.h"
+#include "profile/cloud_variables.h"
+#include "profile/play_games_script.h"
 #include "replay/run_recorder.h"
 #include "verify/game_run_verifier.h"
 
@@ -91,6 +93,27 @@ TEST(VerificationPoolChecks, ChecksOnSeveralThreadsAtOnceEachGetTheirOwnVerdict)
       EXPECT_EQ(v.reached, reachedBy(run)) << cases[i].name;
     }
   }
+}
+
+// The desktop game checks runs on its own services server's thread while the player plays on:
+// the checked world's cloud glue must not take the place of the game's (a finished check left
+// the game without one, so achievements and scores from the shop went nowhere).
+TEST(VerificationPoolChecks, ACheckLeavesThePlayersCloudGlueAlone) {
+  const auto run = replay::encode(recordedRun());  // recorded first: by a game of its own, on this thread
+  TempDir dir;
+  RuntimeConfig config;
+  config.dataDir = dir.path();
+  GameRuntime runtime(config);
+  runtime.start();
+  PlayGamesScript* glue = PlayGamesScript::Instance();
+  ASSERT_NE(glue, nullptr);
+  const std::string record = CloudVariables::Highscore;
+  services::VerificationPool pool(std::make_shared<verify::GameRunVerifier>(), 1, 1, std::chrono::minutes(2));
+  auto verdict = pool.submit(run, reachedBy(recordedRun()));
+  ASSERT_TRUE(verdict);
+  EXPECT_EQ(verdict->get().kind, services::RunVerdict::Kind::Verified);
+  EXPECT_EQ(PlayGamesScript::Instance(), glue);
+  EXPECT_EQ(CloudVariables::Highscore, record);
 }
 
 class VerifiedRuns : public ServicesOnEveryStorage {
