@@ -73,8 +73,11 @@ int playLoop(Frontend& frontend, GameRuntime& runtime) {
   auto last = Clock::now();
   while (frontend.pumpEvents(world) && !world.quitRequested()) {
     const auto now = Clock::now();
-    const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
-    last = now;
+    // In whole microseconds, the rest carried to the next frame: a run's recording keeps such a
+    // step as a small count.
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now - last);
+    const float dt = std::clamp(std::chrono::duration<float>(micros).count(), 0.0f, 0.1f);
+    last += micros;
     runtime.frame(dt);
     // Without a display that waits for vsync, keep to about 60 frames per second.
     const double spent = millisSince(now);

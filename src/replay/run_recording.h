@@ -16,7 +16,10 @@
 
 namespace tb::replay {
 
-inline constexpr std::uint16_t kFormatVersion = 1;
+// Written as the newest; read back to the oldest. Format 2 keeps a step as a count of micro- or
+// nanoseconds where one makes it exactly (format 1 kept every new step's float).
+inline constexpr std::uint16_t kFormatVersion = 2;
+inline constexpr std::uint16_t kOldestFormatVersion = 1;
 
 // One preference as the run scene found it.
 struct PrefEntry {

@@ -1,9 +1,11 @@
 // The recording's bytes: the frame a file starts with, then the compressed body.
 #include <zlib.h>
 
+#include <bit>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "replay/byte_codec.h"
 #include "replay/run_recording.h"
@@ -18,8 +20,28 @@ constexpr std::size_t kMaxTouches = 64;
 constexpr std::size_t kMaxTrack = kMaxFrames;
 constexpr int kMaxScreen = 16384;
 
-// Frame header bits, under the event count.
-constexpr unsigned kNewStep = 1, kNewScreen = 2, kHeaderBits = 2;
+// Format 1's frame header bits, under the event count: a new step (its float follows), a new screen.
+constexpr unsigned kV1NewStep = 1, kV1NewScreen = 2, kV1HeaderBits = 2;
+// Format 2's: a new screen, then how the step is kept (two bits), under the event count.
+constexpr unsigned kNewScreen = 1, kStepShift = 1, kStepBits = 3, kHeaderBits = 3;
+// Most steps repeat the one before; a window's come from a clock in whole microseconds (or
+// nanoseconds), so their count, as the change from the last one, is kept instead of the float.
+enum StepForm : unsigned { kSameStep = 0, kMicroseconds = 1, kNanoseconds = 2, kFloatBits = 3 };
+constexpr std::int64_t kMicrosPerSecond = 1'000'000, kNanosPerSecond = 1'000'000'000;
+
+// The step a count of `unit`s a second makes, as std::chrono's duration<float> makes it.
+float stepOf(std::int64_t count, std::int64_t unit) { return static_cast<float>(count) / static_cast<float>(unit); }
+
+// The count of `unit`s a second that makes exactly `dt`, bit for bit, if there is one (a step
+// is at most a second).
+std::optional<std::int64_t> countOf(float dt, std::int64_t unit) {
+  if (!(dt >= 0.0f && dt <= 1.0f)) return std::nullopt;
+  const auto guess = static_cast<std::int64_t>(std::llround(static_cast<double>(dt) * static_cast<double>(unit)));
+  for (std::int64_t n : {guess, guess - 1, guess + 1})
+    if (n >= 0 && n <= unit && std::bit_cast<std::uint32_t>(stepOf(n, unit)) == std::bit_cast<std::uint32_t>(dt))
+      return n;
+  return std::nullopt;
+}
 
 void writeEvent(ByteWriter& w, const InputEvent& e) {
   w.u8(static_cast<std::uint8_t>(e.kind | (static_cast<unsigned>(e.key) << 3)));
@@ -156,43 +178,121 @@ StartState readStart(ByteReader& r) {
   return s;
 }
 
+// Format 2 keeps the frames in four runs of like values, which zlib packs far better than the
+// values of each frame side by side: every frame's head, then the steps that are not repeats,
+// then the screens that changed, then the input events.
 void writeFrames(ByteWriter& w, const std::vector<RecordedFrame>& frames) {
   w.varint(frames.size());
-  float lastDt = -1.0f;
+  ByteWriter steps, screens, events;
+  std::optional<std::uint32_t> lastStep;  // the bits of the step before
+  std::int64_t lastMicros = 0, lastNanos = 0;
   for (const RecordedFrame& f : frames) {
-    const bool newStep = f.dt != lastDt;
-    unsigned bits = (newStep ? kNewStep : 0u) | (f.screen ? kNewScreen : 0u);
-    w.varint((static_cast<std::uint64_t>(f.events.size()) << kHeaderBits) | bits);
-    if (newStep) w.f32(f.dt);
-    lastDt = f.dt;
-    if (f.screen) {
-      w.varint(static_cast<std::uint64_t>(f.screen->first));
-      w.varint(static_cast<std::uint64_t>(f.screen->second));
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(f.dt);
+    StepForm form = kFloatBits;
+    if (lastStep == bits) {
+      form = kSameStep;
+    } else if (const auto micros = countOf(f.dt, kMicrosPerSecond)) {
+      form = kMicroseconds;
+      steps.svarint(*micros - lastMicros);
+      lastMicros = *micros;
+    } else if (const auto nanos = countOf(f.dt, kNanosPerSecond)) {
+      form = kNanoseconds;
+      steps.svarint(*nanos - lastNanos);
+      lastNanos = *nanos;
+    } else {
+      steps.f32(f.dt);
     }
-    for (const InputEvent& e : f.events) writeEvent(w, e);
+    lastStep = bits;
+    w.varint((static_cast<std::uint64_t>(f.events.size()) << kHeaderBits) | (form << kStepShift) |
+             (f.screen ? kNewScreen : 0u));
+    if (f.screen) {
+      screens.varint(static_cast<std::uint64_t>(f.screen->first));
+      screens.varint(static_cast<std::uint64_t>(f.screen->second));
+    }
+    for (const InputEvent& e : f.events) writeEvent(events, e);
   }
+  for (ByteWriter* part : {&steps, &screens, &events})
+    w.bytes().insert(w.bytes().end(), part->bytes().begin(), part->bytes().end());
 }
 
-std::vector<RecordedFrame> readFrames(ByteReader& r) {
+// A step kept as a count of `unit`s, changed by the svarint that follows from `last`.
+float countedStep(ByteReader& r, std::int64_t& last, std::int64_t unit) {
+  const std::int64_t change = r.svarint();
+  if (change < -unit || change > unit || last + change < 0 || last + change > unit) {
+    r.fail("a time step out of range");
+    return 0.0f;
+  }
+  last += change;
+  return stepOf(last, unit);
+}
+
+float floatStep(ByteReader& r) {
+  const float dt = r.finite("a time step");
+  if (dt < 0.0f || dt > 1.0f) r.fail("a time step out of range");
+  return dt;
+}
+
+std::vector<RecordedFrame> readFramesV1(ByteReader& r) {
   std::vector<RecordedFrame> frames(r.count(kMaxFrames, "frames"));
   float dt = -1.0f;
   for (RecordedFrame& f : frames) {
     if (r.failed()) break;
     const std::uint64_t head = r.varint();
-    const std::uint64_t events = head >> kHeaderBits;
+    const std::uint64_t events = head >> kV1HeaderBits;
     if (events > kMaxEventsPerFrame) r.fail("too many input events in a frame");
-    if (head & kNewStep) {
-      dt = r.finite("a time step");
-      if (dt < 0.0f || dt > 1.0f) r.fail("a time step out of range");
-    }
+    if (head & kV1NewStep) dt = floatStep(r);
     if (dt < 0.0f) r.fail("the first frame has no time step");
     f.dt = dt;
-    if (head & kNewScreen) {
+    if (head & kV1NewScreen) {
       const int w = screenSide(r);
       f.screen = std::pair<int, int>(w, screenSide(r));
     }
     if (r.failed()) break;
     f.events.resize(static_cast<std::size_t>(events));
+    for (InputEvent& e : f.events) e = readEvent(r);
+  }
+  return frames;
+}
+
+std::vector<RecordedFrame> readFrames(ByteReader& r, std::uint16_t format) {
+  if (format == 1) return readFramesV1(r);
+  std::vector<RecordedFrame> frames(r.count(kMaxFrames, "frames"));
+  std::vector<std::uint8_t> heads(frames.size());  // each frame's step form and screen bit
+  std::uint64_t allEvents = 0;
+  for (std::size_t i = 0; i < frames.size() && !r.failed(); ++i) {
+    const std::uint64_t head = r.varint();
+    const std::uint64_t events = head >> kHeaderBits;
+    if (events > kMaxEventsPerFrame) {
+      r.fail("too many input events in a frame");
+      break;
+    }
+    // The events are made before they are read: each takes a byte at least, so no more can come
+    // than there are bytes left.
+    allEvents += events;
+    if (allEvents > r.remaining()) {
+      r.fail("the recording ends early");
+      break;
+    }
+    frames[i].events.resize(static_cast<std::size_t>(events));
+    heads[i] = static_cast<std::uint8_t>(head & ((1u << kHeaderBits) - 1));
+  }
+  float dt = -1.0f;
+  std::int64_t micros = 0, nanos = 0;
+  for (std::size_t i = 0; i < frames.size() && !r.failed(); ++i) {
+    const unsigned form = (heads[i] >> kStepShift) & kStepBits;
+    if (form == kMicroseconds) dt = countedStep(r, micros, kMicrosPerSecond);
+    if (form == kNanoseconds) dt = countedStep(r, nanos, kNanosPerSecond);
+    if (form == kFloatBits) dt = floatStep(r);
+    if (dt < 0.0f) r.fail("the first frame has no time step");
+    frames[i].dt = dt;
+  }
+  for (std::size_t i = 0; i < frames.size() && !r.failed(); ++i)
+    if (heads[i] & kNewScreen) {
+      const int w = screenSide(r);
+      frames[i].screen = std::pair<int, int>(w, screenSide(r));
+    }
+  for (RecordedFrame& f : frames) {
+    if (r.failed()) break;
     for (InputEvent& e : f.events) e = readEvent(r);
   }
   return frames;
@@ -251,11 +351,11 @@ std::vector<std::uint8_t> encodeBody(const RunRecording& rec) {
   return std::move(w.bytes());
 }
 
-bool decodeBody(const std::vector<std::uint8_t>& body, RunRecording& rec, std::string& error) {
+bool decodeBody(const std::vector<std::uint8_t>& body, std::uint16_t format, RunRecording& rec, std::string& error) {
   ByteReader r(body.data(), body.size());
   rec.playerName = r.text(kMaxTextBytes, "bytes in the player's name");
   rec.start = readStart(r);
-  rec.frames = readFrames(r);
+  rec.frames = readFrames(r, format);
   rec.track = readTrack(r);
   RunOutcome& o = rec.outcome;
   o.distance = r.finite("the distance");
@@ -328,9 +428,9 @@ bool readFrame(const std::vector<std::uint8_t>& bytes, Frame& frame, std::string
     error = r.error();
     return false;
   }
-  if (frame.format != kFormatVersion) {
-    error = "recording format " + std::to_string(frame.format) + " is not the one this game reads (" +
-            std::to_string(kFormatVersion) + ")";
+  if (frame.format < kOldestFormatVersion || frame.format > kFormatVersion) {
+    error = "recording format " + std::to_string(frame.format) + " is not one this game reads (" +
+            std::to_string(kOldestFormatVersion) + " to " + std::to_string(kFormatVersion) + ")";
     return false;
   }
   // zlib packs at most about 1000 to 1: a larger claim is a damaged size, not a big run.
@@ -371,7 +471,7 @@ Decoded decode(const std::vector<std::uint8_t>& bytes, const std::string& gameVe
   }
   RunRecording rec;
   rec.gameVersion = frame.version;
-  if (!decodeBody(body, rec, out.error)) {
+  if (!decodeBody(body, frame.format, rec, out.error)) {
     out.error = "the recording is malformed: " + out.error;
     return out;
   }

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <bit>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <limits>
+#include <random>
 
 #include "replay/byte_codec.h"
 #include "replay/run_recording.h"
@@ -236,7 +241,175 @@ TEST(RecordingCodec, AnotherFormatNumberIsRefusedByNumber) {
   for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
   const Decoded d = decode(bytes, "1.0");
   EXPECT_FALSE(d.recording);
-  EXPECT_EQ(d.error, "recording format 9 is not the one this game reads (1)");
+  EXPECT_EQ(d.error, "recording format 9 is not one this game reads (1 to 2)");
+}
+
+// Steps as they come: the scenario runner's steady one, a window's clock in whole microseconds
+// (and a clock in nanoseconds), floats no clock makes, zeros of both signs, the largest step.
+// Each is read back bit for bit; a repeated step costs nothing, a window's about a byte a frame
+// more than the steady run with the same taps.
+TEST(RecordingCodec, EveryPatternOfStepsIsReadBackBitForBit) {
+  using std::chrono::duration;
+  using std::chrono::microseconds;
+  using std::chrono::nanoseconds;
+  std::mt19937 rng(17);
+  auto jitter = [&](int spread) { return std::uniform_int_distribution<int>(-spread, spread)(rng); };
+  auto micros = [](long long n) { return duration<float>(microseconds(n)).count(); };
+  auto nanos = [](long long n) { return duration<float>(nanoseconds(n)).count(); };
+  struct Case {
+    const char* name;
+    std::function<float(int)> step;  // the step of frame i
+    double mostBytesPerFrame;        // more than the steady run takes, or -1 when size does not matter
+  };
+  const Case cases[] = {
+      {"steady sixtieths", [](int) { return 1.0f / 60.0f; }, 0.0},
+      {"a window's microseconds", [&](int) { return micros(16'100 + jitter(40) + (jitter(50) == 0 ? 500 : 0)); }, 1.25},
+      {"a clock's nanoseconds", [&](int) { return nanos(16'666'667 + jitter(20'000)); }, 2.75},
+      {"two steps in turn", [&](int i) { return i % 2 ? micros(16'000) : micros(17'000); }, 0.05},
+      {"floats no clock makes",
+       [&](int i) { return std::nextafter(1.0f / 60.0f, 1.0f) + static_cast<float>(i % 7) * 1e-9f; }, -1},
+      {"zeros of both signs and the extremes",
+       [](int i) {
+         const float steps[] = {0.0f, -0.0f, 0.0f, 1.0f, std::numeric_limits<float>::denorm_min(), 1e-7f, 0.1f};
+         return steps[i % 7];
+       },
+       -1},
+      {"microseconds from nothing to a whole second and back",
+       [&](int i) { return micros(i % 3 == 0   ? 0
+                                  : i % 3 == 1 ? 1'000'000
+                                               : 1); }, -1},
+  };
+  std::size_t steadyBytes = 0;
+  for (const Case& c : cases) {
+    RunRecording r = sampleRecording();
+    r.frames.clear();
+    for (int i = 0; i < 36'000; ++i) {
+      RecordedFrame f;
+      f.dt = c.step(i);
+      if (i % 6 == 0) f.events.push_back({InputEvent::TouchDown, i, {i % 12 ? 180.0f : 540.0f, 640.0f}});
+      if (i % 6 == 1) f.events.push_back({InputEvent::TouchUp, i - 1, {i % 12 ? 180.0f : 540.0f, 640.0f}});
+      r.frames.push_back(f);
+    }
+    const auto bytes = encode(r);
+    const Decoded d = decode(bytes, "1.0");
+    ASSERT_TRUE(d.recording) << c.name << ": " << d.error;
+    ASSERT_EQ(d.recording->frames.size(), r.frames.size()) << c.name;
+    int differing = 0;
+    for (std::size_t i = 0; i < r.frames.size(); ++i)
+      differing +=
+          std::bit_cast<std::uint32_t>(d.recording->frames[i].dt) != std::bit_cast<std::uint32_t>(r.frames[i].dt);
+    EXPECT_EQ(differing, 0) << c.name << ": steps read back with other bits";
+    if (steadyBytes == 0) steadyBytes = bytes.size();
+    const double extra = (static_cast<double>(bytes.size()) - static_cast<double>(steadyBytes)) / 36'000.0;
+    if (c.mostBytesPerFrame >= 0.0) {
+      EXPECT_LE(extra, c.mostBytesPerFrame) << c.name << ": " << bytes.size() << " bytes";
+    }
+    std::cout << c.name << ": " << bytes.size() << " bytes for ten minutes\n";
+  }
+}
+
+// A file of the first format (a ten-minute run, by the build before steps were counted) is read
+// as it was written, and the same recording in today's format holds the very same frames.
+TEST(RecordingCodec, TheFirstFormatIsStillRead) {
+  std::vector<std::uint8_t> old;
+  std::string error;
+  ASSERT_TRUE(readFile(TB_REPLAY_TEST_DATA "/format1_ten_minute_run.tbr", old, error)) << error;
+  ASSERT_GE(old.size(), 6u);
+  EXPECT_EQ(old[4] | (old[5] << 8), 1) << "the file is of the first format";
+  const Decoded d = decode(old, "1.0");
+  ASSERT_TRUE(d.recording) << d.error;
+  const RunRecording& r = *d.recording;
+  EXPECT_EQ(r.frames.size(), 36'218u);
+  EXPECT_EQ(r.outcome.coins, 4198);
+  EXPECT_EQ(r.outcome.fallFrame, 1843);
+  EXPECT_EQ(r.outcome.boosts, 1);
+  EXPECT_NEAR(r.outcome.distance, 24511.7f, 0.05f);
+  std::size_t events = 0;
+  for (const RecordedFrame& f : r.frames) {
+    EXPECT_EQ(f.dt, r.frames[0].dt);
+    events += f.events.size();
+  }
+  EXPECT_EQ(events, 12'002u) << "the start button's click and 6,000 taps, each a press and a release";
+  const auto now = encode(r);
+  EXPECT_EQ(now[4] | (now[5] << 8), kFormatVersion);
+  const Decoded again = decode(now, "1.0");
+  ASSERT_TRUE(again.recording) << again.error;
+  const RunRecording& b = *again.recording;
+  EXPECT_EQ(b.playerName, r.playerName);
+  EXPECT_EQ(b.start.seed, r.start.seed);
+  EXPECT_EQ(b.start.prefs, r.start.prefs);
+  ASSERT_EQ(b.frames.size(), r.frames.size());
+  for (std::size_t i = 0; i < r.frames.size(); ++i) {
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(b.frames[i].dt), std::bit_cast<std::uint32_t>(r.frames[i].dt)) << i;
+    ASSERT_EQ(b.frames[i].events.size(), r.frames[i].events.size()) << i;
+    for (std::size_t e = 0; e < r.frames[i].events.size(); ++e) {
+      EXPECT_EQ(b.frames[i].events[e].kind, r.frames[i].events[e].kind) << i;
+      EXPECT_EQ(b.frames[i].events[e].position, r.frames[i].events[e].position) << i;
+    }
+  }
+  EXPECT_EQ(b.track.size(), r.track.size());
+  EXPECT_EQ(b.outcome, r.outcome);
+}
+
+// Frames that claim more input events than the bytes left could hold are refused before the
+// events are made.
+TEST(RecordingCodec, FramesClaimingMoreEventsThanTheFileHoldsAreRefused) {
+  RunRecording r = sampleRecording();
+  r.frames.assign(1000, RecordedFrame{1.0f / 60.0f, {InputEvent{InputEvent::KeyDown, 0, {}, Key::Z}}, {}});
+  r.outcome.fallFrame = -1;
+  const auto good = encode(r);
+  ASSERT_TRUE(decode(good, "1.0").recording);
+  // Every frame after the first: one event, the step repeated (head 1 << 3).
+  const std::vector<std::uint8_t> heads(999, 0x08);
+  int found = 0;
+  const auto forged = reseal(good, [&](std::vector<std::uint8_t>& body) {
+    const auto at = std::search(body.begin(), body.end(), heads.begin(), heads.end());
+    if (at == body.end()) return;
+    std::fill(at, at + 999, std::uint8_t{15 << 3});  // fifteen events each
+    ++found;
+  });
+  ASSERT_EQ(found, 1);
+  const Decoded d = decode(forged, "1.0");
+  EXPECT_FALSE(d.recording);
+  EXPECT_NE(d.error.find("the recording ends early"), std::string::npos) << d.error;
+}
+
+// A counted step that a tamperer pushes past a second, or below nothing, is refused.
+TEST(RecordingCodec, CountedStepsOutOfRangeAreRefused) {
+  RunRecording r = sampleRecording();
+  r.frames.resize(1);
+  r.frames[0].dt = std::chrono::duration<float>(std::chrono::microseconds(500'000)).count();
+  r.outcome.fallFrame = -1;
+  const auto good = encode(r);
+  ASSERT_TRUE(decode(good, "1.0").recording);
+  // The step's change from nothing: the svarint of +500,000, three bytes.
+  auto svarint = [](std::int64_t v) {
+    ByteWriter w;
+    w.svarint(v);
+    return w.bytes();
+  };
+  const std::vector<std::uint8_t> kept = svarint(500'000);
+  ASSERT_EQ(kept.size(), 3u);
+  struct Case {
+    const char* name;
+    std::int64_t change;
+  };
+  for (const Case& c : {Case{"past a second", 1'000'001}, Case{"below nothing", -500'001}}) {
+    const std::vector<std::uint8_t> forged = svarint(c.change);
+    ASSERT_EQ(forged.size(), kept.size()) << c.name;
+    int found = 0;
+    const auto bytes = reseal(good, [&](std::vector<std::uint8_t>& body) {
+      for (auto at = std::search(body.begin(), body.end(), kept.begin(), kept.end()); at != body.end();
+           at = std::search(at + 1, body.end(), kept.begin(), kept.end())) {
+        std::copy(forged.begin(), forged.end(), at);
+        ++found;
+      }
+    });
+    ASSERT_EQ(found, 1) << c.name;
+    const Decoded d = decode(bytes, "1.0");
+    EXPECT_FALSE(d.recording) << c.name;
+    EXPECT_NE(d.error.find("a time step out of range"), std::string::npos) << c.name << ": " << d.error;
+  }
 }
 
 TEST(ByteReader, CountsBeyondTheBytesLeftAreRefusedBeforeAnythingIsMade) {
