@@ -29,6 +29,7 @@ TEST(SqliteStorage, ADatabaseFromBeforeTheCountsGetsThemOnOpening) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db,
+                         "DROP INDEX scores_verified_rank;"
                          "DROP TRIGGER scores_counted; DROP TRIGGER scores_uncounted; DROP TRIGGER scores_recounted;"
                          "DROP TABLE score_counts; DROP TABLE score_blocks; ALTER TABLE scores DROP COLUMN verified;"
                          "DROP TABLE score_runs;"

@@ -74,12 +74,16 @@ void PostgresStorage::prepareScores(pqxx::connection& db) {
   db.prepare("run_drop", "DELETE FROM score_runs WHERE leaderboard = $1 AND player = $2");
   db.prepare(
       "run_above",
-      "SELECT p.public_id, p.display_name, s.value, r.run FROM score_runs r "
-      "JOIN scores s ON s.leaderboard = r.leaderboard AND s.player = r.player JOIN players p ON p.key = r.player "
+      "SELECT p.public_id, p.display_name, s.value, r.run FROM scores s "
+      "JOIN score_runs r ON r.leaderboard = s.leaderboard AND r.player = s.player JOIN players p ON p.key = s.player "
       "LEFT JOIN scores o ON o.leaderboard = $1 AND o.player = $2 "
-      "WHERE r.leaderboard = $1 AND r.player <> $2 AND s.verified AND (o.player IS NULL OR s.value > o.value "
-      "OR (s.value = o.value AND (s.achieved_ms < o.achieved_ms OR (s.achieved_ms = o.achieved_ms "
-      "AND s.player < o.player)))) ORDER BY s.value, s.achieved_ms DESC, s.player DESC LIMIT 1");
+      "WHERE s.leaderboard = $1 AND s.verified AND s.player <> $2 "
+      // A bound the verified-rank index seeks to, so the walk starts at the player's own value.
+      "AND s.value >= COALESCE((SELECT value FROM scores WHERE leaderboard = $1 AND player = $2), "
+      "-9223372036854775807) "
+      "AND (o.player IS NULL OR s.value > o.value OR (s.value = o.value AND (s.achieved_ms < o.achieved_ms "
+      "OR (s.achieved_ms = o.achieved_ms AND s.player < o.player)))) "
+      "ORDER BY s.value, s.achieved_ms DESC, s.player DESC LIMIT 1");
   db.prepare("count_add",
              "INSERT INTO score_counts VALUES($1, $2, 1) "
              "ON CONFLICT(leaderboard, value) DO UPDATE SET players = score_counts.players + 1");

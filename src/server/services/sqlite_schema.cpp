@@ -120,6 +120,11 @@ CREATE TABLE score_runs(
   run BLOB NOT NULL,
   PRIMARY KEY(leaderboard, player));
 )sql",
+    // The verified bests in the order a ghost race looks up the run just above a player's: the
+    // lookup walks up from the player's own value instead of over the board's kept runs.
+    R"sql(
+CREATE INDEX scores_verified_rank ON scores(leaderboard, value, achieved_ms DESC, player DESC) WHERE verified = 1;
+)sql",
 };
 
 int currentVersion(SqliteConnection& db) {

@@ -106,12 +106,16 @@ ScoreSubmission SqliteStorage::submitScore(const std::string& leaderboardId, std
 std::optional<KeptRun> SqliteStorage::loadRunAbove(const std::string& leaderboardId, std::int64_t playerKey) {
   auto db = lease();
   auto above = db->prepare(
-      "SELECT p.public_id, p.display_name, s.value, r.run FROM score_runs r "
-      "JOIN scores s ON s.leaderboard = r.leaderboard AND s.player = r.player JOIN players p ON p.key = r.player "
+      "SELECT p.public_id, p.display_name, s.value, r.run FROM scores s "
+      "JOIN score_runs r ON r.leaderboard = s.leaderboard AND r.player = s.player JOIN players p ON p.key = s.player "
       "LEFT JOIN scores o ON o.leaderboard = ?1 AND o.player = ?2 "
-      "WHERE r.leaderboard = ?1 AND r.player <> ?2 AND s.verified = 1 AND (o.player IS NULL OR s.value > o.value "
-      "OR (s.value = o.value AND (s.achieved_ms < o.achieved_ms OR (s.achieved_ms = o.achieved_ms "
-      "AND s.player < o.player)))) ORDER BY s.value, s.achieved_ms DESC, s.player DESC LIMIT 1");
+      "WHERE s.leaderboard = ?1 AND s.verified = 1 AND s.player <> ?2 "
+      // A bound the verified-rank index seeks to, so the walk starts at the player's own value.
+      "AND s.value >= IFNULL((SELECT value FROM scores WHERE leaderboard = ?1 AND player = ?2), "
+      "-9223372036854775807) "
+      "AND (o.player IS NULL OR s.value > o.value OR (s.value = o.value AND (s.achieved_ms < o.achieved_ms "
+      "OR (s.achieved_ms = o.achieved_ms AND s.player < o.player)))) "
+      "ORDER BY s.value, s.achieved_ms DESC, s.player DESC LIMIT 1");
   above->bind(1, leaderboardId).bind(2, playerKey);
   if (!above->step()) return std::nullopt;
   return KeptRun{above->columnText(0), above->columnText(1), above->columnInt(2), above->columnBlob(3)};
