@@ -14,20 +14,6 @@ void RectTransform::reflect(Reflector<RectTransform>& r) {
    }).property("sizeDelta", [](const RectTransform& t) { return Vec3(t.sizeDelta, 0.0f); });
 }
 
-namespace {
-
-// The element's rectangle in its parent's local units, and its pivot point there.
-void layoutIn(const Rect& parent, const RectTransform& t, Rect& out, Vec2& pivotPoint) {
-  const Vec2 anchorLo = parent.min() + parent.size() * t.anchorMin;
-  const Vec2 anchorHi = parent.min() + parent.size() * t.anchorMax;
-  const Vec2 size = (anchorHi - anchorLo) + t.sizeDelta;
-  pivotPoint = anchorLo + (anchorHi - anchorLo) * t.pivot + t.anchoredPosition;
-  const Vec2 lo = pivotPoint - size * t.pivot;
-  out = Rect{lo.x, lo.y, size.x, size.y};
-}
-
-}  // namespace
-
 UiFrame canvasFrame(const Canvas& canvas) {
   const Vec2 size = canvas.size();
   return UiFrame{Rect{0.0f, 0.0f, size.x, size.y}, Vec2(0.0f), Vec2(1.0f)};
@@ -38,15 +24,7 @@ UiFrame childFrame(const UiFrame& parent, const GameObject& child) {
 }
 
 UiFrame childFrame(const UiFrame& parent, const RectTransform* t, const GameObject& child) {
-  if (!t) return parent;
-  UiFrame f;
-  Vec2 pivotPoint;
-  layoutIn(parent.rect, *t, f.rect, pivotPoint);
-  // Scale about the pivot: a local point q lands at pivot + s * (q - pivot) in the parent.
-  const Vec2 s(child.transform().localScale());
-  f.origin = parent.origin + parent.scale * pivotPoint * (Vec2(1.0f) - s);
-  f.scale = parent.scale * s;
-  return f;
+  return t ? childFrame(parent, *t, Vec2(child.transform().localScale())) : parent;
 }
 
 UiFrame frameOf(const GameObject& object) {

@@ -55,6 +55,28 @@ class RectTransform final : public Behaviour<RectTransform> {
   void setScreenPosition(Vec2 screenPixels);
 };
 
+// The element's rectangle in its parent's local units, and its pivot point there.
+inline void layoutIn(const Rect& parent, const RectTransform& t, Rect& out, Vec2& pivotPoint) {
+  const Vec2 anchorLo = parent.min() + parent.size() * t.anchorMin;
+  const Vec2 anchorHi = parent.min() + parent.size() * t.anchorMax;
+  const Vec2 size = (anchorHi - anchorLo) + t.sizeDelta;
+  pivotPoint = anchorLo + (anchorHi - anchorLo) * t.pivot + t.anchoredPosition;
+  const Vec2 lo = pivotPoint - size * t.pivot;
+  out = Rect{lo.x, lo.y, size.x, size.y};
+}
+
+// One step down the hierarchy for a child with this layout and this scale (its transform's x and
+// y): inline, as the interface walk takes it for every element.
+inline UiFrame childFrame(const UiFrame& parent, const RectTransform& t, Vec2 scale) {
+  UiFrame f;
+  Vec2 pivotPoint;
+  layoutIn(parent.rect, t, f.rect, pivotPoint);
+  // Scale about the pivot: a local point q lands at pivot + s * (q - pivot) in the parent.
+  f.origin = parent.origin + parent.scale * pivotPoint * (Vec2(1.0f) - scale);
+  f.scale = parent.scale * scale;
+  return f;
+}
+
 // The frame of an object under its canvas (a canvas root fills the screen). An object outside
 // every canvas is laid out in a zero-sized parent at the origin.
 UiFrame frameOf(const GameObject& object);

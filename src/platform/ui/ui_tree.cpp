@@ -30,7 +30,9 @@ struct UiTreeBuilder::Walk {
       if (!parts.canvas->enabled()) return;
       if (parts.canvas->overrideSorting) bucket = builder.openBucket(parts.canvas->sortOrder);
     }
-    const UiFrame frame = isRoot ? parentFrame : childFrame(parentFrame, parts.layout, o);
+    const UiFrame frame = isRoot || !parts.layout
+                              ? parentFrame
+                              : childFrame(parentFrame, *parts.layout, Vec2(o.transform().localScale()));
     Bucket& b = builder.buckets_[bucket];
     UiNode& n = b.nodes.emplace_back();
     n.object = &o;
