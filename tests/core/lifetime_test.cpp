@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "core/test_components.h"
 #include "platform/core/bound_callback.h"
@@ -38,6 +39,63 @@ TEST(Lifetime, ReferenceTestsNullOnlyAfterTheEndOfTheFrame) {
   EXPECT_FALSE(refJ);
   EXPECT_EQ(refJ.get(), nullptr);
   EXPECT_EQ(w.find("A"), nullptr);
+}
+
+// However a reference was made, it reads its own target until that is freed, then null, also
+// after other objects have been made in the freed object's place.
+TEST(Lifetime, EveryWayOfMakingAReferenceReadsItsTargetUntilItIsFreed) {
+  World w;
+  auto& a = w.createObject("A");
+  Journal& j = w.createObject("Child", &a).addComponent<Journal>();
+  Journal& elsewhere = w.createObject("Other").addComponent<Journal>();  // lives on
+  const Ref<Journal> original(&j);
+  struct Case {
+    const char* how;
+    std::function<Ref<Component>()> make;
+  };
+  const std::vector<Case> cases = {
+      {"from the raw pointer", [&] { return Ref<Component>(static_cast<Component*>(&j)); }},
+      {"from the owning pointer", [&] { return Ref<Component>(j.shared_from_this()); }},
+      {"converted from a Ref of the type", [&] { return Ref<Component>(original); }},
+      {"copied",
+       [&] {
+         const Ref<Component> first(original);
+         Ref<Component> copy(first);
+         return copy;
+       }},
+      {"assigned over another target",
+       [&] {
+         Ref<Component> r(static_cast<Component*>(&elsewhere));
+         const Ref<Component> source(original);
+         r = source;
+         return r;
+       }},
+      {"moved",
+       [&] {
+         Ref<Component> from(original);
+         Ref<Component> to(std::move(from));
+         EXPECT_EQ(from.get(), nullptr) << "a moved-from reference is empty";
+         return to;
+       }},
+  };
+  std::vector<Ref<Component>> refs;
+  for (const Case& c : cases) {
+    refs.push_back(c.make());
+    EXPECT_EQ(refs.back().get(), &j) << c.how;
+  }
+  Ref<Component> reset(original);
+  reset.reset();
+  EXPECT_EQ(reset.get(), nullptr);
+
+  w.destroy(a);
+  w.step(1 / 60.f);
+  for (int i = 0; i < 50; ++i) w.createObject("Newcomer").addComponent<Journal>();
+  for (std::size_t i = 0; i < refs.size(); ++i) {
+    EXPECT_EQ(refs[i].get(), nullptr) << cases[i].how;
+    EXPECT_EQ(refs[i].live(), nullptr) << cases[i].how;
+    EXPECT_FALSE(refs[i]) << cases[i].how;
+  }
+  EXPECT_EQ(original.get(), nullptr);
 }
 
 TEST(Lifetime, LiveIsNullFromTheDestroyCallOn) {

@@ -70,17 +70,22 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(const std::shared_ptr<T>& target) : ptr_(target) {}
+  Ref(const std::shared_ptr<T>& target) : ptr_(target), raw_(target.get()) {}
   // Also from a raw pointer to an engine-owned object or component.
   explicit Ref(T* target) {
-    if (target) ptr_ = std::static_pointer_cast<T>(target->shared_from_this());
+    if (!target) return;
+    const std::shared_ptr<T> owned = std::static_pointer_cast<T>(target->shared_from_this());
+    ptr_ = owned;
+    raw_ = owned.get();
   }
   template <class U>
-  requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other) : ptr_(other.weak()) {}
+  requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+      : ptr_(other.weak()), raw_(other.raw_) {}
 
-  Ref(const Ref& other) : ptr_(other.ptr_) { remapIfCopying(); }
+  Ref(const Ref& other) : ptr_(other.ptr_), raw_(other.raw_) { remapIfCopying(); }
   Ref& operator=(const Ref& other) {
     ptr_ = other.ptr_;
+    raw_ = other.raw_;
     remapIfCopying();
     return *this;
   }
@@ -90,7 +95,9 @@ class Ref {
     if (auto* ctx = detail::CopyRemap::active()) ctx->cancel(this);
   }
 
-  T* get() const { return ptr_.lock().get(); }
+  // The target is read without locking it: the engine owns it and frees it on the thread that
+  // runs its world, so while the control block says it lives the pointer is good.
+  T* get() const { return ptr_.expired() ? nullptr : raw_; }
   // The target while it is neither gone nor marked for destruction.
   T* live() const {
     T* p = get();
@@ -109,20 +116,30 @@ class Ref {
     return get() == other.get();
   }
   bool operator==(const T* other) const { return get() == other; }
-  void reset() { ptr_.reset(); }
+  void reset() {
+    ptr_.reset();
+    raw_ = nullptr;
+  }
   const std::weak_ptr<T>& weak() const { return ptr_; }
 
  private:
+  template <class U>
+  friend class Ref;
+
   void remapIfCopying() {
     auto* ctx = detail::CopyRemap::active();
     if (!ctx || ptr_.expired()) return;
     ctx->defer(this, [this, ctx, target = ptr_] {
       if (auto t = target.lock())
-        if (auto copy = ctx->remapped(t)) ptr_ = copy;
+        if (auto copy = ctx->remapped(t)) {
+          ptr_ = copy;
+          raw_ = copy.get();
+        }
     });
   }
 
   std::weak_ptr<T> ptr_;
+  T* raw_ = nullptr;  // what ptr_ points at, valid while ptr_ has not expired
 };
 
 }  // namespace tb
