@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/core/layers.h"
 #include "platform/physics/broadphase_changes.h"
@@ -22,7 +23,11 @@ struct RayKey {
   bool triggers = false;
 
   RayKey() = default;
-  RayKey(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers);
+  RayKey(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers) : mask(mask), triggers(triggers) {
+    static_assert(sizeof(btScalar) == sizeof(std::uint32_t));
+    std::memcpy(ends.data(), from.m_floats, 3 * sizeof(btScalar));
+    std::memcpy(ends.data() + 3, to.m_floats, 3 * sizeof(btScalar));
+  }
   bool operator==(const RayKey&) const = default;
 };
 
@@ -48,14 +53,26 @@ class RayAnswers {
   static constexpr int kEntryBits = 10;
 
   // The answer remembered for this key, or null.
-  RayAnswer* find(const RayKey& key);
+  RayAnswer* find(const RayKey& key) {
+    RayAnswer& e = entries_[indexOf(key)];
+    return e.used && e.key == key ? &e : nullptr;
+  }
   // The entry this key is kept in, emptied (whatever it held is forgotten).
   RayAnswer& replace(const RayKey& key);
 
   std::uint64_t remembered = 0;  // answers given from memory
 
  private:
-  static std::size_t indexOf(const RayKey& key);
+  static std::size_t indexOf(const RayKey& key) {
+    const auto word = [&](std::size_t i) {
+      return std::uint64_t{key.ends[2 * i]} | std::uint64_t{key.ends[2 * i + 1]} << 32;
+    };
+    std::uint64_t h = word(0) * 0x9e3779b97f4a7c15ull ^ word(1) * 0xc2b2ae3d27d4eb4full ^
+                      word(2) * 0x165667b19e3779f9ull ^ (std::uint64_t{key.mask} << 1 | key.triggers);
+    h ^= h >> 29;
+    h *= 0xbf58476d1ce4e5b9ull;
+    return static_cast<std::size_t>(h >> (64 - kEntryBits));
+  }
   std::array<RayAnswer, std::size_t{1} << kEntryBits> entries_{};
 };
 
