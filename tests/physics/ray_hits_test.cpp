@@ -176,9 +176,16 @@ TEST_F(RayHits, AnswersAsRaycastAfterEveryChangeNearARememberedRay) {
        true,
        false,
        false},
-      {"a box too big for the grid moved out of reach",
+      {"a box too big for the fine grid moved out of reach",
        {Vec3(100, 0.3f, 100)},
        {Vec3(0, -0.5f, 0), Vec3(400, 1, 400)},
+       moveTo(Vec3(0, -3, 0)),
+       true,
+       false,
+       false},
+      {"a box too big for either grid moved out of reach",
+       {Vec3(100, 0.3f, 100)},
+       {Vec3(0, -0.5f, 0), Vec3(800, 1, 800)},
        moveTo(Vec3(0, -3, 0)),
        true,
        false,
@@ -286,6 +293,21 @@ TEST_F(RayHits, BoxesComingToRestBesideTheRay) {
       fixedStep();
     }
   }
+}
+
+// A hundred still animals, each with its ray: every one is remembered, even those whose rays
+// happen to hash alike.
+TEST_F(RayHits, AHundredStillRaysAreAllRemembered) {
+  std::vector<Ray> rays;
+  for (int i = 0; i < 100; ++i) rays.push_back({Vec3(-9.0f + 1.8f * (i % 10), 0.3f, -9.0f + 1.9f * (i / 10))});
+  bool answer = false;
+  for (const Ray& r : rays) askRemembered(r, answer);
+  int remembered = 0;
+  for (const Ray& r : rays) {
+    remembered += askRemembered(r, answer) ? 1 : 0;
+    EXPECT_TRUE(answer);
+  }
+  EXPECT_EQ(remembered, 100);
 }
 
 // A ray too long for the change grid is answered afresh every time, and rightly.

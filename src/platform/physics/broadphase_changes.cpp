@@ -33,49 +33,60 @@ int floorOf(btScalar v) {
 
 }  // namespace
 
-bool BroadphaseChanges::spanOf(const btVector3& lo, const btVector3& hi, Span& out) {
-  constexpr btScalar kPerMetre = 1 / kCell;
+bool BroadphaseChanges::spanOf(const Grid& grid, const btVector3& lo, const btVector3& hi, Span& out) {
+  const btScalar perMetre = 1 / grid.cell;
   for (int axis = 0; axis < 3; ++axis) {
-    const btScalar a = (lo[axis] - kMargin) * kPerMetre;
-    const btScalar b = (hi[axis] + kMargin) * kPerMetre;
+    const btScalar a = (lo[axis] - kMargin) * perMetre;
+    const btScalar b = (hi[axis] + kMargin) * perMetre;
     // Also refuses NaN and anything far enough out to overflow an int.
     if (!(a >= -1e6f && b <= 1e6f && a <= b)) return false;
     out.lo[axis] = floorOf(a);
     out.hi[axis] = floorOf(b);
   }
-  const long long cells =
+  out.count =
       static_cast<long long>(out.hi[0] - out.lo[0] + 1) * (out.hi[1] - out.lo[1] + 1) * (out.hi[2] - out.lo[2] + 1);
-  return cells <= kMaxCellsPerBox;
+  return true;
 }
 
-std::size_t BroadphaseChanges::cellIndex(int x, int y, int z) {
+std::size_t BroadphaseChanges::cellIndex(const Grid& grid, int x, int y, int z) {
   const auto h = (static_cast<std::uint32_t>(x) * 73856093u) ^ (static_cast<std::uint32_t>(y) * 19349663u) ^
                  (static_cast<std::uint32_t>(z) * 83492791u);
-  return (h ^ (h >> kCellBits)) & ((std::uint32_t{1} << kCellBits) - 1);
+  return grid.first + ((h ^ (h >> grid.bits)) & ((std::uint32_t{1} << grid.bits) - 1));
+}
+
+void BroadphaseChanges::markSpan(const Grid& grid, const Span& s, Generation g) {
+  for (int x = s.lo[0]; x <= s.hi[0]; ++x)
+    for (int y = s.lo[1]; y <= s.hi[1]; ++y)
+      for (int z = s.lo[2]; z <= s.hi[2]; ++z) cells_[cellIndex(grid, x, y, z)] = g;
 }
 
 void BroadphaseChanges::mark(const btVector3& lo, const btVector3& hi) {
-  Span s;
-  if (!spanOf(lo, hi, s)) {
-    markEverywhere();
-    return;
+  for (const Grid* grid : {&kFine, &kCoarse}) {
+    Span s;
+    if (!spanOf(*grid, lo, hi, s)) break;
+    if (s.count <= grid->maxMarks) {
+      markSpan(*grid, s, ++counter_);
+      return;
+    }
   }
-  const Generation g = ++counter_;
+  markEverywhere();
+}
+
+bool BroadphaseChanges::addCells(const Grid& grid, const Span& s, Cells& out) {
+  if (s.count > static_cast<long long>(Cells::kMax - out.count)) return false;
   for (int x = s.lo[0]; x <= s.hi[0]; ++x)
     for (int y = s.lo[1]; y <= s.hi[1]; ++y)
-      for (int z = s.lo[2]; z <= s.hi[2]; ++z) cells_[cellIndex(x, y, z)] = g;
+      for (int z = s.lo[2]; z <= s.hi[2]; ++z)
+        out.index[out.count++] = static_cast<std::uint16_t>(cellIndex(grid, x, y, z));
+  return true;
 }
 
 bool BroadphaseChanges::cellsOf(const btVector3& lo, const btVector3& hi, Cells& out) {
-  Span s;
-  if (!spanOf(lo, hi, s)) return false;
   out.count = 0;
-  for (int x = s.lo[0]; x <= s.hi[0]; ++x)
-    for (int y = s.lo[1]; y <= s.hi[1]; ++y)
-      for (int z = s.lo[2]; z <= s.hi[2]; ++z) {
-        if (out.count == Cells::kMax) return false;
-        out.index[out.count++] = static_cast<std::uint16_t>(cellIndex(x, y, z));
-      }
+  for (const Grid* grid : {&kFine, &kCoarse}) {
+    Span s;
+    if (!spanOf(*grid, lo, hi, s) || !addCells(*grid, s, out)) return false;
+  }
   return true;
 }
 

@@ -43,7 +43,7 @@ class BroadphaseChanges {
 
   // The cells a box (grown by kMargin) lies in, to check again and again.
   struct Cells {
-    static constexpr std::size_t kMax = 16;
+    static constexpr std::size_t kMax = 24;
     std::array<std::uint16_t, kMax> index{};
     std::uint8_t count = 0;
   };
@@ -55,19 +55,30 @@ class BroadphaseChanges {
   // Bullet's cast reports hits a little outside a box, and float slab tests round: every box
   // is grown by this much both when it is marked and when it is checked.
   static constexpr btScalar kMargin = 0.1f;
-  static constexpr btScalar kCell = 4.0f;  // metres
-  static constexpr int kCellBits = 13;
-  static_assert(kCellBits <= 16, "cell indices are kept in 16 bits");
-  static constexpr int kMaxCellsPerBox = 512;  // a bigger box marks everything
+  // Two grids: small boxes mark fine cells, big ones (a ground tile) the few coarse cells they
+  // cover instead of a hundred fine ones. A check looks at both.
+  struct Grid {
+    btScalar cell;       // metres
+    std::size_t first;   // its cells' place in the table
+    std::size_t bits;    // 2^bits cells
+    long long maxMarks;  // a box over this many cells goes to the next grid
+  };
+  static constexpr Grid kFine{4.0f, 0, 13, 64};
+  static constexpr Grid kCoarse{32.0f, std::size_t{1} << 13, 10, 512};  // a bigger box marks everything
+  static constexpr std::size_t kTableSize = kCoarse.first + (std::size_t{1} << kCoarse.bits);
+  static_assert(kTableSize <= 65536, "cell indices are kept in 16 bits");
 
  private:
   struct Span {
     int lo[3];
     int hi[3];
+    long long count;
   };
-  static bool spanOf(const btVector3& lo, const btVector3& hi, Span& out);
+  static bool spanOf(const Grid& grid, const btVector3& lo, const btVector3& hi, Span& out);
   void mark(const Box& a, const Box& b);  // as one box when they overlap
-  static std::size_t cellIndex(int x, int y, int z);
+  void markSpan(const Grid& grid, const Span& s, Generation g);
+  static bool addCells(const Grid& grid, const Span& s, Cells& out);
+  static std::size_t cellIndex(const Grid& grid, int x, int y, int z);
 
   struct Seen {
     const btDbvtProxy* proxy;
@@ -78,7 +89,7 @@ class BroadphaseChanges {
 
   Generation counter_ = 0;
   Generation everywhere_ = 0;
-  std::array<Generation, std::size_t{1} << kCellBits> cells_{};
+  std::array<Generation, kTableSize> cells_{};
   std::vector<Seen> beforeStep_;
 };
 

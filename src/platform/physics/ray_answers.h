@@ -4,8 +4,9 @@
 // checked at and the colliders the ray's broadphase pass offered, each with whether the query's
 // filter took it. It holds while nothing was marked along the ray since and every one of those
 // colliders still gets the same answer from the filter (layers, trigger flags and destruction
-// are read live, not marked). A fixed table: a new ray takes the place of the old one that
-// hashes to the same entry.
+// are read live, not marked). A fixed table of small sets: a new ray takes the place of the
+// answer used longest ago among the few that share its set, so a handful of rays that happen
+// to hash alike do not keep pushing each other out.
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -28,7 +29,9 @@ struct RayKey {
     std::memcpy(ends.data(), from.m_floats, 3 * sizeof(btScalar));
     std::memcpy(ends.data() + 3, to.m_floats, 3 * sizeof(btScalar));
   }
-  bool operator==(const RayKey&) const = default;
+  bool operator==(const RayKey& o) const {
+    return std::memcmp(ends.data(), o.ends.data(), sizeof ends) == 0 && mask == o.mask && triggers == o.triggers;
+  }
 };
 
 struct RayAnswer {
@@ -40,6 +43,7 @@ struct RayAnswer {
   static constexpr std::size_t kMaxCandidates = 8;
 
   bool used = false;
+  std::uint64_t lastUsed = 0;
   RayKey key;
   bool hit = false;
   BroadphaseChanges::Generation checkedAt = 0;
@@ -50,20 +54,27 @@ struct RayAnswer {
 
 class RayAnswers {
  public:
-  static constexpr int kEntryBits = 10;
+  static constexpr int kSetBits = 8;
+  static constexpr std::size_t kWays = 4;
 
   // The answer remembered for this key, or null.
   RayAnswer* find(const RayKey& key) {
-    RayAnswer& e = entries_[indexOf(key)];
-    return e.used && e.key == key ? &e : nullptr;
+    RayAnswer* set = &entries_[setOf(key) * kWays];
+    for (std::size_t i = 0; i < kWays; ++i) {
+      if (set[i].used && set[i].key == key) {
+        set[i].lastUsed = ++clock_;
+        return &set[i];
+      }
+    }
+    return nullptr;
   }
-  // The entry this key is kept in, emptied (whatever it held is forgotten).
+  // An entry for this key, emptied: its own, a free one, or the one used longest ago.
   RayAnswer& replace(const RayKey& key);
 
   std::uint64_t remembered = 0;  // answers given from memory
 
  private:
-  static std::size_t indexOf(const RayKey& key) {
+  static std::size_t setOf(const RayKey& key) {
     const auto word = [&](std::size_t i) {
       return std::uint64_t{key.ends[2 * i]} | std::uint64_t{key.ends[2 * i + 1]} << 32;
     };
@@ -71,9 +82,10 @@ class RayAnswers {
                       word(2) * 0x165667b19e3779f9ull ^ (std::uint64_t{key.mask} << 1 | key.triggers);
     h ^= h >> 29;
     h *= 0xbf58476d1ce4e5b9ull;
-    return static_cast<std::size_t>(h >> (64 - kEntryBits));
+    return static_cast<std::size_t>(h >> (64 - kSetBits));
   }
-  std::array<RayAnswer, std::size_t{1} << kEntryBits> entries_{};
+  std::array<RayAnswer, (std::size_t{1} << kSetBits) * kWays> entries_{};
+  std::uint64_t clock_ = 0;
 };
 
 }  // namespace tb
