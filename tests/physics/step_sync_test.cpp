@@ -1,7 +1,8 @@
-// A fixed step looks only at the colliders that can have changed since the last one. Each case
-// changes one thing on colliders that have rested for a while, in two worlds built the same way,
-// one of which looks at every collider at every step: frame by frame, both must report the same
-// trigger events, the same poses to the bit and the same ray answers.
+// A fixed step looks only at the colliders that can have changed since the last one, and Bullet
+// only at the awake ones and their pairs. Each case changes one thing on colliders that have
+// rested for a while, in two worlds built the same way, one of which looks at everything at every
+// step (every collider synced, Bullet walking every object and pair): frame by frame, both must
+// report the same trigger events, the same poses to the bit and the same ray answers.
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -49,7 +50,7 @@ struct Scene {
   std::vector<std::string> log;
 
   explicit Scene(bool everything) {
-    physics.setStepSyncsEverything(everything);
+    physics.setStepLooksAtEverything(everything);
     world.createObject("Clock").addComponent<UpdateMark>(&log);
     box("Ground", Vec3(0, -0.5f, 0), Vec3(200, 1, 200)).setLayer(layers::Ground);
     body(box("Crate", Vec3(0, 0.5f, 0)));

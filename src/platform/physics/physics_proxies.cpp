@@ -290,8 +290,8 @@ void PhysicsSystem::Impl::syncForStep() {
   // Objects destroyed since the last end of frame are taken out of Bullet by the sync, and
   // nothing records them: such a step (rare: a destroy from fixedUpdate or a trigger callback)
   // looks at everything, as does the first, which starts the log.
-  const bool everything =
-      syncEverything || stepSyncsEverything || !host || !host->transformLog().recording() || host->destructionPending();
+  const bool everything = syncEverything || stepLooksAtEverything || !host || !host->transformLog().recording() ||
+                          host->destructionPending();
   syncEverything = false;
   visit.clear();
   if (host) takeMoved([&](int s) { visit.push_back(s); });
@@ -317,9 +317,12 @@ void PhysicsSystem::Impl::syncForStep() {
   }
   pending.clear();
   dynamicSlots.clear();
+  mayBeAwake.clear();
   for (const int slot : visit) {
     const Proxy& p = proxies[static_cast<std::size_t>(slot)];
-    if (p.used && p.inWorld && p.dynamic()) dynamicSlots.push_back(slot);
+    if (!p.used || !p.inWorld) continue;
+    mayBeAwake.push_back(p.object.get());
+    if (p.dynamic()) dynamicSlots.push_back(slot);
   }
 }
 

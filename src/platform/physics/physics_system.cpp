@@ -31,7 +31,11 @@ void PhysicsSystem::fixedStep(World& world, float dt) {
   m.dispatch();
   m.syncForStep();
   m.changes.beforeStep(m.broadphase);
+  // Every object the sync did not visit sleeps: Bullet need not look at them, nor at their pairs.
+  m.world.mayBeAwake = m.stepLooksAtEverything ? nullptr : &m.mayBeAwake;
+  m.dispatcher.walkEveryPair = m.stepLooksAtEverything;
   m.world.stepSimulation(dt, 0);  // exactly one step of dt
+  m.world.mayBeAwake = nullptr;
   m.changes.afterStep(m.broadphase);
   m.writeBack();
   m.collectPairs();
@@ -39,7 +43,7 @@ void PhysicsSystem::fixedStep(World& world, float dt) {
 }
 
 void PhysicsSystem::syncTransforms() { impl_->syncForQuery(); }
-void PhysicsSystem::setStepSyncsEverything(bool everything) { impl_->stepSyncsEverything = everything; }
+void PhysicsSystem::setStepLooksAtEverything(bool everything) { impl_->stepLooksAtEverything = everything; }
 
 std::size_t PhysicsSystem::colliderCount() const { return impl_->colliders; }
 std::size_t PhysicsSystem::bodyCount() const { return impl_->bodies; }

@@ -80,9 +80,10 @@ class PhysicsSystem final : public EngineSystem {
 
   // Brings the simulation's colliders up to the objects' transforms (queries do it themselves).
   void syncTransforms();
-  // A fixed step looks only at the colliders that can have changed since the last one. With this
-  // on, every step looks at every collider instead: the same results, slower; for checking that.
-  void setStepSyncsEverything(bool everything);
+  // A fixed step looks only at the colliders that can have changed since the last one, and
+  // Bullet only at the awake ones and their pairs. With this on, every step looks at every
+  // collider and Bullet walks all of them: the same results, slower; for checking that.
+  void setStepLooksAtEverything(bool everything);
 
   // Colliders and bodies being simulated (not counting disabled, inactive or template ones).
   std::size_t colliderCount() const;

@@ -11,6 +11,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/object_ref.h"
 #include "platform/physics/broadphase_changes.h"
+#include "platform/physics/bullet_world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/ray_answers.h"
@@ -107,10 +108,10 @@ struct PhysicsSystem::Impl {
   PhysicsSystem* self;
 
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
+  SleepSkippingDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;  // its hashed pair cache: the dispatcher walks that cache's array
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  SleepSkippingWorld world{&dispatcher, &broadphase, &solver, &configuration};
   btSphereShape bareShape{0.5f};  // inertia of bodies without a collider
   Vec3 gravity{0.0f, -9.81f, 0.0f};
   float fixedDt = 0.02f;
@@ -134,11 +135,12 @@ struct PhysicsSystem::Impl {
   // A fixed step leaves every other collider as it is, so it need not look at them.
   std::vector<int> stepQueue;
   bool syncEverything = true;  // the first step, and any step while something awaits destruction
-  bool stepSyncsEverything = false;
-  bool movedByStep = false;       // the last sync applied a body's pending move to its object
-  std::vector<int> visit;         // scratch: this step's slots, ascending
-  std::vector<int> followers;     // scratch: slots under an object a pending move just moved
-  std::vector<int> dynamicSlots;  // in world and dynamic after this step's sync, ascending
+  bool stepLooksAtEverything = false;
+  bool movedByStep = false;                    // the last sync applied a body's pending move to its object
+  std::vector<int> visit;                      // scratch: this step's slots, ascending
+  std::vector<int> followers;                  // scratch: slots under an object a pending move just moved
+  std::vector<int> dynamicSlots;               // in world and dynamic after this step's sync, ascending
+  std::vector<btCollisionObject*> mayBeAwake;  // this step's visited objects: none other is awake
   std::size_t colliders = 0;
   std::size_t bodies = 0;
   BroadphaseChanges changes;  // marked wherever the broadphase's boxes or poses change

@@ -1,0 +1,41 @@
+#pragma once
+// Bullet's dispatcher and dynamics world as the fixed step drives them. Most colliders rest, and
+// Bullet still walks all of them and every pair of them each step only to find them asleep.
+// These two skip exactly what Bullet would pass over, in Bullet's own order, so every result
+// stays the same. Not for use outside this folder.
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
+namespace tb {
+
+// Hands the near callback only the pairs with an awake object: for any other pair Bullet's
+// needsCollision says no and the callback does nothing.
+class SleepSkippingDispatcher : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+
+  // Bullet's walk over every pair instead (for checking).
+  bool walkEveryPair = false;
+
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& dispatchInfo,
+                                 btDispatcher* dispatcher) override;
+};
+
+// Re-measures only the awake objects among those the step says may be awake, in the order of
+// Bullet's object list, as Bullet's updateAabbs does for all of them.
+class SleepSkippingWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  // Set by the step for one stepSimulation: every object that may be awake (every other one is
+  // known to sleep). Null: Bullet's own walk over every object.
+  const std::vector<btCollisionObject*>* mayBeAwake = nullptr;
+
+  void updateAabbs() override;
+
+ private:
+  std::vector<btCollisionObject*> awake_;  // scratch
+};
+
+}  // namespace tb
