@@ -1,8 +1,8 @@
 #pragma once
-// The interface's roles (Graphic, PointerHandler, DragHandler, RaycastFilter) are mixins beside a
-// component's base, so finding one takes a cross-cast. Whether a concrete type has a role never
-// changes, so dynamic_cast is asked only for the types that have it: a component without the role
-// costs a table look-up instead of a walk over its class tree.
+// The interface's roles (Graphic, Selectable, PointerHandler, DragHandler, RaycastFilter) are
+// mixins beside a component's base, so finding one takes a cross-cast. Whether a concrete type has
+// a role never changes, so dynamic_cast is asked only for the types that have it: a component
+// without the role costs a table look-up instead of a walk over its class tree.
 #include <typeinfo>
 #include <unordered_map>
 

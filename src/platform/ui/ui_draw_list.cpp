@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/ui/image.h"
+#include "platform/ui/interface_role.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tree.h"
@@ -18,17 +19,18 @@ void forEachGraphic(World& world, const std::function<void(const UiDrawItem&)>& 
   std::unordered_map<const Graphic*, Colour> tints;
   for (const UiNode& n : tree)
     for (const auto& c : n.object->components())
-      if (const auto* s = dynamic_cast<const Selectable*>(c.get()); s && c->isActiveAndEnabled())
+      if (const auto* s = roleOf<const Selectable>(c.get()); s && c->isActiveAndEnabled())
         if (const Graphic* g = s->resolvedTargetGraphic()) tints[g] = s->tint();
 
   for (const UiNode& n : tree) {
     for (const auto& c : n.object->components()) {
+      // Shown is the component active and enabled (what Graphic::isShown asks, without its cast back).
       const Graphic* g = asGraphic(c.get());
-      if (!g || !g->isShown()) continue;
+      if (!g || !c->isActiveAndEnabled()) continue;
       UiDrawItem item;
       item.object = n.object;
-      item.image = dynamic_cast<const Image*>(c.get());
-      item.text = dynamic_cast<const Text*>(c.get());
+      item.image = componentAs<Image>(c.get());
+      item.text = componentAs<Text>(c.get());
       if (!item.image && !item.text) continue;
       item.screenRect = n.screenRect();
       item.screenClip = n.screenClip();
