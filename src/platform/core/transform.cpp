@@ -7,11 +7,6 @@
 
 namespace tb {
 
-Transform* Transform::parent() const {
-  GameObject* p = owner_->parent();
-  return p ? &p->transform() : nullptr;
-}
-
 Mat4 Transform::localMatrix() const {
   Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
   m *= glm::mat4_cast(localRotation_);
@@ -23,12 +18,10 @@ Mat4 Transform::localToWorld() const {
   return p ? p->localToWorld() * localMatrix() : localMatrix();
 }
 
-Vec3 Transform::position() const {
-  const Transform* p = parent();
-  if (!p) return localPosition_;
+Vec3 Transform::positionBelow() const {
   const std::uint64_t now = lastChange();
   if (positionAt_ != now) {
-    position_ = p->transformPoint(localPosition_);
+    position_ = parent_->transformPoint(localPosition_);
     positionAt_ = now;
   }
   return position_;
@@ -37,12 +30,10 @@ Vec3 Transform::position() const {
 // Points are moved with position, rotation and scale rather than 4x4 matrices: exact for the
 // uniform and axis-aligned scales the game uses, and several times cheaper on the hot path.
 
-Quat Transform::rotation() const {
-  const Transform* p = parent();
-  if (!p) return localRotation_;
+Quat Transform::rotationBelow() const {
   const std::uint64_t now = lastChange();
   if (rotationAt_ != now) {
-    rotation_ = p->rotation() * localRotation_;
+    rotation_ = parent_->rotation() * localRotation_;
     rotationAt_ = now;
   }
   return rotation_;
@@ -51,12 +42,6 @@ Quat Transform::rotation() const {
 Vec3 Transform::lossyScale() const {
   const Transform* p = parent();
   return p ? p->lossyScale() * localScale_ : localScale_;
-}
-
-std::uint64_t Transform::lastChange() const {
-  std::uint64_t latest = stamp_;
-  for (const Transform* p = parent(); p; p = p->parent()) latest = std::max(latest, p->stamp_);
-  return latest;
 }
 
 void Transform::setPosition(const Vec3& world) {

@@ -46,7 +46,7 @@ class Transform {
   }
 
   GameObject& gameObject() const { return *owner_; }
-  Transform* parent() const;
+  Transform* parent() const { return parent_; }
 
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
@@ -72,7 +72,11 @@ class Transform {
 
   // When this transform or one above it last changed (a later change has a larger stamp), so
   // a cache of world values can tell whether it is still good without recomputing them.
-  std::uint64_t lastChange() const;
+  std::uint64_t lastChange() const {
+    std::uint64_t latest = stamp_;
+    for (const Transform* p = parent_; p; p = p->parent_) latest = p->stamp_ > latest ? p->stamp_ : latest;
+    return latest;
+  }
   // Marks a change that the setters do not see (a new parent). Every change of the parent chain
   // needs one: the kept world values and the physics system's log go by the stamps.
   void touch() {
@@ -83,8 +87,8 @@ class Transform {
     }
   }
 
-  Vec3 position() const;
-  Quat rotation() const;
+  Vec3 position() const { return parent_ ? positionBelow() : localPosition_; }
+  Quat rotation() const { return parent_ ? rotationBelow() : localRotation_; }
   Vec3 lossyScale() const;
   Vec3 eulerAngles() const { return toEulerDegrees(rotation()); }
   void setPosition(const Vec3& world);
@@ -109,9 +113,15 @@ class Transform {
 
  private:
   friend class TransformLog;
+  friend class World;  // keeps parent_ with the owner's parent
   static constexpr std::size_t kNotLogged = static_cast<std::size_t>(-1);
 
+  // World values of a transform with a parent.
+  Vec3 positionBelow() const;
+  Quat rotationBelow() const;
+
   GameObject* owner_;
+  Transform* parent_ = nullptr;  // the owner's parent's transform
   TransformLog* log_;
   std::uint64_t stamp_ = ++log_->counter_;
   std::size_t logged_ = kNotLogged;  // its place in the log's list while recorded there

@@ -155,10 +155,12 @@ void World::adopt(std::shared_ptr<GameObject> object, GameObject* parent, SceneS
   GameObject& o = *object;
   if (parent) {
     object->parent_ = parent;
+    object->transform_.parent_ = &parent->transform_;
     object->slot_ = nullptr;
     parent->children_.push_back(std::move(object));
   } else {
     object->parent_ = nullptr;
+    object->transform_.parent_ = nullptr;
     object->slot_ = slot;
     slot->roots.push_back(std::move(object));
   }
@@ -173,6 +175,7 @@ std::shared_ptr<GameObject> World::detach(GameObject& object) {
   auto self = std::move(*it);
   siblings.erase(it);
   object.parent_ = nullptr;
+  object.transform_.parent_ = nullptr;
   object.slot_ = nullptr;
   object.refreshPlacement();
   return self;
