@@ -62,6 +62,61 @@ TEST(Hierarchy, FindsByPathNameTagAndType) {
   EXPECT_EQ(price.path(), "Canvas/Panel/UiPrice");
 }
 
+TEST(Hierarchy, FindsGiveTheFirstMatchOfAWalkThroughTheWorld) {
+  // The walk: the active scene's roots in order, each depth first, then the surviving objects;
+  // inactive subtrees only when asked, destroyed objects and templates never.
+  World w;
+  auto make = [&w](const char* name, const char* tag, GameObject* parent = nullptr) -> GameObject& {
+    auto& o = w.createObject(name, parent);
+    o.setTag(tag);
+    return o;
+  };
+  auto& kept = make("Kept", "Kept");
+  w.dontDestroyOnLoad(kept);
+  auto& a = make("A", "Untagged");
+  auto& a1 = make("A1", "T", &a);
+  a1.setActive(false);
+  make("A1x", "Hidden", &a1);
+  auto& a2 = make("A2", "T", &a);
+  make("A2a", "Deep", &a2).addComponent<Journal>().label = "deep";
+  auto& gone = make("Gone", "Gone");
+  gone.addComponent<Journal>().label = "gone";
+  w.destroy(gone);
+  make("C", "Deep").addComponent<Journal>().label = "c";
+  make("C2", "Gone");
+  make("D", "Kept");
+  make("Twin", "Untagged", &a1);
+  make("Twin", "Untagged");
+  w.createTemplate("Mould").setTag("Mould");
+
+  struct Find {
+    const char* tag;
+    bool includeInactive;
+    const char* expected;  // name, or null for none
+  };
+  for (const Find& f : std::vector<Find>{{"T", false, "A2"},
+                                         {"T", true, "A1"},
+                                         {"Deep", false, "A2a"},
+                                         {"Kept", false, "D"},
+                                         {"Gone", false, "C2"},
+                                         {"Hidden", false, nullptr},
+                                         {"Hidden", true, "A1x"},
+                                         {"Mould", true, nullptr},
+                                         {"Nobody", true, nullptr}}) {
+    GameObject* found = w.findWithTag(f.tag, f.includeInactive);
+    EXPECT_EQ(found ? found->name() : "(none)", f.expected ? f.expected : "(none)")
+        << f.tag << (f.includeInactive ? ", inactive too" : "");
+  }
+  EXPECT_EQ(w.findByName("Twin"), a1.child(1)) << "inactive ones too, by default";
+  EXPECT_EQ(w.findByName("Twin", false), w.find("Twin"));
+  EXPECT_EQ(w.findByName("Mould"), nullptr);
+  EXPECT_EQ(w.findWithComponent("Journal")->name(), "A2a");
+  EXPECT_EQ(w.findObjectOfType<Journal>()->label, "deep");
+  a2.setActive(false);
+  EXPECT_EQ(w.findObjectOfType<Journal>()->label, "c");
+  EXPECT_EQ(w.findObjectOfType<Journal>(true)->label, "deep");
+}
+
 TEST(Hierarchy, GetComponentInChildrenAndParents) {
   World w;
   auto& root = w.createObject("Root");

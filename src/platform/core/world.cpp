@@ -363,13 +363,8 @@ GameObject* World::find(std::string_view path) const {
 }
 
 GameObject* World::findWithTag(std::string_view tag, bool includeInactive) const {
-  GameObject* found = nullptr;
-  forEachObject(
-      [&](GameObject& o) {
-        if (!found && o.tag_ == tag && (includeInactive || o.activeInHierarchy())) found = &o;
-      },
-      includeInactive);
-  return found;
+  return firstObject([&](const GameObject& o) { return o.tag_ == tag && (includeInactive || o.activeInHierarchy()); },
+                     includeInactive);
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag, bool includeInactive) const {
@@ -383,23 +378,12 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag, bool includ
 }
 
 GameObject* World::findByName(std::string_view name, bool includeInactive) const {
-  GameObject* found = nullptr;
-  forEachObject(
-      [&](GameObject& o) {
-        if (!found && o.name_ == name) found = &o;
-      },
-      includeInactive);
-  return found;
+  return firstObject([&](const GameObject& o) { return o.name_ == name; }, includeInactive);
 }
 
 GameObject* World::findWithComponent(std::string_view typeName, bool includeInactive) const {
-  GameObject* found = nullptr;
-  forEachObject(
-      [&](GameObject& o) {
-        if (!found && o.getComponentByTypeName(typeName)) found = &o;
-      },
-      includeInactive);
-  return found;
+  return firstObject([&](const GameObject& o) { return o.getComponentByTypeName(typeName) != nullptr; },
+                     includeInactive);
 }
 
 // ---- component sets ----------------------------------------------------------------------------

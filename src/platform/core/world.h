@@ -158,6 +158,12 @@ class World {
     bool readyFrameSeen = false;
   };
 
+  // The first object that `take` accepts, in forEachObject's order; the walk stops there.
+  template <class P>
+  GameObject* firstObject(P&& take, bool includeInactive) const;
+  template <class P>
+  static GameObject* firstInSubtree(GameObject& o, P& take, bool includeInactive);
+
   // Component lifecycle.
   void registerComponent(Component& c);
   void unregisterComponent(Component& c);
@@ -309,12 +315,31 @@ T* World::findLocal() const {
   return it == locals_.end() ? nullptr : static_cast<T*>(it->second.get());
 }
 
+template <class P>
+GameObject* World::firstInSubtree(GameObject& o, P& take, bool includeInactive) {
+  if (!includeInactive && !o.active_) return nullptr;
+  if (!o.destroyed_ && take(o)) return &o;
+  for (std::size_t i = 0; i < o.children_.size(); ++i)
+    if (GameObject* found = firstInSubtree(*o.children_[i], take, includeInactive)) return found;
+  return nullptr;
+}
+
+template <class P>
+GameObject* World::firstObject(P&& take, bool includeInactive) const {
+  for (SceneSlot* slot : {active_.get(), persistent_.get()})
+    for (const auto& r : slot->roots)
+      if (!r->destroyed_)
+        if (GameObject* found = firstInSubtree(*r, take, includeInactive)) return found;
+  return nullptr;
+}
+
 template <class T>
 T* World::findObjectOfType(bool includeInactive) const {
   T* found = nullptr;
-  forEachObject(
+  firstObject(
       [&](GameObject& o) {
-        if (!found && (includeInactive || o.activeInHierarchy())) found = o.getComponent<T>();
+        if (includeInactive || o.activeInHierarchy()) found = o.getComponent<T>();
+        return found != nullptr;
       },
       includeInactive);
   return found;
