@@ -265,35 +265,85 @@ TEST_F(UiTreeTest, HitsFollowTargetsGroupsAndMasks) {
   EXPECT_TRUE(hitNames(kept.collect(world), onA).empty());
 }
 
-// Presses: counts pointer-downs and runs a reaction on each.
+// Presses: counts pointer-downs.
 struct Presses : Behaviour<Presses>, PointerHandler {
   static constexpr std::string_view kTypeName = "Presses";
   int downs = 0;
-  std::function<void()> onDown;
-  void onPointerDown(const PointerEvent&) override {
-    ++downs;
-    if (onDown) onDown();
+  void onPointerDown(const PointerEvent&) override { ++downs; }
+};
+
+// Runs a reaction when its touch goes down, comes up or drags.
+struct Reacts : Behaviour<Reacts>, PointerHandler, DragHandler {
+  static constexpr std::string_view kTypeName = "Reacts";
+  enum class On { Down, Up, Drag };
+  On on = On::Down;
+  std::function<void()> reaction;
+  void onPointerDown(const PointerEvent&) override { react(On::Down); }
+  void onPointerUp(const PointerEvent&) override { react(On::Up); }
+  bool usesDragThreshold() const override { return false; }
+  void onDrag(const PointerEvent&) override { react(On::Drag); }
+  void react(On what) {
+    if (what == on && reaction) reaction();
   }
 };
 
 TEST_F(UiTest, ATouchSeesWhatAnEarlierTouchOfTheSameFrameChanged) {
-  // Pressing the button opens a shield over it: a second finger landing in the same frame must
-  // find the shield, which was not on screen when the first finger was hit-tested.
-  GameObject& button = box("Button", Rect{0, 0, 300, 300});
-  button.addComponent<Image>();
-  auto& buttonPresses = button.addComponent<Presses>();
-  GameObject& shield = box("Shield", Rect{0, 0, 300, 300});
-  shield.addComponent<Image>();
-  auto& shieldPresses = shield.addComponent<Presses>();
-  shield.setActive(false);
-  buttonPresses.onDown = [&] { shield.setActive(true); };
-  frame();
+  // The first finger's handler opens a shield over the button: a second finger landing in the
+  // same frame must find the shield, which was not on screen when the first finger was hit-tested.
+  struct Case {
+    const char* what;
+    Reacts::On on;
+    std::function<void(Input&)> before;  // the frame before, for the first finger
+    std::function<void(Input&)> first;   // the first finger, in the same frame as the second
+  };
+  const Case cases[]{
+      {"on a press", Reacts::On::Down, [](Input&) {},
+       [](Input& in) {
+         in.queueTouchDown(1, {100, 100});
+       }},
+      {"on a release", Reacts::On::Up,
+       [](Input& in) {
+         in.queueTouchDown(1, {100, 100});
+       },
+       [](Input& in) {
+         in.queueTouchUp(1, {100, 100});
+       }},
+      {"on a drag", Reacts::On::Drag,
+       [](Input& in) {
+         in.queueTouchDown(1, {100, 100});
+       },
+       [](Input& in) {
+         in.queueTouchMove(1, {140, 100});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject& button = box("Button", Rect{0, 0, 300, 300});
+    button.addComponent<Image>();
+    auto& reacts = button.addComponent<Reacts>();
+    GameObject& shield = box("Shield", Rect{0, 0, 300, 300});
+    shield.addComponent<Image>();
+    auto& presses = shield.addComponent<Presses>();
+    shield.setActive(false);
+    reacts.on = c.on;
+    reacts.reaction = [&] { shield.setActive(true); };
+    frame();
 
-  world.input().queueTouchDown(1, {100, 100});
-  world.input().queueTouchDown(2, {120, 120});
-  frame();
-  EXPECT_EQ(buttonPresses.downs, 1);
-  EXPECT_EQ(shieldPresses.downs, 1) << "the second touch lands on what the first one opened";
+    c.before(world.input());
+    frame();
+    c.first(world.input());
+    world.input().queueTouchDown(2, {120, 120});
+    frame();
+    EXPECT_TRUE(shield.activeSelf());
+    EXPECT_EQ(presses.downs, 1) << "the second touch lands on what the first one opened";
+
+    world.input().queueTouchUp(1, {100, 100});
+    world.input().queueTouchUp(2, {120, 120});
+    frames(2);
+    world.destroy(button);
+    world.destroy(shield);
+    world.applyPending();
+  }
 }
 
 }  // namespace
