@@ -65,6 +65,9 @@ struct Scene {
     box("Paddle", Vec3(-10, 0.5f, 0)).setParent(&arm);
     watch(box("Gate", Vec3(-10, 0.5f, 5), Vec3(1), true), "gate");
 
+    box("Rock", Vec3(-30, 0.5f, 0));
+    watch(box("Pond", Vec3(-30, 0.5f, 0), Vec3(2), true), "pond");
+
     box("Stone", Vec3(-20, 0.5f, 0));
     watch(box("Pit", Vec3(-20, 0.5f, 5), Vec3(1), true), "pit");
 
@@ -186,6 +189,12 @@ TEST(StepSync, ChangesOnRestingCollidersAreSeenAsWhenEveryColliderIsLookedAt) {
          if (f == kChange + 3) s.collider("Field").setEnabled(true);
        },
        "field.enter:Crate"},
+      {"a resting trigger around a resting collider is switched off for a while and on again",
+       [](Scene& s, int f) {
+         if (f == kChange) s.collider("Pond").setEnabled(false);
+         if (f == kChange + 3) s.collider("Pond").setEnabled(true);
+       },
+       "pond.enter:Rock"},
       {"a collider's parent moves",
        [](Scene& s, int f) {
          if (f == kChange) s.at("Arm").transform().setPosition(Vec3(-10, 0.5f, 5));

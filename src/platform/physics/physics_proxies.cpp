@@ -87,6 +87,7 @@ void PhysicsSystem::Impl::release(int slot) {
 
 void PhysicsSystem::Impl::removeFromWorld(Proxy& p) {
   if (!p.inWorld) return;
+  leftWorld.push_back(p.object->getUserIndex());  // its pairs and their contacts go with it
   changes.markObject(*p.object);
   if (btRigidBody* rb = p.rigid())
     world.removeRigidBody(rb);

@@ -34,6 +34,7 @@ void PhysicsSystem::fixedStep(World& world, float dt) {
   // Every object the sync did not visit sleeps: Bullet need not look at them, nor at their pairs.
   m.world.mayBeAwake = m.stepLooksAtEverything ? nullptr : &m.mayBeAwake;
   m.dispatcher.walkEveryPair = m.stepLooksAtEverything;
+  m.noteAwake();
   m.world.stepSimulation(dt, 0);  // exactly one step of dt
   m.world.mayBeAwake = nullptr;
   m.changes.afterStep(m.broadphase);

@@ -1,29 +1,55 @@
 // Trigger pairs: found in Bullet's contact manifolds after each step, compared with the last
 // step's, and delivered as enter and exit events once the step is over.
 #include <algorithm>
+#include <iterator>
 
 #include "platform/physics/physics_world.h"
 
 namespace tb {
 
+void PhysicsSystem::Impl::noteAwake() {
+  ++steps;
+  // Only objects the sync visited can be awake (see SleepSkippingWorld).
+  for (const btCollisionObject* o : mayBeAwake)
+    if (o->isActive()) proxies[static_cast<std::size_t>(o->getUserIndex())].awakeAt = steps;
+}
+
 void PhysicsSystem::Impl::collectPairs() {
   found.clear();
+  const auto awake = [&](int slot) { return proxies[static_cast<std::size_t>(slot)].awakeAt == steps; };
+  const bool everyManifold = stepLooksAtEverything;
+  if (!everyManifold) {
+    // Bullet left the manifolds of two sleeping colliders as they were: the pairs they made
+    // last step they make again, unless one of the two left Bullet since.
+    std::sort(leftWorld.begin(), leftWorld.end());
+    const auto left = [&](int slot) { return std::binary_search(leftWorld.begin(), leftWorld.end(), slot); };
+    for (const TriggerPair& p : lastFound)
+      if (!awake(p.a) && !awake(p.b) && !left(p.a) && !left(p.b)) found.push_back(p);
+  }
+  leftWorld.clear();
+  tested.clear();  // from the manifolds Bullet tested this step
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const int a = m->getBody0()->getUserIndex();
+    const int b = m->getBody1()->getUserIndex();
+    if (!everyManifold && !awake(a) && !awake(b)) continue;
     bool touching = false;
     for (int j = 0; j < m->getNumContacts() && !touching; ++j) touching = m->getContactPoint(j).getDistance() < 0;
     if (!touching) continue;
-    const int a = m->getBody0()->getUserIndex();
-    const int b = m->getBody1()->getUserIndex();
     const Proxy& pa = proxies[static_cast<std::size_t>(a)];
     const Proxy& pb = proxies[static_cast<std::size_t>(b)];
     if (!pa.collider || !pb.collider || !(pa.trigger || pb.trigger) || pa.owner == pb.owner) continue;
-    found.push_back(TriggerPair{std::min(a, b), std::max(a, b), false});
+    tested.push_back(TriggerPair{std::min(a, b), std::max(a, b), false});
   }
-  std::sort(found.begin(), found.end());
+  // Both lists sorted (the kept ones are in last step's order): one merge instead of a sort.
+  std::sort(tested.begin(), tested.end());
+  merged.clear();
+  std::merge(found.begin(), found.end(), tested.begin(), tested.end(), std::back_inserter(merged));
+  found.swap(merged);
   found.erase(std::unique(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.sameAs(y); }),
               found.end());
+  lastFound.assign(found.begin(), found.end());
 
   // Walk both sorted lists: pairs only in the old one left, pairs only in the new one entered.
   merged.clear();

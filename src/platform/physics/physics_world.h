@@ -56,8 +56,9 @@ struct Proxy {
   std::unique_ptr<btBoxShape> shape;  // declared before `object`, which points at it
   std::unique_ptr<btCollisionObject> object;
   bool inWorld = false;
-  bool moved = false;   // rebuilt or moved since the last fixed step
-  bool queued = false;  // on the list of the next fixed step
+  bool moved = false;         // rebuilt or moved since the last fixed step
+  bool queued = false;        // on the list of the next fixed step
+  std::uint64_t awakeAt = 0;  // the last step at which Bullet took it for awake
 
   // What Bullet was last given, to notice changes cheaply.
   Vec3 scaledCenter{0.0f};
@@ -146,8 +147,12 @@ struct PhysicsSystem::Impl {
   BroadphaseChanges changes;  // marked wherever the broadphase's boxes or poses change
   RayAnswers rayAnswers;      // rayHits' remembered answers
 
-  std::vector<TriggerPair> pairs;  // sorted; as of the last step, less what went away since
-  std::vector<TriggerPair> found;  // scratch: this step's pairs
+  std::vector<TriggerPair> pairs;      // sorted; as of the last step, less what went away since
+  std::vector<TriggerPair> found;      // scratch: this step's pairs
+  std::vector<TriggerPair> lastFound;  // the last step's, as found
+  std::vector<TriggerPair> tested;     // scratch
+  std::vector<int> leftWorld;          // slots taken out of Bullet since the last step's pairs
+  std::uint64_t steps = 0;
   std::vector<TriggerPair> merged;
   std::vector<TriggerEvent> events;
   std::vector<TriggerEvent> entering;  // scratch: this step's enters, queued after its exits
@@ -185,6 +190,9 @@ struct PhysicsSystem::Impl {
   void retireDestroyed();
 
   // Trigger pairs (physics_triggers.cpp).
+  // Before Bullet steps: which objects it will take for awake (their pairs are the ones it
+  // tests; every other pair keeps its contacts as they were).
+  void noteAwake();
   void collectPairs();
   void retirePairs(int slot);
   void dispatch();
