@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -165,6 +166,69 @@ TEST_F(ParticleTest, ExpiredParticlesGoFromAnywhereAndTheRestKeepTheirOrder) {
     }
     world.destroy(p.gameObject());
   }
+}
+
+// A system nobody reads for a while moves its particles when it is read, by the same sums in the
+// same order as one read every frame: the same bits, through changing frame times and gravity,
+// pauses, bursts, emits, expiries and a clear.
+TEST_F(ParticleTest, MotionReadLateIsTheMotionOfEveryFrame) {
+  ParticleSystem& watched = make(40.0f, 0.4f);
+  ParticleSystem& unwatched = make(40.0f, 0.4f);  // the same seed and place: the same particles
+  for (ParticleSystem* p : {&watched, &unwatched}) {
+    p->startSpeed = 2.0f;
+    p->setBurstCount(0, 6);
+    p->duration = 0.5f;
+  }
+  auto same = [&](const char* when) {
+    const std::vector<Particle>& a = watched.particles();
+    const std::vector<Particle>& b = unwatched.particles();
+    ASSERT_EQ(a.size(), b.size()) << when;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(std::memcmp(&a[i], &b[i], sizeof(Particle)), 0) << when << " #" << i;
+    }
+  };
+  auto step = [&](float dt, int n) {
+    for (int i = 0; i < n; ++i) {
+      world.step(dt);
+      (void)watched.particles();
+    }
+  };
+  step(kFrame, 20);
+  same("after steady frames");
+  for (ParticleSystem* p : {&watched, &unwatched}) p->gravityModifier = 1.5f;
+  step(1.0f / 30.0f, 7);
+  step(1.0f / 144.0f, 11);
+  same("after uneven frames with gravity");
+  for (ParticleSystem* p : {&watched, &unwatched}) p->pause();
+  step(kFrame, 5);
+  for (ParticleSystem* p : {&watched, &unwatched}) {
+    p->play();
+    p->emit(4);
+    p->gravityModifier = -0.5f;
+  }
+  step(kFrame, 30);  // the first particles have long gone
+  same("after a pause, emits and expiries");
+  for (ParticleSystem* p : {&watched, &unwatched}) p->clear();
+  step(kFrame, 9);
+  same("after a clear");
+  EXPECT_GT(watched.particleCount(), 0);
+
+  // And the sums themselves: one particle, moved by hand.
+  ParticleSystem& one = make(0.0f, 10.0f);
+  one.stop();
+  one.startSpeed = 3.0f;
+  one.emit(1);
+  Particle expected = one.particles().front();
+  const float frames[] = {kFrame, 1.0f / 30.0f, 1.0f / 144.0f, kFrame};
+  const float gravities[] = {1.0f, 0.0f, -2.0f, 1.0f};
+  for (int i = 0; i < 4; ++i) {
+    one.gravityModifier = gravities[i];
+    one.simulate(frames[i]);
+    expected.age += frames[i];
+    expected.velocity += Vec3(0.0f, -9.81f * gravities[i] * frames[i], 0.0f);
+    expected.position += expected.velocity * frames[i];
+  }
+  EXPECT_EQ(std::memcmp(&one.particles().front(), &expected, sizeof(Particle)), 0);
 }
 
 TEST_F(ParticleTest, TheSameSeedAndPlaceGiveTheSameParticles) {

@@ -97,7 +97,29 @@ void ParticleSystem::pause() {
   if (playing_ || !particles_.empty()) paused_ = true;
 }
 
-void ParticleSystem::clear() { particles_.clear(); }
+void ParticleSystem::clear() {
+  particles_.clear();
+  moved_.clear();
+  steps_.clear();
+  stepsFrom_ = stepCount_;
+}
+
+const std::vector<Particle>& ParticleSystem::particles() const {
+  catchUp();
+  return particles_;
+}
+
+void ParticleSystem::catchUp() const {
+  for (std::size_t i = 0; i < particles_.size(); ++i) {
+    Particle& p = particles_[i];
+    for (std::uint64_t k = moved_[i]; k < stepCount_; ++k) {
+      const Step& step = steps_[static_cast<std::size_t>(k - stepsFrom_)];
+      p.velocity += Vec3(0.0f, step.gravity, 0.0f);
+      p.position += p.velocity * step.seconds;
+    }
+    moved_[i] = stepCount_;
+  }
+}
 
 void ParticleSystem::emit(int count) { spawn(count); }
 
@@ -109,16 +131,21 @@ void ParticleSystem::setBurstCount(int index, int count) {
 
 void ParticleSystem::simulate(float seconds) {
   if (paused_ || !(seconds > 0.0f)) return;
-  const Vec3 gravity(0.0f, -kGravity * gravityModifier * seconds, 0.0f);
+  ++stepCount_;
+  if (particles_.empty()) {
+    steps_.clear();  // nobody to move
+    stepsFrom_ = stepCount_;
+  } else {
+    steps_.push_back({seconds, -kGravity * gravityModifier * seconds});
+  }
   std::size_t firstExpired = particles_.size();
   for (std::size_t i = 0; i < particles_.size(); ++i) {
     Particle& p = particles_[i];
     p.age += seconds;
-    p.velocity += gravity;
-    p.position += p.velocity * seconds;
     if (p.age >= p.lifetime && firstExpired == particles_.size()) firstExpired = i;
   }
   if (firstExpired < particles_.size()) dropExpired(firstExpired);
+  forgetOldSteps();
   if (emitting_) runEmission(seconds);
   if (!emitting_ && particles_.empty()) playing_ = false;
 }
@@ -126,16 +153,33 @@ void ParticleSystem::simulate(float seconds) {
 // The survivors keep their order. Particles mostly expire oldest first, from the front, so the
 // rest moves down in long runs, each copied at once rather than one particle at a time.
 void ParticleSystem::dropExpired(std::size_t first) {
-  auto expired = [](const Particle& p) { return p.age >= p.lifetime; };
-  const auto end = particles_.end();
-  auto out = particles_.begin() + static_cast<std::ptrdiff_t>(first);
-  for (auto run = out; run != end;) {
-    run = std::find_if_not(run, end, expired);
-    const auto runEnd = std::find_if(run, end, expired);
-    out = std::copy(run, runEnd, out);
+  auto expired = [this](std::size_t i) { return particles_[i].age >= particles_[i].lifetime; };
+  const std::size_t n = particles_.size();
+  std::size_t out = first;
+  for (std::size_t run = first; run < n;) {
+    while (run < n && expired(run)) ++run;
+    std::size_t runEnd = run;
+    while (runEnd < n && !expired(runEnd)) ++runEnd;
+    std::copy(particles_.begin() + static_cast<std::ptrdiff_t>(run),
+              particles_.begin() + static_cast<std::ptrdiff_t>(runEnd),
+              particles_.begin() + static_cast<std::ptrdiff_t>(out));
+    std::copy(moved_.begin() + static_cast<std::ptrdiff_t>(run), moved_.begin() + static_cast<std::ptrdiff_t>(runEnd),
+              moved_.begin() + static_cast<std::ptrdiff_t>(out));
+    out += runEnd - run;
     run = runEnd;
   }
-  particles_.erase(out, end);
+  particles_.resize(out);
+  moved_.resize(out);
+}
+
+// The steps before the oldest particle's are needed no more (particles are kept in the order
+// they came, so the first has been moved the least); they go once they are half the list.
+void ParticleSystem::forgetOldSteps() {
+  const std::uint64_t needed = moved_.empty() ? stepCount_ : moved_.front();
+  const std::size_t unneeded = static_cast<std::size_t>(needed - stepsFrom_);
+  if (unneeded == 0 || unneeded * 2 < steps_.size()) return;
+  steps_.erase(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(unneeded));
+  stepsFrom_ = needed;
 }
 
 void ParticleSystem::runEmission(float seconds) {
@@ -182,6 +226,7 @@ void ParticleSystem::spawn(int count) {
     p.size = startSize;
     p.color = startColor;
     particles_.push_back(p);
+    moved_.push_back(stepCount_);
   }
 }
 

@@ -67,7 +67,8 @@ class ParticleSystem : public Behaviour<ParticleSystem> {
   bool isEmitting() const { return emitting_; }
   bool isAlive() const { return emitting_ || !particles_.empty(); }
   int particleCount() const { return static_cast<int>(particles_.size()); }
-  const std::vector<Particle>& particles() const { return particles_; }
+  // Brings every particle's motion up to date first (see moved_).
+  const std::vector<Particle>& particles() const;
   float cycleTime() const { return cycleTime_; }  // seconds into the current cycle
 
   // Advances the effect by `seconds`; lateUpdate calls it with the frame time.
@@ -83,13 +84,29 @@ class ParticleSystem : public Behaviour<ParticleSystem> {
   void runEmission(float seconds);
   // Takes out the expired particles, the first of them at `first`.
   void dropExpired(std::size_t first);
+  void forgetOldSteps();
+  // Applies to each particle the steps it has not been moved by yet.
+  void catchUp() const;
 
   bool playing_ = false;
   bool paused_ = false;
   bool emitting_ = false;
   float cycleTime_ = 0.0f;
   double emitDebt_ = 0.0;  // fractional particles owed by the rate
-  std::vector<Particle> particles_;
+  // Ages are kept up to date at every step (they decide when a particle goes), but the motion
+  // only when someone looks: a particle's position and velocity are as of the step moved_ gives
+  // for it, and the steps since are kept in steps_ (the oldest particle's first). Catching up
+  // does each step's sums in the order simulate would have done them, so the numbers are the
+  // same; a particle that goes before anyone looks is never moved at all.
+  struct Step {
+    float seconds;
+    float gravity;  // the change of vertical velocity
+  };
+  mutable std::vector<Particle> particles_;
+  mutable std::vector<std::uint64_t> moved_;  // per particle: the steps applied to its motion
+  mutable std::vector<Step> steps_;           // the steps from stepsFrom_ on
+  mutable std::uint64_t stepsFrom_ = 0;
+  std::uint64_t stepCount_ = 0;  // steps simulated since the system was made
   // The generator is seeded at the first particle, from what awake saw: most systems never emit,
   // and seeding a fresh one costs more than a frame of the rest.
   std::mt19937& engine();
