@@ -290,8 +290,8 @@ bool PhysicsSystem::rayHits(const Vec3& origin, const Vec3& direction, float max
     answer.checkedAt = m.changes.now();
     answer.candidateCount = static_cast<std::uint8_t>(ray.count);
     std::copy_n(offered.begin(), ray.count, answer.candidates.begin());
-  } else if (RayAnswer* stale = m.rayAnswers.find(key)) {
-    stale->used = false;
+  } else {
+    m.rayAnswers.forget(key);
   }
   return ray.hit;
 }

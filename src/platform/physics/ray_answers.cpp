@@ -3,25 +3,25 @@
 namespace tb {
 
 RayAnswer& RayAnswers::replace(const RayKey& key) {
-  RayAnswer* set = &entries_[setOf(key) * kWays];
-  RayAnswer* pick = set;
+  Set& set = sets_[setOf(key)];
+  std::size_t pick = 0;
   for (std::size_t i = 0; i < kWays; ++i) {
-    RayAnswer& e = set[i];
-    if (e.used && e.key == key) {
-      pick = &e;
+    if (set.lastUsed[i] != 0 && set.keys[i] == key) {
+      pick = i;
       break;
     }
-    if (!e.used) {
-      if (pick->used) pick = &e;
-    } else if (pick->used && e.lastUsed < pick->lastUsed) {
-      pick = &e;
-    }
+    if (set.lastUsed[i] < set.lastUsed[pick]) pick = i;  // a free one (0) before any used one
   }
-  *pick = RayAnswer();
-  pick->used = true;
-  pick->lastUsed = ++clock_;
-  pick->key = key;
-  return *pick;
+  set.keys[pick] = key;
+  set.lastUsed[pick] = ++clock_;
+  set.answers[pick] = RayAnswer();
+  return set.answers[pick];
+}
+
+void RayAnswers::forget(const RayKey& key) {
+  Set& set = sets_[setOf(key)];
+  for (std::size_t i = 0; i < kWays; ++i)
+    if (set.lastUsed[i] != 0 && set.keys[i] == key) set.lastUsed[i] = 0;
 }
 
 }  // namespace tb

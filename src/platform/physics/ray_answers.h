@@ -42,9 +42,6 @@ struct RayAnswer {
   // A ray that meets more colliders than this is not remembered.
   static constexpr std::size_t kMaxCandidates = 8;
 
-  bool used = false;
-  std::uint64_t lastUsed = 0;
-  RayKey key;
   bool hit = false;
   BroadphaseChanges::Generation checkedAt = 0;
   BroadphaseChanges::Cells cells;  // where the ray runs
@@ -59,17 +56,18 @@ class RayAnswers {
 
   // The answer remembered for this key, or null.
   RayAnswer* find(const RayKey& key) {
-    RayAnswer* set = &entries_[setOf(key) * kWays];
+    Set& set = sets_[setOf(key)];
     for (std::size_t i = 0; i < kWays; ++i) {
-      if (set[i].used && set[i].key == key) {
-        set[i].lastUsed = ++clock_;
-        return &set[i];
+      if (set.lastUsed[i] != 0 && set.keys[i] == key) {
+        set.lastUsed[i] = ++clock_;
+        return &set.answers[i];
       }
     }
     return nullptr;
   }
-  // An entry for this key, emptied: its own, a free one, or the one used longest ago.
+  // An answer for this key, emptied: its own, a free one, or the one used longest ago.
   RayAnswer& replace(const RayKey& key);
+  void forget(const RayKey& key);
 
   std::uint64_t remembered = 0;  // answers given from memory
 
@@ -84,7 +82,13 @@ class RayAnswers {
     h *= 0xbf58476d1ce4e5b9ull;
     return static_cast<std::size_t>(h >> (64 - kSetBits));
   }
-  std::array<RayAnswer, (std::size_t{1} << kSetBits) * kWays> entries_{};
+  // The keys first: a look-up reads a set's keys and, only on a match, one answer.
+  struct Set {
+    std::array<RayKey, kWays> keys{};
+    std::array<std::uint64_t, kWays> lastUsed{};  // 0: free
+    std::array<RayAnswer, kWays> answers{};
+  };
+  std::array<Set, std::size_t{1} << kSetBits> sets_{};
   std::uint64_t clock_ = 0;
 };
 
