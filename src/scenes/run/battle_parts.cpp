@@ -85,11 +85,11 @@ Ref<GameObject> trackIcon(World& world, const char* name, float size) {
 
 void trackBar(World& world, GameObject& canvas, TouchControl& c) {
   GameObject& bar = ui::image(canvas, {.name = "TrackBar",
-                                       .at = {-40.0f, -700.0f},
-                                       .size = {14.0f, kTrackBarHeight},
+                                       .at = kTrackBarAt,
+                                       .size = {kTrackBarWidth, kTrackBarHeight},
                                        .anchor = {1.0f, 1.0f},
                                        .sprite = "bar",
-                                       .colour = {1.0f, 1.0f, 1.0f, 0.35f}});
+                                       .colour = kTrackBarColour});
   GameObject& progress = ui::image(
       bar, {.name = "image", .at = {7.0f, -kTrackBarHeight}, .size = {7.8f, 0.0f}, .colour = {1.0f, 0.8f, 0.2f, 1.0f}});
   progress.getComponent<RectTransform>()->pivot = Vec2(0.5f, 0.0f);  // grows upwards

@@ -35,6 +35,11 @@ inline constexpr float kTrapDepth = 2.7f;
 // The battle HUD: the energy bar under the speed bar, the track bar up the right edge.
 inline constexpr float kEnergyBarWidth = 300.0f;
 inline constexpr float kTrackBarHeight = 551.9f;
+// Where the track bar stands, from the top right corner; the ghost race's bar takes the same
+// place (a battle's and a ghost's never show together).
+inline constexpr Vec2 kTrackBarAt{-40.0f, -700.0f};
+inline constexpr float kTrackBarWidth = 14.0f;
+inline constexpr Vec4 kTrackBarColour{1.0f, 1.0f, 1.0f, 0.35f};
 
 // The battle panel's room settings: race length in hundreds of metres (500 m to 5 km), seats
 // (2 to 8, bots included) and the bet in hundreds of coins (0 to 1000); whole steps only, since

@@ -24,11 +24,11 @@ void ghostTrackBar(GameObject& ghost, RunGhost& race, GameObject& canvas) {
   track.ghost = Ref<RunGhost>(&race);
   track.barHeight = kTrackBarHeight;
   GameObject& bar = ui::image(canvas, {.name = "GhostTrackBar",
-                                       .at = {-40.0f, -700.0f},
-                                       .size = {14.0f, kTrackBarHeight},
+                                       .at = kTrackBarAt,
+                                       .size = {kTrackBarWidth, kTrackBarHeight},
                                        .anchor = {1.0f, 1.0f},
                                        .sprite = "bar",
-                                       .colour = {1.0f, 1.0f, 1.0f, 0.35f}});
+                                       .colour = kTrackBarColour});
   auto icon = [&](const char* name, float size, Colour colour) -> GameObject& {
     GameObject& i = ui::image(
         bar, {.name = name, .size = Vec2(size), .anchor = {0.5f, 0.0f}, .sprite = "circle", .colour = colour});
