@@ -191,6 +191,7 @@ TEST_F(ParticleTest, MotionReadLateIsTheMotionOfEveryFrame) {
     for (int i = 0; i < n; ++i) {
       world.step(dt);
       (void)watched.particles();
+      ASSERT_EQ(unwatched.particleCount(), watched.particleCount()) << "expired ones are counted off at once";
     }
   };
   step(kFrame, 20);

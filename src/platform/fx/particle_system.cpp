@@ -94,23 +94,32 @@ void ParticleSystem::stop(bool clearParticles) {
 }
 
 void ParticleSystem::pause() {
-  if (playing_ || !particles_.empty()) paused_ = true;
+  if (playing_ || particleCount() > 0) paused_ = true;
 }
 
 void ParticleSystem::clear() {
   particles_.clear();
   moved_.clear();
+  head_ = 0;
   steps_.clear();
   stepsFrom_ = stepCount_;
 }
 
 const std::vector<Particle>& ParticleSystem::particles() const {
+  cutFront();
   catchUp();
   return particles_;
 }
 
+void ParticleSystem::cutFront() const {
+  if (head_ == 0) return;
+  particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(head_));
+  moved_.erase(moved_.begin(), moved_.begin() + static_cast<std::ptrdiff_t>(head_));
+  head_ = 0;
+}
+
 void ParticleSystem::catchUp() const {
-  for (std::size_t i = 0; i < particles_.size(); ++i) {
+  for (std::size_t i = head_; i < particles_.size(); ++i) {
     Particle& p = particles_[i];
     for (std::uint64_t k = moved_[i]; k < stepCount_; ++k) {
       const Step& step = steps_[static_cast<std::size_t>(k - stepsFrom_)];
@@ -132,22 +141,31 @@ void ParticleSystem::setBurstCount(int index, int count) {
 void ParticleSystem::simulate(float seconds) {
   if (paused_ || !(seconds > 0.0f)) return;
   ++stepCount_;
-  if (particles_.empty()) {
+  if (particleCount() == 0) {
     steps_.clear();  // nobody to move
     stepsFrom_ = stepCount_;
   } else {
     steps_.push_back({seconds, -kGravity * gravityModifier * seconds});
   }
-  std::size_t firstExpired = particles_.size();
-  for (std::size_t i = 0; i < particles_.size(); ++i) {
+  const std::size_t n = particles_.size();
+  std::size_t firstExpired = n, expired = 0, lastExpired = 0;
+  for (std::size_t i = head_; i < n; ++i) {
     Particle& p = particles_[i];
     p.age += seconds;
-    if (p.age >= p.lifetime && firstExpired == particles_.size()) firstExpired = i;
+    if (p.age >= p.lifetime) {
+      if (firstExpired == n) firstExpired = i;
+      lastExpired = i;
+      ++expired;
+    }
   }
-  if (firstExpired < particles_.size()) dropExpired(firstExpired);
+  if (expired > 0 && firstExpired == head_ && lastExpired - firstExpired + 1 == expired)
+    head_ += expired;  // all at the front
+  else if (expired > 0)
+    dropExpired(firstExpired);
+  if (head_ > 0 && head_ * 2 >= particles_.size()) cutFront();
   forgetOldSteps();
   if (emitting_) runEmission(seconds);
-  if (!emitting_ && particles_.empty()) playing_ = false;
+  if (!emitting_ && particleCount() == 0) playing_ = false;
 }
 
 // The survivors keep their order. Particles mostly expire oldest first, from the front, so the
@@ -175,7 +193,7 @@ void ParticleSystem::dropExpired(std::size_t first) {
 // The steps before the oldest particle's are needed no more (particles are kept in the order
 // they came, so the first has been moved the least); they go once they are half the list.
 void ParticleSystem::forgetOldSteps() {
-  const std::uint64_t needed = moved_.empty() ? stepCount_ : moved_.front();
+  const std::uint64_t needed = head_ < moved_.size() ? moved_[head_] : stepCount_;
   const std::size_t unneeded = static_cast<std::size_t>(needed - stepsFrom_);
   if (unneeded == 0 || unneeded * 2 < steps_.size()) return;
   steps_.erase(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(unneeded));

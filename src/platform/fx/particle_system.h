@@ -65,8 +65,8 @@ class ParticleSystem : public Behaviour<ParticleSystem> {
   bool isPlaying() const { return playing_ && !paused_; }
   bool isPaused() const { return paused_; }
   bool isEmitting() const { return emitting_; }
-  bool isAlive() const { return emitting_ || !particles_.empty(); }
-  int particleCount() const { return static_cast<int>(particles_.size()); }
+  bool isAlive() const { return emitting_ || particleCount() > 0; }
+  int particleCount() const { return static_cast<int>(particles_.size() - head_); }
   // Brings every particle's motion up to date first (see moved_).
   const std::vector<Particle>& particles() const;
   float cycleTime() const { return cycleTime_; }  // seconds into the current cycle
@@ -85,6 +85,7 @@ class ParticleSystem : public Behaviour<ParticleSystem> {
   // Takes out the expired particles, the first of them at `first`.
   void dropExpired(std::size_t first);
   void forgetOldSteps();
+  void cutFront() const;
   // Applies to each particle the steps it has not been moved by yet.
   void catchUp() const;
 
@@ -102,7 +103,10 @@ class ParticleSystem : public Behaviour<ParticleSystem> {
     float seconds;
     float gravity;  // the change of vertical velocity
   };
-  mutable std::vector<Particle> particles_;
+  mutable std::vector<Particle> particles_;  // the live ones from head_ on
+  // Particles expire oldest first, at the front: they are only counted off there, and the front
+  // is cut away once it is the larger part (or when someone reads the particles).
+  mutable std::size_t head_ = 0;
   mutable std::vector<std::uint64_t> moved_;  // per particle: the steps applied to its motion
   mutable std::vector<Step> steps_;           // the steps from stepsFrom_ on
   mutable std::uint64_t stepsFrom_ = 0;
