@@ -165,11 +165,13 @@ struct AnyHit : btCollisionWorld::RayResultCallback {
 struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
   ClosestSweep(const Filter& filter, const Vec3& from, const Vec3& to, float radius)
       : ClosestConvexResultCallback(toBt(from), toBt(to)), filter(filter), origin(from), radius(radius) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter(proxy); }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    if (boxDistanceSquared(filter.impl.proxyOf(r.m_hitCollisionObject), origin) <= radius * radius)
-      return m_closestHitFraction;
-    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  // A collider the sphere already touches where it starts is passed over before Bullet's cast:
+  // whatever that cast found would be dropped, and for a sphere starting inside a box it is the
+  // dearest kind (a penetration depth search).
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!filter(proxy)) return false;
+    const Proxy& p = filter.impl.proxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return boxDistanceSquared(p, origin) > radius * radius;
   }
   Filter filter;
   Vec3 origin;
