@@ -48,46 +48,46 @@ bool BroadphaseChanges::spanOf(const Grid& grid, const btVector3& lo, const btVe
   return true;
 }
 
-std::size_t BroadphaseChanges::cellIndex(const Grid& grid, int x, int y, int z) {
-  const auto h = (static_cast<std::uint32_t>(x) * 73856093u) ^ (static_cast<std::uint32_t>(y) * 19349663u) ^
-                 (static_cast<std::uint32_t>(z) * 83492791u);
-  return grid.first + ((h ^ (h >> grid.bits)) & ((std::uint32_t{1} << grid.bits) - 1));
+template <class F>
+void BroadphaseChanges::forEachCell(const Grid& grid, const Span& s, F&& f) {
+  const std::uint32_t mask = (std::uint32_t{1} << grid.bits) - 1;
+  for (int x = s.lo[0]; x <= s.hi[0]; ++x) {
+    const std::uint32_t hx = static_cast<std::uint32_t>(x) * 73856093u;
+    for (int y = s.lo[1]; y <= s.hi[1]; ++y) {
+      const std::uint32_t hxy = hx ^ (static_cast<std::uint32_t>(y) * 19349663u);
+      for (int z = s.lo[2]; z <= s.hi[2]; ++z) {
+        const std::uint32_t h = hxy ^ (static_cast<std::uint32_t>(z) * 83492791u);
+        f(grid.first + ((h ^ (h >> grid.bits)) & mask));
+      }
+    }
+  }
 }
 
 void BroadphaseChanges::markSpan(const Grid& grid, const Span& s, Generation g) {
-  for (int x = s.lo[0]; x <= s.hi[0]; ++x)
-    for (int y = s.lo[1]; y <= s.hi[1]; ++y)
-      for (int z = s.lo[2]; z <= s.hi[2]; ++z) cells_[cellIndex(grid, x, y, z)] = g;
+  forEachCell(grid, s, [&](std::size_t i) { cells_[i] = g; });
 }
 
 void BroadphaseChanges::mark(const btVector3& lo, const btVector3& hi) {
-  for (const Grid* grid : {&kFine, &kCoarse}) {
-    Span s;
-    if (!spanOf(*grid, lo, hi, s)) break;
-    if (s.count <= grid->maxMarks) {
-      markSpan(*grid, s, ++counter_);
-      return;
-    }
+  Span s;
+  if (spanOf(kFine, lo, hi, s) && s.count <= kFine.maxMarks) {
+    markSpan(kFine, s, ++counter_);
+  } else if (spanOf(kCoarse, lo, hi, s) && s.count <= kCoarse.maxMarks) {
+    markSpan(kCoarse, s, ++counter_);
+  } else {
+    markEverywhere();
   }
-  markEverywhere();
 }
 
 bool BroadphaseChanges::addCells(const Grid& grid, const Span& s, Cells& out) {
   if (s.count > static_cast<long long>(Cells::kMax - out.count)) return false;
-  for (int x = s.lo[0]; x <= s.hi[0]; ++x)
-    for (int y = s.lo[1]; y <= s.hi[1]; ++y)
-      for (int z = s.lo[2]; z <= s.hi[2]; ++z)
-        out.index[out.count++] = static_cast<std::uint16_t>(cellIndex(grid, x, y, z));
+  forEachCell(grid, s, [&](std::size_t i) { out.index[out.count++] = static_cast<std::uint16_t>(i); });
   return true;
 }
 
 bool BroadphaseChanges::cellsOf(const btVector3& lo, const btVector3& hi, Cells& out) {
   out.count = 0;
-  for (const Grid* grid : {&kFine, &kCoarse}) {
-    Span s;
-    if (!spanOf(*grid, lo, hi, s) || !addCells(*grid, s, out)) return false;
-  }
-  return true;
+  Span s;
+  return spanOf(kFine, lo, hi, s) && addCells(kFine, s, out) && spanOf(kCoarse, lo, hi, s) && addCells(kCoarse, s, out);
 }
 
 bool BroadphaseChanges::changedSince(Generation since, const Cells& cells) const {

@@ -78,7 +78,9 @@ class BroadphaseChanges {
   void mark(const Box& a, const Box& b);  // as one box when they overlap
   void markSpan(const Grid& grid, const Span& s, Generation g);
   static bool addCells(const Grid& grid, const Span& s, Cells& out);
-  static std::size_t cellIndex(const Grid& grid, int x, int y, int z);
+  // f(table index) for every cell of the span.
+  template <class F>
+  static void forEachCell(const Grid& grid, const Span& s, F&& f);
 
   struct Seen {
     const btDbvtProxy* proxy;
