@@ -86,6 +86,10 @@ struct Scene {
     box("Peg", Vec3(40, 0.5f, 8));
     watch(box("Slot", Vec3(40, 0.5f, 4), Vec3(1), true), "slot");
 
+    // A kinematic pusher behind a resting box.
+    body(box("Pusher", Vec3(60, 0.5f, -1.2f))).isKinematic = true;
+    body(box("Shoved", Vec3(60, 0.5f, 0)));
+
     // A collider the crate's field, when left, takes away from under a resting box.
     box("Shelf", Vec3(50, 0.5f, 0));
     body(box("Parcel", Vec3(50, 1.5f, 0)));
@@ -107,7 +111,7 @@ struct Scene {
     world.step(world.time().fixedDeltaTime);
     std::string seen;
     for (const auto& entry : log) seen += entry + " ";
-    for (const char* name : {"Crate", "Hover", "Held", "Parcel", "Peg", "Front", "Back"})
+    for (const char* name : {"Crate", "Hover", "Held", "Parcel", "Peg", "Front", "Back", "Shoved"})
       if (GameObject* o = world.find(name)) seen += std::string(name) + "=" + bits(o->transform().position()) + " ";
     seen += "crateVelocity=" + bits(at("Crate").getComponent<Rigidbody>()->velocity()) + " ";
     seen += "awake=" + std::to_string(physics.awakeColliderCount()) + " ";
@@ -195,6 +199,13 @@ TEST(StepSync, ChangesOnRestingCollidersAreSeenAsWhenEveryColliderIsLookedAt) {
          if (f == kChange + 3) s.collider("Pond").setEnabled(true);
        },
        "pond.enter:Rock"},
+      {"a kinematic body moved by its transform pushes a resting box",
+       [](Scene& s, int f) {
+         if (f < kChange) return;
+         Transform& pusher = s.at("Pusher").transform();
+         pusher.setPosition(pusher.position() + Vec3(0, 0, 0.05f));
+       },
+       "Shoved="},
       {"a collider's parent moves",
        [](Scene& s, int f) {
          if (f == kChange) s.at("Arm").transform().setPosition(Vec3(-10, 0.5f, 5));

@@ -38,4 +38,17 @@ void SleepSkippingWorld::updateAabbs() {
   for (btCollisionObject* o : awake_) updateSingleAabb(o);
 }
 
+void SleepSkippingWorld::saveKinematicState(btScalar timeStep) {
+  if (!mayBeAwake) {
+    btDiscreteDynamicsWorld::saveKinematicState(timeStep);
+    return;
+  }
+  // Each body's own velocities from its own poses: the order does not matter.
+  for (btCollisionObject* o : *mayBeAwake) {
+    btRigidBody* body = btRigidBody::upcast(o);
+    if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+      body->saveKinematicState(timeStep);
+  }
+}
+
 }  // namespace tb

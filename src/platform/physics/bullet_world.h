@@ -23,16 +23,18 @@ class SleepSkippingDispatcher : public btCollisionDispatcher {
 };
 
 // Re-measures only the awake objects among those the step says may be awake, in the order of
-// Bullet's object list, as Bullet's updateAabbs does for all of them.
+// Bullet's object list, as Bullet's updateAabbs does for all of them; and takes the velocities of
+// kinematic bodies from those only, as Bullet's saveKinematicState does walking every object.
 class SleepSkippingWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
-  // Set by the step for one stepSimulation: every object that may be awake (every other one is
-  // known to sleep). Null: Bullet's own walk over every object.
+  // Set by the step for one stepSimulation: every body and every other object that may be awake
+  // (every other one is known to sleep). Null: Bullet's own walks over every object.
   const std::vector<btCollisionObject*>* mayBeAwake = nullptr;
 
   void updateAabbs() override;
+  void saveKinematicState(btScalar timeStep) override;
 
  private:
   std::vector<btCollisionObject*> awake_;  // scratch

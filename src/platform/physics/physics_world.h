@@ -141,7 +141,8 @@ struct PhysicsSystem::Impl {
   std::vector<int> visit;                      // scratch: this step's slots, ascending
   std::vector<int> followers;                  // scratch: slots under an object a pending move just moved
   std::vector<int> dynamicSlots;               // in world and dynamic after this step's sync, ascending
-  std::vector<btCollisionObject*> mayBeAwake;  // this step's visited objects: none other is awake
+  std::vector<btCollisionObject*> mayBeAwake;  // this step's visited objects (every body among them):
+                                               // none other is awake
   std::size_t colliders = 0;
   std::size_t bodies = 0;
   BroadphaseChanges changes;  // marked wherever the broadphase's boxes or poses change
