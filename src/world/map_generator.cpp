@@ -197,21 +197,15 @@ void MapGenerator::keepAhead(float bearSpeed) {
 void MapGenerator::sinkAndRemoveTiles() {
   GameObject& bear = *player;
   const float step = TileDownSpeed * time().deltaTime;
-  // One pass finds the live tiles and counts them; the loop below then only asks whether a tile
-  // has been marked for destruction since (the objects themselves stay until the frame ends).
-  liveTiles_.resize(go.size());
-  int live = 0;
-  for (std::size_t i = 0; i < go.size(); ++i)
-    if ((liveTiles_[i] = go[i].live())) ++live;
-  const bool overfull = live > kMostLiveTiles;
+  const bool overfull = hasMoreLiveTilesThan(kMostLiveTiles);
   // Moving a tile moves only what hangs below it: a bear at the top of its own tree stands
   // where it stood for the whole loop.
   const bool bearIsRoot = !bear.parent();
   Vec3 bearPos = bear.transform().position();
   const bool stepKeepsRest = step >= 0.0f;  // moveTowards(+0, 0, step) gives +0 back
   for (std::size_t i = go.size(); i-- > 0;) {
-    GameObject* tile = liveTiles_[i];
-    if (!tile || tile->isDestroyed()) break;
+    GameObject* tile = go[i].live();
+    if (!tile) break;
     Transform& t = tile->transform();
     const bool root = !tile->parent();
     Vec3 p = root ? t.localPosition() : t.position();
@@ -257,6 +251,14 @@ int MapGenerator::liveTileCount() const {
   for (const Ref<GameObject>& tile : go)
     if (tile.live()) ++n;
   return n;
+}
+
+// Only the first so many live tiles need counting.
+bool MapGenerator::hasMoreLiveTilesThan(int n) const {
+  int live = 0;
+  for (const Ref<GameObject>& tile : go)
+    if (tile.live() && ++live > n) return true;
+  return false;
 }
 
 int MapGenerator::livePieceCount() const {

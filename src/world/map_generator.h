@@ -115,6 +115,7 @@ class MapGenerator : public Behaviour<MapGenerator> {
   float measureAndColour(GameObject& model, const Material& colour) const;
   void widenForBattle(GameObject& tile);
   void sinkAndRemoveTiles();
+  bool hasMoreLiveTilesThan(int n) const;
   void keepAhead(float bearSpeed);
   void removeTile(std::size_t index);
   void dropDestroyedPieces();
@@ -122,8 +123,7 @@ class MapGenerator : public Behaviour<MapGenerator> {
   Routine waitReady();
   Routine growPiece(Ref<GameObject> piece, Ref<GameObject> tile);
 
-  bool waitingLogged_ = false;          // "WAITING" is logged when the wait begins, not every frame
-  std::vector<GameObject*> liveTiles_;  // scratch of sinkAndRemoveTiles: go's live tiles this frame
+  bool waitingLogged_ = false;  // "WAITING" is logged when the wait begins, not every frame
 };
 
 }  // namespace tb
