@@ -1,7 +1,9 @@
 // The master's pick-ups: a row of all five every 200 m from the start, each row in another order
 // than the one before.
+#include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "battle/items/battle_items.h"
 #include "game/battle/net_battle_fixture.h"
@@ -34,8 +36,15 @@ TEST_F(PickupLayoutTest, RowsEveryTwoHundredMetresInChangingOrders) {
   for (const Case c : {Case{200.0f, 0}, Case{201.0f, 1}, Case{399.0f, 1}, Case{1000.0f, 5}}) {
     SCOPED_TRACE(c.distance);
     master.bear().finnishKM = c.distance;
+    std::vector<Ref<GameObject>> before;
+    for (GameObject* o : master.world().findAllWithTag(battle::kItemTag)) before.push_back(o->ref());
     items.spawnItem();  // also takes the previous layout away
-    ASSERT_TRUE(until([&] { return master.world().findAllWithTag(battle::kItemTag).size() == c.rows * 5; }));
+    // Both go through the rooms server: wait for the old pick-ups to go and the new ones to come
+    // (a count alone can match while the old row still stands).
+    ASSERT_TRUE(until([&] {
+      const bool oldGone = std::none_of(before.begin(), before.end(), [](const Ref<GameObject>& o) { return bool(o); });
+      return oldGone && master.world().findAllWithTag(battle::kItemTag).size() == c.rows * 5;
+    }));
     frames(10);
     const auto rows = layout(master);
     ASSERT_EQ(rows.size(), c.rows);
