@@ -182,6 +182,27 @@ TEST(BearPoser, AWorldNobodyWatchesLeavesTheBonesAtRest) {
   }
 }
 
+// The poser remembers the poses of the last few state names; going through more states than
+// that, twice, each still shows its own pose.
+TEST(BearPoser, EveryStateShowsItsPoseAlsoAfterManyOthers) {
+  const std::vector<std::string> names = {"Idle",    "WalkSlowL", "WalkSlowR", "Run",    "Break",
+                                          "Fall",    "BearSit",   "BearReady", "GetUp",  "Tired",
+                                          "DiePose", "JumpSmall", "RunFaster", "sitDown"};
+  AnimatorController c("Bear");
+  AnimatorLayer& base = c.addLayer("Base");
+  for (const std::string& name : names) base.addState({.name = name});
+  World world;
+  GameObject& bear = world.createObject("Bear");
+  Animator& animator = bear.addComponent<Animator>(compileController(std::move(c)));
+  art::buildBearModel(world, bear, 1);
+  for (int round = 0; round < 2; ++round)
+    for (const std::string& name : names) {
+      animator.play(name);
+      world.step(1.0f / 60.0f);
+      EXPECT_EQ(bear.getComponent<BearPoser>()->currentPose(), art::poseForState(name)) << name << " round " << round;
+    }
+}
+
 // Idling moves the chest and holds the spine still. A held bone keeps the rotation its pose gives
 // it, and one that something else turned between two frames gets it back at the next.
 TEST(BearPoser, HeldBonesKeepTheirPoseAndTurnedOnesGetItBack) {

@@ -1,7 +1,8 @@
 #include "scenes/art/bear_poser.h"
 
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
@@ -31,9 +32,10 @@ constexpr const char* kBonePaths[] = {
 };
 
 // Equal to the bit: -0 and +0 differ, and so would the rotations made of them.
-template <class V>
-bool sameBits(const V& a, const V& b) {
-  return std::memcmp(&a, &b, sizeof(V)) == 0;
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool sameBits(const Vec3& a, const Vec3& b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+bool sameBits(const Quat& a, const Quat& b) {
+  return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w);
 }
 
 float loopTime(float t, bool loop) {
@@ -74,12 +76,23 @@ void BearPoser::awake() {
   shown_ = isShown(world());
 }
 
+// The pose of a state name, remembered for the few names the layers are in: reading a name
+// anew lowers it into a fresh string every frame.
+art::BearPose BearPoser::poseNamed(const std::string& stateName) {
+  for (const NamedPose& known : namedPoses_)
+    if (known.name == stateName) return known.pose;
+  const art::BearPose pose = art::poseForState(stateName);
+  if (namedPoses_.size() >= kNamedPoses) namedPoses_.erase(namedPoses_.begin());
+  namedPoses_.push_back({stateName, pose});
+  return pose;
+}
+
 art::BonePose BearPoser::poseFromAnimator(const Animator& animator) {
   auto layerPose = [&](int layer, art::BearPose fallback, art::BearPose* chosen) {
     const AnimatorLayerPlayback& play = animator.layerPlayback(layer);
     auto evaluate = [&](int state, float time) {
       const AnimatorState* info = animator.stateInfo(layer, state);
-      art::BearPose pose = info ? art::poseForState(info->name) : fallback;
+      art::BearPose pose = info ? poseNamed(info->name) : fallback;
       if (layer > 0 && pose == art::BearPose::Idle) pose = fallback;
       return std::pair(pose, art::evaluatePose(pose, loopTime(time, info ? info->loop : true)));
     };

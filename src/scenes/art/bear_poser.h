@@ -65,7 +65,14 @@ class BearPoser : public Behaviour<BearPoser> {
   };
   Bone bind(const char* path);
   art::BonePose poseFromAnimator(const Animator& animator);
+  art::BearPose poseNamed(const std::string& stateName);
 
+  struct NamedPose {
+    std::string name;
+    art::BearPose pose;
+  };
+  static constexpr std::size_t kNamedPoses = 8;  // a state and the one before it, on three layers
+  std::vector<NamedPose> namedPoses_;
   std::vector<Bone> bones_;  // in the order of BonePose's fields
   Bone main_;
   Ref<GameObject> body_, chest_;
