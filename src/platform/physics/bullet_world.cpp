@@ -9,7 +9,9 @@ void SleepSkippingDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* 
                                                         btDispatcher* dispatcher) {
   // Bullet's walk (the hashed pair cache of a btDbvtBroadphase) calls the near callback for
   // every pair in the cache's order and removes none; a deterministic order sorts them first.
-  if (walkEveryPair || dispatchInfo.m_deterministicOverlappingPairs) {
+  tested_.clear();
+  listed_ = !walkEveryPair && !dispatchInfo.m_deterministicOverlappingPairs;
+  if (!listed_) {
     btCollisionDispatcher::dispatchAllCollisionPairs(pairCache, dispatchInfo, dispatcher);
     return;
   }
@@ -21,6 +23,10 @@ void SleepSkippingDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* 
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (!a->isActive() && !b->isActive()) continue;
     nearCallback(pair, *this, dispatchInfo);
+    if (!pair.m_algorithm) continue;
+    scratch_.resize(0);
+    pair.m_algorithm->getAllContactManifolds(scratch_);
+    for (int m = 0; m < scratch_.size(); ++m) tested_.push_back(scratch_[m]);
   }
 }
 

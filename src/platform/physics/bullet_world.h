@@ -10,7 +10,8 @@
 namespace tb {
 
 // Hands the near callback only the pairs with an awake object: for any other pair Bullet's
-// needsCollision says no and the callback does nothing.
+// needsCollision says no and the callback does nothing. It lists the contact manifolds of the
+// pairs it handed over: the only ones the step can have changed.
 class SleepSkippingDispatcher : public btCollisionDispatcher {
  public:
   using btCollisionDispatcher::btCollisionDispatcher;
@@ -20,6 +21,19 @@ class SleepSkippingDispatcher : public btCollisionDispatcher {
 
   void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& dispatchInfo,
                                  btDispatcher* dispatcher) override;
+
+  // After a dispatch that skipped: the manifolds of the pairs tested (null after Bullet's walk,
+  // or when no dispatch came since forgetTested).
+  const std::vector<btPersistentManifold*>* testedManifolds() const { return listed_ ? &tested_ : nullptr; }
+  void forgetTested() {
+    listed_ = false;
+    tested_.clear();
+  }
+
+ private:
+  bool listed_ = false;
+  std::vector<btPersistentManifold*> tested_;
+  btManifoldArray scratch_;
 };
 
 // Re-measures only the awake objects among those the step says may be awake, in the order of

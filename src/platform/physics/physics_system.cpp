@@ -35,6 +35,7 @@ void PhysicsSystem::fixedStep(World& world, float dt) {
   m.world.mayBeAwake = m.stepLooksAtEverything ? nullptr : &m.mayBeAwake;
   m.dispatcher.walkEveryPair = m.stepLooksAtEverything;
   m.noteAwake();
+  m.dispatcher.forgetTested();    // a step too short to run leaves no list behind
   m.world.stepSimulation(dt, 0);  // exactly one step of dt
   m.world.mayBeAwake = nullptr;
   m.changes.afterStep(m.broadphase);

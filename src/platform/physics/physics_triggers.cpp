@@ -28,9 +28,13 @@ void PhysicsSystem::Impl::collectPairs() {
   }
   leftWorld.clear();
   tested.clear();  // from the manifolds Bullet tested this step
-  const int manifolds = dispatcher.getNumManifolds();
+  // The dispatcher lists the manifolds of the pairs Bullet tested; after Bullet's own walk every
+  // manifold is read, and those of two sleeping colliders passed over.
+  const std::vector<btPersistentManifold*>* listed = everyManifold ? nullptr : dispatcher.testedManifolds();
+  const int manifolds = listed ? static_cast<int>(listed->size()) : dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const btPersistentManifold* m =
+        listed ? (*listed)[static_cast<std::size_t>(i)] : dispatcher.getManifoldByIndexInternal(i);
     const int a = m->getBody0()->getUserIndex();
     const int b = m->getBody1()->getUserIndex();
     if (!everyManifold && !awake(a) && !awake(b)) continue;
