@@ -9,7 +9,7 @@ namespace tb {
 
 class TouchControl;
 
-class inTunnelScript : public Behaviour<inTunnelScript> {
+class inTunnelScript final : public Behaviour<inTunnelScript> {
  public:
   static constexpr std::string_view kTypeName = "inTunnelScript";
   static void reflect(Reflector<inTunnelScript>& r) {
