@@ -274,6 +274,17 @@ const std::vector<PassCase>& passCases() {
        {"a.start", "a.fixedUpdate", "b.awake", "b.onEnable", "b.start", "b.fixedUpdate", "a.update", "b.update",
         "a.lateUpdate", "b.lateUpdate"}},
 
+      {"an object switched on in a pass by one after it waits for the next frame",
+       [](Stage& s) {
+         auto& b = s.w.createObject("B");
+         b.setActive(false);
+         s.add<Full>(b, "b");
+         s.add<Full>("A", "a").script.actions["update"] = [&b] { b.setActive(true); };
+       },
+       {kOneStep, kOneStep},
+       {"a.start", "a.fixedUpdate", "a.update", "b.awake", "b.onEnable", "a.lateUpdate", "b.start", "b.fixedUpdate",
+        "a.fixedUpdate", "b.update", "a.update", "b.lateUpdate", "a.lateUpdate"}},
+
       {"a parent switched off in a pass hides the components below it",
        [](Stage& s) {
          auto& a = s.add<Full>("A", "a");
@@ -310,6 +321,36 @@ const std::vector<PassCase>& passCases() {
        {kOneStep},
        {"k.start", "k.fixedUpdate", "a.start", "a.fixedUpdate", "k.update", "a.update", "k.lateUpdate",
         "a.lateUpdate"}},
+
+      {"a child taken out of a template in a pass, by one made before it and by one after",
+       [](Stage& s) {
+         auto& t = s.w.createTemplate("T");
+         auto& k = s.w.createObject("K", &t);
+         auto& m = s.w.createObject("M", &t);
+         auto& a = s.add<Full>("A", "a");
+         s.add<Full>(k, "k");
+         s.add<Full>(m, "m");
+         auto& z = s.add<Full>("Z", "z");
+         a.script.actions["update"] = [&k, &a] { k.setParent(&a.gameObject()); };
+         z.script.actions["update"] = [&m, &z] { m.setParent(&z.gameObject()); };
+       },
+       {kOneStep, kOneStep},
+       {"a.start",       "a.fixedUpdate", "z.start",      "z.fixedUpdate", "a.update",      "k.awake",
+        "k.onEnable",    "k.start",       "k.update",     "z.update",      "m.awake",       "m.onEnable",
+        "a.lateUpdate",  "k.lateUpdate",  "z.lateUpdate", "a.fixedUpdate", "k.fixedUpdate", "m.start",
+        "m.fixedUpdate", "z.fixedUpdate", "a.update",     "k.update",      "m.update",      "z.update",
+        "a.lateUpdate",  "k.lateUpdate",  "m.lateUpdate", "z.lateUpdate"}},
+
+      {"components woken together come in the order they were made, also when one wakes another",
+       [](Stage& s) {
+         auto& t = s.w.createTemplate("T");
+         s.add<Full>(s.w.createObject("X", &t), "x").script.actions["awake"] = s.spawn("n");
+         s.add<Full>(s.w.createObject("Y", &t), "y");
+         s.w.instantiate(t);
+       },
+       {kOneStep},
+       {"x.start", "x.fixedUpdate", "y.start", "y.fixedUpdate", "n.start", "n.fixedUpdate", "x.update", "y.update",
+        "n.update", "x.lateUpdate", "y.lateUpdate", "n.lateUpdate"}},
   };
   return cases;
 }

@@ -91,6 +91,7 @@ class Component : public std::enable_shared_from_this<Component> {
 
   GameObject* owner_ = nullptr;
   std::size_t registryIndex_ = 0;
+  unsigned callbacks_ = 0;  // frameCallbacks(), asked once: the passes skip the empty ones
   // Its places in the world's lists of the frame passes it takes part in (see World::Pass).
   std::array<std::size_t, 3> passIndex_{};
   bool enabled_ = true;

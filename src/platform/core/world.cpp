@@ -232,9 +232,9 @@ void World::processDestruction() {
 void World::registerComponent(Component& c) {
   c.registryIndex_ = registry_.size();
   registry_.push_back(&c);
-  const unsigned callbacks = c.frameCallbacks();
+  c.callbacks_ = c.frameCallbacks();
   for (std::size_t p = 0; p < kPassCount; ++p)
-    if (callbacks & kPassCallbacks[p]) {
+    if (c.callbacks_ & kPassCallbacks[p]) {
       c.passIndex_[p] = passes_[p].size();
       passes_[p].push_back(&c);
     }
@@ -251,14 +251,24 @@ void World::unregisterComponent(Component& c) {
   for (std::size_t p = 0; p < kPassCount; ++p) release(passes_[p], c.passIndex_[p]);
 }
 
+namespace {
+
+// Drops a list's null slots; `renumber` gets each moved component with its new place. Slots
+// before the first null keep their numbers.
+template <class F>
+void dropNullSlots(std::vector<Component*>& list, F&& renumber) {
+  const auto first = std::find(list.begin(), list.end(), nullptr);
+  const auto end = std::remove(first, list.end(), nullptr);
+  list.erase(end, list.end());
+  for (auto i = static_cast<std::size_t>(first - list.begin()); i < list.size(); ++i) renumber(*list[i], i);
+}
+
+}  // namespace
+
 void World::compactLists() {
-  std::erase(registry_, nullptr);
-  for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
-  for (std::size_t p = 0; p < kPassCount; ++p) {
-    auto& list = passes_[p];
-    std::erase(list, nullptr);
-    for (std::size_t i = 0; i < list.size(); ++i) list[i]->passIndex_[p] = i;
-  }
+  dropNullSlots(registry_, [](Component& c, std::size_t i) { c.registryIndex_ = i; });
+  for (std::size_t p = 0; p < kPassCount; ++p)
+    dropNullSlots(passes_[p], [p](Component& c, std::size_t i) { c.passIndex_[p] = i; });
   slotsFreed_ = false;
 }
 
@@ -566,11 +576,12 @@ void World::step(float deltaSeconds) {
   time_.deltaTime = scaled;
   time_.time += scaled;
 
-  auto startNew = [](Component& c) {
-    if (!c.started_) {
-      c.started_ = true;
-      c.start();
-    }
+  // start() comes first wherever a component is met first; it may switch its component off.
+  auto started = [](Component& c) {
+    if (c.started_) return true;
+    c.started_ = true;
+    c.start();
+    return callable(c);
   };
   fixedAccumulator_ += scaled;
   const double fixed = time_.fixedDeltaTime;
@@ -580,8 +591,7 @@ void World::step(float deltaSeconds) {
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     forEachInPass(kFixedPass, [&](Component& c) {
-      startNew(c);
-      if (callable(c)) c.fixedUpdate();
+      if (started(c) && (c.callbacks_ & kFixedUpdateCallback)) c.fixedUpdate();
     });
     for (auto& s : systems_) s->fixedStep(*this, time_.fixedDeltaTime);
     time_.inFixedStep = false;
@@ -589,8 +599,7 @@ void World::step(float deltaSeconds) {
   }
 
   forEachInPass(kUpdatePass, [&](Component& c) {
-    startNew(c);
-    if (callable(c)) c.update();
+    if (started(c) && (c.callbacks_ & kUpdateCallback)) c.update();
   });
   routines_.runFramePhase(time_);
   forEachInPass(kLatePass, [](Component& c) {
