@@ -10,6 +10,7 @@
 //   };
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,8 +92,10 @@ class Component : public std::enable_shared_from_this<Component> {
 
   GameObject* owner_ = nullptr;
   std::size_t registryIndex_ = 0;
+  std::uint64_t made_ = 0;  // when the world took it in: the passes call in this order
   unsigned callbacks_ = 0;  // frameCallbacks(), asked once: the passes skip the empty ones
-  // Its places in the world's lists of the frame passes it takes part in (see World::Pass).
+  // Its places in the world's lists of the frame passes it takes part in (see World::Pass),
+  // from its awake on.
   std::array<std::size_t, 3> passIndex_{};
   bool enabled_ = true;
   bool awoken_ = false;

@@ -232,43 +232,70 @@ void World::processDestruction() {
 void World::registerComponent(Component& c) {
   c.registryIndex_ = registry_.size();
   registry_.push_back(&c);
+  c.made_ = ++made_;
   c.callbacks_ = c.frameCallbacks();
-  for (std::size_t p = 0; p < kPassCount; ++p)
-    if (c.callbacks_ & kPassCallbacks[p]) {
-      c.passIndex_[p] = passes_[p].size();
-      passes_[p].push_back(&c);
+}
+
+void World::joinPasses(Component& c) {
+  for (std::size_t p = 0; p < kPassCount; ++p) {
+    if (!(c.callbacks_ & kPassCallbacks[p])) continue;
+    auto& list = passes_[p];
+    // Mostly the newest; one woken after components made later than itself goes further up.
+    const auto at = list.empty() || list.back().made < c.made_
+                        ? list.end()
+                        : std::lower_bound(list.begin(), list.end(), c.made_,
+                                           [](const PassSlot& s, std::uint64_t made) { return s.made < made; });
+    const auto k = static_cast<std::size_t>(at - list.begin());
+    list.insert(at, PassSlot{&c, c.made_});
+    for (std::size_t i = k; i < list.size(); ++i)
+      if (list[i].component) list[i].component->passIndex_[p] = i;
+    if (runningPass_ == &list) {
+      if (k <= passAt_) {
+        ++passAt_;  // behind the one being called: reached in the next pass
+        ++passEnd_;
+      } else if (c.made_ <= passMadeBefore_) {
+        ++passEnd_;  // made before the pass began and ahead: reached in this one
+      }
     }
+  }
 }
 
 void World::unregisterComponent(Component& c) {
-  auto release = [&](std::vector<Component*>& list, std::size_t index) {
-    if (index < list.size() && list[index] == &c) {
-      list[index] = nullptr;
+  if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c) {
+    registry_[c.registryIndex_] = nullptr;
+    slotsFreed_ = true;
+  }
+  for (std::size_t p = 0; p < kPassCount; ++p) {
+    auto& list = passes_[p];
+    if (c.passIndex_[p] < list.size() && list[c.passIndex_[p]].component == &c) {
+      list[c.passIndex_[p]].component = nullptr;
       slotsFreed_ = true;
     }
-  };
-  release(registry_, c.registryIndex_);
-  for (std::size_t p = 0; p < kPassCount; ++p) release(passes_[p], c.passIndex_[p]);
+  }
 }
 
 namespace {
 
 // Drops a list's null slots; `renumber` gets each moved component with its new place. Slots
 // before the first null keep their numbers.
-template <class F>
-void dropNullSlots(std::vector<Component*>& list, F&& renumber) {
-  const auto first = std::find(list.begin(), list.end(), nullptr);
-  const auto end = std::remove(first, list.end(), nullptr);
+template <class Slot, class Of, class F>
+void dropNullSlots(std::vector<Slot>& list, Of&& of, F&& renumber) {
+  auto empty = [&](const Slot& s) { return of(s) == nullptr; };
+  const auto first = std::find_if(list.begin(), list.end(), empty);
+  const auto end = std::remove_if(first, list.end(), empty);
   list.erase(end, list.end());
-  for (auto i = static_cast<std::size_t>(first - list.begin()); i < list.size(); ++i) renumber(*list[i], i);
+  for (auto i = static_cast<std::size_t>(first - list.begin()); i < list.size(); ++i) renumber(*of(list[i]), i);
 }
 
 }  // namespace
 
 void World::compactLists() {
-  dropNullSlots(registry_, [](Component& c, std::size_t i) { c.registryIndex_ = i; });
+  dropNullSlots(
+      registry_, [](Component* c) { return c; }, [](Component& c, std::size_t i) { c.registryIndex_ = i; });
   for (std::size_t p = 0; p < kPassCount; ++p)
-    dropNullSlots(passes_[p], [p](Component& c, std::size_t i) { c.passIndex_[p] = i; });
+    dropNullSlots(
+        passes_[p], [](const PassSlot& s) { return s.component; },
+        [p](Component& c, std::size_t i) { c.passIndex_[p] = i; });
   slotsFreed_ = false;
 }
 
@@ -286,6 +313,7 @@ void World::activateComponent(Component& c) {
   }
   if (!c.awoken_) {
     c.awoken_ = true;
+    joinPasses(c);
     c.awake();
   }
   if (c.enabled_ && !c.enabledCalled_ && !c.destroyed_ && c.owner_->activeInHierarchy()) {
@@ -338,13 +366,16 @@ void World::endBatch() {
 
 template <class F>
 void World::forEachInPass(Pass pass, F&& f) {
-  // By index: a callback may add components, and so grow the list.
-  std::vector<Component*>& list = passes_[pass];
-  const std::size_t n = list.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
+  // By place: a callback may wake components, and so grow the list (see joinPasses).
+  std::vector<PassSlot>& list = passes_[pass];
+  runningPass_ = &list;
+  passEnd_ = list.size();
+  passMadeBefore_ = made_;
+  for (passAt_ = 0; passAt_ < passEnd_; ++passAt_) {
+    Component* c = list[passAt_].component;
     if (c && callable(*c)) f(*c);
   }
+  runningPass_ = nullptr;
 }
 
 // ---- finding ---------------------------------------------------------------------------------

@@ -198,6 +198,11 @@ class World {
   // components made meanwhile wait for the next pass.
   template <class F>
   void forEachInPass(Pass pass, F&& f);
+  // Puts a component that has just woken on the lists of its passes, at its place by creation:
+  // one that never wakes (on a template, or never active) is never walked. A pass under way
+  // reaches it when its place is ahead and it was made before the pass began, as if it had
+  // been on the list all along.
+  void joinPasses(Component& c);
   // Component::isActiveAndEnabled without the call, for the passes' inner loops.
   static bool callable(const Component& c) {
     return c.enabled_ && !c.destroyed_ && c.awoken_ && c.owner_->activeInHierarchy_;
@@ -234,9 +239,22 @@ class World {
   std::unique_ptr<SceneSlot> activeTemplates_;
   std::unique_ptr<SceneSlot> persistent_;
 
-  std::vector<Component*> registry_;                        // creation order; a freed component leaves a null slot
-  std::array<std::vector<Component*>, kPassCount> passes_;  // the same, per frame pass
-  bool slotsFreed_ = false;                                 // null slots wait for the end of the frame
+  std::vector<Component*> registry_;  // creation order; a freed component leaves a null slot
+  // Per frame pass, the woken components in creation order: a freed one leaves its slot null
+  // (its `made` stays, to keep the list sorted), until the end of the frame.
+  struct PassSlot {
+    Component* component;
+    std::uint64_t made;
+  };
+  std::array<std::vector<PassSlot>, kPassCount> passes_;
+  bool slotsFreed_ = false;
+  std::uint64_t made_ = 0;  // components taken in so far
+  // The pass under way: its list, the place being called, the end it will stop at and the
+  // components made when it began.
+  std::vector<PassSlot>* runningPass_ = nullptr;
+  std::size_t passAt_ = 0;
+  std::size_t passEnd_ = 0;
+  std::uint64_t passMadeBefore_ = 0;
   std::vector<std::weak_ptr<Component>> pendingActivation_;
   int batchDepth_ = 0;
   std::vector<std::weak_ptr<GameObject>> destroyQueue_;
