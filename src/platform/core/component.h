@@ -89,11 +89,14 @@ class Component : public std::enable_shared_from_this<Component> {
  private:
   friend class GameObject;
   friend class World;
+  template <class T>
+  friend T* componentAs(Component* c);
 
   GameObject* owner_ = nullptr;
   std::size_t registryIndex_ = 0;
-  std::uint64_t made_ = 0;  // when the world took it in: the passes call in this order
-  unsigned callbacks_ = 0;  // frameCallbacks(), asked once: the passes skip the empty ones
+  std::uint64_t made_ = 0;          // when the world took it in: the passes call in this order
+  const TypeInfo* type_ = nullptr;  // typeInfo(), kept when the world takes it in
+  unsigned callbacks_ = 0;          // frameCallbacks(), asked once: the passes skip the empty ones
   // Its places in the world's lists of the frame passes it takes part in (see World::Pass),
   // from its awake on.
   std::array<std::size_t, 3> passIndex_{};

@@ -110,12 +110,13 @@ T& GameObject::addComponent(A&&... args) {
   return ref;
 }
 
-// c as a T, or null. A final T that is its own behaviour is known by its type description, a
-// pointer comparison where dynamic_cast walks the class tree and compares type names.
+// c as a T, or null. A final T that is its own behaviour is known by its type description (kept
+// on the component once attached, so without a virtual call), a pointer comparison where
+// dynamic_cast walks the class tree and compares type names.
 template <class T>
 T* componentAs(Component* c) {
   if constexpr (std::is_final_v<T> && std::is_base_of_v<Behaviour<T>, T>)
-    return &c->typeInfo() == &typeInfoOf<T>() ? static_cast<T*>(c) : nullptr;
+    return (c->type_ ? c->type_ : &c->typeInfo()) == &typeInfoOf<T>() ? static_cast<T*>(c) : nullptr;
   else
     return dynamic_cast<T*>(c);
 }

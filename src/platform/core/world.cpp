@@ -233,6 +233,7 @@ void World::registerComponent(Component& c) {
   c.registryIndex_ = registry_.size();
   registry_.push_back(&c);
   c.made_ = ++made_;
+  c.type_ = &c.typeInfo();
   c.callbacks_ = c.frameCallbacks();
 }
 
