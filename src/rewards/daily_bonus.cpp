@@ -103,6 +103,11 @@ void dailyBonus::offer() {
   gameObject().setActive(true);
 }
 
+void dailyBonus::lateUpdate() {
+  const TouchControl* control = plyr.get();
+  if (control && control->phase() != RunPhase::StartPoint) gameObject().setActive(false);
+}
+
 void dailyBonus::pay() {
   gameObject().setActive(false);
   const int coins = payCoins(world(), NumBonus);

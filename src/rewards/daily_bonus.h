@@ -2,7 +2,8 @@
 // dailyBonus: the daily panel of the run scene, a seven-day streak of growing amounts. It is
 // offered from 24 hours after the last claim; after 48 hours or more the streak starts again at
 // day 1. A last claim dated in the future (a clock set back) offers nothing, and neither does a
-// battle or the training race.
+// battle or the training race. The card waits on the start point; a run set off without an
+// answer puts it away unclaimed.
 #include <array>
 #include <optional>
 #include <string>
@@ -43,6 +44,9 @@ class dailyBonus : public Behaviour<dailyBonus> {
   static std::optional<int> offeredDay(double secondsSinceClaim, int dayIndex);
 
   void awake() override;
+  // A card left unanswered goes when the run sets off (it would lie over the distance and the
+  // coins for the whole run); unclaimed, it is offered again the next time the scene opens.
+  void lateUpdate() override;
 
  private:
   void bind(const Ref<GameObject>& button, void (dailyBonus::*operation)());
