@@ -18,24 +18,18 @@ Mat4 Transform::localToWorld() const {
   return p ? p->localToWorld() * localMatrix() : localMatrix();
 }
 
-Vec3 Transform::positionBelow() const {
-  const std::uint64_t now = lastChange();
-  if (positionAt_ != now) {
-    position_ = parent_->transformPoint(localPosition_);
-    positionAt_ = now;
-  }
+Vec3 Transform::positionAt(std::uint64_t now) const {
+  position_ = parent_->transformPoint(localPosition_);
+  positionAt_ = now;
   return position_;
 }
 
 // Points are moved with position, rotation and scale rather than 4x4 matrices: exact for the
 // uniform and axis-aligned scales the game uses, and several times cheaper on the hot path.
 
-Quat Transform::rotationBelow() const {
-  const std::uint64_t now = lastChange();
-  if (rotationAt_ != now) {
-    rotation_ = parent_->rotation() * localRotation_;
-    rotationAt_ = now;
-  }
+Quat Transform::rotationAt(std::uint64_t now) const {
+  rotation_ = parent_->rotation() * localRotation_;
+  rotationAt_ = now;
   return rotation_;
 }
 

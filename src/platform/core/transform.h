@@ -87,8 +87,16 @@ class Transform {
     }
   }
 
-  Vec3 position() const { return parent_ ? positionBelow() : localPosition_; }
-  Quat rotation() const { return parent_ ? rotationBelow() : localRotation_; }
+  Vec3 position() const {
+    if (!parent_) return localPosition_;
+    const std::uint64_t now = lastChange();
+    return positionAt_ == now ? position_ : positionAt(now);
+  }
+  Quat rotation() const {
+    if (!parent_) return localRotation_;
+    const std::uint64_t now = lastChange();
+    return rotationAt_ == now ? rotation_ : rotationAt(now);
+  }
   Vec3 lossyScale() const;
   Vec3 eulerAngles() const { return toEulerDegrees(rotation()); }
   void setPosition(const Vec3& world);
@@ -116,9 +124,9 @@ class Transform {
   friend class World;  // keeps parent_ with the owner's parent
   static constexpr std::size_t kNotLogged = static_cast<std::size_t>(-1);
 
-  // World values of a transform with a parent.
-  Vec3 positionBelow() const;
-  Quat rotationBelow() const;
+  // World values of a transform with a parent, computed for the chain's stamp `now` and kept.
+  Vec3 positionAt(std::uint64_t now) const;
+  Quat rotationAt(std::uint64_t now) const;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;  // the owner's parent's transform
