@@ -96,7 +96,8 @@ class Component : public std::enable_shared_from_this<Component> {
   std::size_t registryIndex_ = 0;
   std::uint64_t made_ = 0;          // when the world took it in: the passes call in this order
   const TypeInfo* type_ = nullptr;  // typeInfo(), kept when the world takes it in
-  unsigned callbacks_ = 0;          // frameCallbacks(), asked once: the passes skip the empty ones
+  const TypeInfo* knownType() const { return type_ ? type_ : &typeInfo(); }
+  unsigned callbacks_ = 0;  // frameCallbacks(), asked once: the passes skip the empty ones
   // Its places in the world's lists of the frame passes it takes part in (see World::Pass),
   // from its awake on.
   std::array<std::size_t, 3> passIndex_{};

@@ -114,17 +114,27 @@ T& GameObject::addComponent(A&&... args) {
 // on the component once attached, so without a virtual call), a pointer comparison where
 // dynamic_cast walks the class tree and compares type names.
 template <class T>
+inline constexpr bool kKnownByTypeInfo = std::is_final_v<T>&& std::is_base_of_v<Behaviour<T>, T>;
+
+template <class T>
 T* componentAs(Component* c) {
-  if constexpr (std::is_final_v<T> && std::is_base_of_v<Behaviour<T>, T>)
-    return (c->type_ ? c->type_ : &c->typeInfo()) == &typeInfoOf<T>() ? static_cast<T*>(c) : nullptr;
+  if constexpr (kKnownByTypeInfo<T>)
+    return c->knownType() == &typeInfoOf<T>() ? static_cast<T*>(c) : nullptr;
   else
     return dynamic_cast<T*>(c);
 }
 
 template <class T>
 T* GameObject::getComponent() const {
-  for (const auto& c : components_)
-    if (auto* t = componentAs<T>(c.get()); t && !c->isDestroyed()) return t;
+  if constexpr (kKnownByTypeInfo<T>) {
+    // The wanted description once, not per component: this is asked millions of times a run.
+    const TypeInfo* wanted = &typeInfoOf<T>();
+    for (const auto& c : components_)
+      if (c->knownType() == wanted && !c->destroyed_) return static_cast<T*>(c.get());
+  } else {
+    for (const auto& c : components_)
+      if (auto* t = componentAs<T>(c.get()); t && !c->isDestroyed()) return t;
+  }
   return nullptr;
 }
 
